@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/stone_type.h"
+
+namespace Ombrel::Core {
+
+enum class AfflictionKind : std::uint8_t {
+    None = 0,
+    Threat = 1,
+    ArcaneThreat = 2,
+    Infection = 3,
+    Corruption = 4,
+    Weaken = 5,
+    Frozen = 6,
+    Void = 7,
+    Drain = 8,  // aimed at a pool; never stands on a cell
+};
+
+// What the boss put on a cell. An immutable value: changes make new values.
+struct Affliction {
+    AfflictionKind Kind = AfflictionKind::None;
+    std::int32_t Level = 0;
+    std::int32_t DeadlineTick = 0;
+    std::int32_t StartTick = 0;
+
+    constexpr Affliction() = default;
+    constexpr Affliction(AfflictionKind kind, std::int32_t level, std::int32_t deadlineTick)
+        : Kind(kind), Level(level), DeadlineTick(deadlineTick) {}
+    constexpr Affliction(AfflictionKind kind, std::int32_t level, std::int32_t deadlineTick, std::int32_t startTick)
+        : Kind(kind), Level(level), DeadlineTick(deadlineTick), StartTick(startTick) {}
+
+    constexpr Affliction Until(std::int32_t deadlineTick) const {
+        return Affliction(Kind, Level, deadlineTick, StartTick);
+    }
+
+    constexpr bool operator==(const Affliction&) const = default;
+
+    constexpr bool Exists() const { return Kind != AfflictionKind::None; }
+    // The pattern size that answers it directly.
+    constexpr std::int32_t RequiredSize() const { return Level + 2; }
+    constexpr StoneType AnsweredBy() const {
+        switch (Kind) {
+            case AfflictionKind::ArcaneThreat: return StoneType::Arcane;
+            case AfflictionKind::Infection:
+            case AfflictionKind::Corruption: return StoneType::Vitality;
+            case AfflictionKind::Weaken:
+            case AfflictionKind::Void: return StoneType::Rune;
+            default: return StoneType::Defense;
+        }
+    }
+    constexpr bool IsAcute() const { return Kind == AfflictionKind::Threat || Kind == AfflictionKind::ArcaneThreat; }
+    constexpr bool IsRot() const { return Kind == AfflictionKind::Infection || Kind == AfflictionKind::Corruption; }
+    constexpr bool IsHollow() const { return Kind == AfflictionKind::Weaken; }
+    constexpr bool HasClock() const { return IsAcute() || Kind == AfflictionKind::Infection; }
+    constexpr bool DelayedByReweave() const { return HasClock(); }
+    constexpr bool ReachableRemotely() const { return Kind != AfflictionKind::Frozen; }
+    constexpr bool IsFrozen() const { return Kind == AfflictionKind::Frozen; }
+
+    static const Affliction None;
+    static const Affliction Hollow;
+};
+
+inline constexpr Affliction Affliction::None{AfflictionKind::None, 0, 0, 0};
+inline constexpr Affliction Affliction::Hollow{AfflictionKind::Weaken, 0, 0, 0};
+
+}  // namespace Ombrel::Core

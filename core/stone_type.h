@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace Ombrel::Core {
+
+enum class StoneType : std::int32_t { Attack = 0, Defense = 1, Vitality = 2, Arcane = 3, Rune = 4 };
+
+struct StoneTypes {
+    static constexpr int Count = 5;
+    // The index order of every per-type array of five in the system.
+    static constexpr std::array<StoneType, Count> All{StoneType::Attack, StoneType::Defense, StoneType::Vitality,
+                                                      StoneType::Arcane, StoneType::Rune};
+
+    static constexpr int IndexOf(StoneType type) {
+        for (int i = 0; i < Count; ++i)
+            if (All[i] == type) return i;
+        return -1;
+    }
+    static constexpr bool FeedsTheAttack(StoneType type) {
+        return type == StoneType::Attack || type == StoneType::Arcane || type == StoneType::Rune;
+    }
+    static constexpr bool ContributesToSword(StoneType type) {
+        return type == StoneType::Arcane || type == StoneType::Rune;
+    }
+};
+
+}  // namespace Ombrel::Core

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/board_text.h"
+#include "core/errors.h"
+
+namespace Ombrel::Core {
+namespace {
+
+TEST(BoardTextTest, RoundTrips) {
+    const std::string text =
+        "A S V M R A\n"
+        "A2 S3c . _ R4 V\n"
+        "M M A S V R";
+    Board board = BoardText::Parse(text);
+    EXPECT_EQ(board.Width(), 6);
+    EXPECT_EQ(board.Height(), 3);
+    EXPECT_EQ(BoardText::Format(board), text);
+    EXPECT_EQ(BoardText::Parse(BoardText::Format(board)), board);
+}
+
+TEST(BoardTextTest, LineEndingsIndentationAndBlankLines) {
+    Board board = BoardText::Parse("  A\tS \r\n\r\n   \nV   M\r\n");
+    ASSERT_EQ(board.Width(), 2);
+    ASSERT_EQ(board.Height(), 2);
+    EXPECT_EQ(board.At(0, 1).Type, StoneType::Vitality);
+    EXPECT_EQ(board.At(1, 1).Type, StoneType::Arcane);
+}
+
+TEST(BoardTextTest, Tokens) {
+    struct Case {
+        const char* token;
+        Cell cell;
+    };
+    const Case cases[] = {
+        {"A3c", Cell::Special(StoneType::Attack, 3, BurstAxis::Column)},
+        {"a2C", Cell::Special(StoneType::Attack, 2, BurstAxis::Column)},
+        {"A2x", Cell::Special(StoneType::Attack, 2, BurstAxis::Row)},
+        {"A2cZZ", Cell::Special(StoneType::Attack, 2, BurstAxis::Column)},
+        {"A0c", Cell::Special(StoneType::Attack, 0, BurstAxis::Column)},
+        {"m", Cell::Stone(StoneType::Arcane)},
+        {"s", Cell::Stone(StoneType::Defense)},
+        {".", Cell::Void(StoneType::Attack)},
+        {"_", Cell::EmptyCell},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.token);
+        EXPECT_EQ(BoardText::ParseCell(c.token), c.cell);
+    }
+    EXPECT_FALSE(BoardText::ParseCell("A0c").IsSpecial());
+    // A tier-0 stone's axis is not written.
+    EXPECT_EQ(BoardText::FormatCell(BoardText::ParseCell("A0c")), "A");
+}
+
+TEST(BoardTextTest, VoidForgetsWhatItSwallowedAndAfflictionsAreLost) {
+    Board board(2, 1);
+    board.At(0, 0) = Cell::Void(StoneType::Rune);
+    board.At(1, 0) = Cell::Stone(StoneType::Vitality).With(Affliction(AfflictionKind::Infection, 1, 5000));
+    Board back = BoardText::Parse(BoardText::Format(board));
+    EXPECT_EQ(BoardText::Format(board), ". V");
+    EXPECT_EQ(back.At(0, 0).VoidMemory, StoneType::Attack);
+    EXPECT_FALSE(back.At(1, 0).IsStateful());
+}
+
+TEST(BoardTextTest, MalformedTextThrowsItsMessage) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "Empty board."},
+        {" \n\t\n\r\n", "Empty board."},
+        {"A S\nV", "Ragged board at row 1."},
+        {"A S\n\nV M\nV M R", "Ragged board at row 2."},
+        {"A x", "Unknown stone letter 'x'."},
+        {"A 3", "Unknown stone letter '3'."},
+        {"A Sx", "Bad special tier 'x' in cell 'Sx'."},
+        {"A S-", "Bad special tier '-' in cell 'S-'."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            BoardText::Parse(c.text);
+            ADD_FAILURE() << "no error";
+        } catch (const FormatError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+TEST(BoardTextTest, Letters) {
+    EXPECT_EQ(BoardText::Letter(StoneType::Defense), 'S');
+    EXPECT_EQ(BoardText::Letter(static_cast<StoneType>(7)), 'R');
+    EXPECT_EQ(BoardText::Letter(static_cast<StoneType>(-1)), 'R');
+    EXPECT_EQ(BoardText::TypeOf('m'), StoneType::Arcane);
+    EXPECT_EQ(BoardText::TypeOf('R'), StoneType::Rune);
+    EXPECT_THROW(BoardText::TypeOf('Q'), FormatError);
+}
+
+}  // namespace
+}  // namespace Ombrel::Core
