@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test suite: the host build, the
-# sanitizer build, and the rules core cross-built for aarch64 and run under qemu.
+# sanitizer build, the rules core cross-built for aarch64 and run under qemu, and the file
+# readers fuzzed for a few seconds each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh
 
-for preset in dev asan arm64; do
+for preset in dev asan arm64 fuzz; do
   echo "=== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
