@@ -1,0 +1,52 @@
+// The GL context of a window: OpenGL ES 3.0 where the platform has it, desktop GL 3.3 core otherwise.
+#pragma once
+
+#include "engine/gl/gl_api.h"
+
+#include <SDL.h>
+
+#include <string>
+
+namespace Ombrel::Engine {
+
+// Which kind of context was made; shaders are written for both and differ only in their first lines.
+enum class GlProfile {
+  Es3,     // OpenGL ES 3.x: "#version 300 es"
+  Core33,  // desktop OpenGL 3.3 core: "#version 330 core"
+};
+
+class GlContext {
+ public:
+  // Sets the attributes a window must be made with for an ES 3.0 context (RGBA8, no depth buffer).
+  // Call before SDL_CreateWindow(..., SDL_WINDOW_OPENGL).
+  static void PrepareWindowAttributes();
+
+  // Makes a context for the window, current on this thread, and loads the entry points.
+  // Throws std::runtime_error with SDL's reason when neither profile can be made.
+  explicit GlContext(SDL_Window* window);
+  GlContext(const GlContext&) = delete;
+  GlContext& operator=(const GlContext&) = delete;
+  ~GlContext();
+
+  GlProfile Profile() const { return profile_; }
+  // "OpenGL ES 3.2 Mesa ..." as the driver reports it.
+  const std::string& Version() const { return version_; }
+  // The lines that open a shader of the given stage (GL_VERTEX_SHADER or GL_FRAGMENT_SHADER).
+  std::string ShaderHeader(GLenum stage) const;
+
+  SDL_Window* Window() const { return window_; }
+  // The window's drawable size in pixels.
+  void DrawableSize(int& width, int& height) const;
+  // Presents the default framebuffer.
+  void Swap() const;
+  // Asks for vertical sync (or not); returns false when the driver refuses.
+  bool SetSwapInterval(int interval) const;
+
+ private:
+  SDL_Window* window_;
+  SDL_GLContext context_ = nullptr;
+  GlProfile profile_ = GlProfile::Es3;
+  std::string version_;
+};
+
+}  // namespace Ombrel::Engine

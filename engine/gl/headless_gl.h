@@ -1,0 +1,31 @@
+// A hidden window with a real GL context and no display: Mesa's software renderer through
+// SDL's offscreen driver. For tests and headless runs that draw.
+#pragma once
+
+#include "engine/gl/gl_context.h"
+
+#include <SDL.h>
+
+#include <memory>
+
+namespace Ombrel::Engine {
+
+class HeadlessGl {
+ public:
+  // Sets SDL_VIDEODRIVER=offscreen and LIBGL_ALWAYS_SOFTWARE=1 in this process (software GL keeps
+  // images identical on machines with a GPU), starts SDL's video and opens the context.
+  // Throws std::runtime_error when that fails.
+  explicit HeadlessGl(int width = 64, int height = 64);
+  HeadlessGl(const HeadlessGl&) = delete;
+  HeadlessGl& operator=(const HeadlessGl&) = delete;
+  ~HeadlessGl();
+
+  GlContext& Context() { return *context_; }
+  SDL_Window* Window() const { return window_; }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<GlContext> context_;
+};
+
+}  // namespace Ombrel::Engine

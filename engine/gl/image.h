@@ -1,0 +1,37 @@
+// RGBA8 pixels in memory, row 0 at the top, and their PNG form.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+namespace Ombrel::Engine {
+
+struct Rgba8 {
+  std::uint8_t R = 0, G = 0, B = 0, A = 0;
+  friend bool operator==(const Rgba8&, const Rgba8&) = default;
+};
+
+struct Image {
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint8_t> Pixels;  // Width * Height * 4 bytes, rows top to bottom
+
+  // An image of one colour; throws std::invalid_argument for a negative size.
+  static Image Filled(int width, int height, Rgba8 colour);
+
+  Rgba8 At(int x, int y) const;
+  void Set(int x, int y, Rgba8 colour);
+  bool Empty() const { return Width == 0 || Height == 0; }
+};
+
+// Decodes a PNG (any channel count becomes RGBA8). Throws std::runtime_error with the reason.
+Image DecodePng(std::span<const std::uint8_t> bytes);
+Image LoadPng(const std::filesystem::path& path);
+
+// Writes the image as PNG through a temporary file renamed over the target, so a failed
+// write never leaves half a file. Throws std::runtime_error on failure.
+void SavePng(const Image& image, const std::filesystem::path& path);
+
+}  // namespace Ombrel::Engine
