@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/board.h"
+#include "core/coord.h"
+
+namespace Ombrel::Core {
+
+// A set of cells of one board, kept as one flag per cell so that membership costs nothing and
+// walking the set gives its cells in board order, the order every list of the rules is sorted in.
+class CoordSet {
+  public:
+    CoordSet(std::int32_t width, std::int32_t height)
+        : _width(width),
+          _height(height),
+          _flags(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {}
+    explicit CoordSet(const Board& board) : CoordSet(board.Width(), board.Height()) {}
+
+    // Adds the cell; false when it was there already or lies off the board.
+    bool Add(Coord c) {
+        if (!InBounds(c)) return false;
+        auto& flag = _flags[Index(c)];
+        if (flag) return false;
+        flag = 1;
+        ++_count;
+        return true;
+    }
+    bool Contains(Coord c) const { return InBounds(c) && _flags[Index(c)] != 0; }
+    std::size_t Count() const { return _count; }
+    bool Empty() const { return _count == 0; }
+
+    // The cells in board order.
+    std::vector<Coord> ToList() const {
+        std::vector<Coord> cells;
+        cells.reserve(_count);
+        for (std::int32_t y = 0; y < _height; ++y)
+            for (std::int32_t x = 0; x < _width; ++x)
+                if (_flags[Index(Coord(x, y))]) cells.emplace_back(x, y);
+        return cells;
+    }
+
+  private:
+    bool InBounds(Coord c) const { return c.X >= 0 && c.X < _width && c.Y >= 0 && c.Y < _height; }
+    std::size_t Index(Coord c) const {
+        return static_cast<std::size_t>(c.X) +
+               static_cast<std::size_t>(c.Y) * static_cast<std::size_t>(_width);
+    }
+
+    std::int32_t _width;
+    std::int32_t _height;
+    std::vector<std::uint8_t> _flags;
+    std::size_t _count = 0;
+};
+
+}  // namespace Ombrel::Core

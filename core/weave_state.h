@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "core/cell.h"
+#include "core/coord.h"
+#include "core/fusion_recipe.h"
+#include "core/pattern.h"
+
+namespace Ombrel::Core {
+
+// Why a weave closed.
+enum class WeaveEndReason : std::int32_t {
+    Voluntary = 0,
+    Timer = 1,
+    ClosingMove = 2,
+    ForcedClose = 3,
+    Detonation = 4,
+};
+
+// A pattern the weave holds, with where and how its special will be forged.
+class BoundPattern {
+  public:
+    Core::Pattern Pattern;
+    Coord ForgeAt;
+    bool CanForge = false;
+    BurstAxis Axis = BurstAxis::Row;
+};
+
+// A fusion charged into the weave: the dragged special now lies on Anchor, its partner on Partner.
+class ChargedFusion {
+  public:
+    Coord Anchor;
+    Coord Partner;
+    FusionRecipe Recipe;
+};
+
+// The open weave.
+class WeaveState {
+  public:
+    static constexpr std::int32_t NeverTick = 2147483647;
+
+    std::vector<BoundPattern> Bound;  // in the order bound; a merged pattern goes to the end
+    std::set<Coord> BoundCells;       // cells of bound patterns and charged fusions: they may not move
+    std::vector<ChargedFusion> Fusions;
+    std::int32_t MoveCount = 0;
+    std::int32_t DeadlineTick = NeverTick;
+    std::int32_t WindowMs = 0;
+
+    bool IsWeaving() const { return !Bound.empty() || !Fusions.empty(); }
+    bool IsBound(Coord cell) const { return BoundCells.contains(cell); }
+};
+
+}  // namespace Ombrel::Core

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/board_text.h"
+#include "core/pattern_finder.h"
+#include "tests/core/fixtures.h"
+
+namespace Ombrel::Core {
+namespace {
+
+using Testing::PatternTexts;
+
+struct FindCase {
+    const char* name;
+    const char* board;
+    std::vector<std::string> patterns;
+};
+
+class FindAllTest : public ::testing::TestWithParam<FindCase> {};
+
+TEST_P(FindAllTest, FindsJoinedRunsInBoardOrder) {
+    const FindCase& c = GetParam();
+    Board board = BoardText::Parse(c.board);
+    EXPECT_EQ(PatternTexts(PatternFinder::FindAll(board)), c.patterns) << c.board;
+    EXPECT_EQ(PatternFinder::HasAnyPattern(board), !c.patterns.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, FindAllTest,
+    ::testing::Values(FindCase{"CrossAtMiddles",
+                               "S A S S\n"
+                               "A A A S\n"
+                               "S A S V",
+                               {"A: (1,0) (0,1) (1,1) (2,1) (1,2)"}},
+                      FindCase{"CornerL",
+                               "A S S\n"
+                               "A S V\n"
+                               "A A A",
+                               {"A: (0,0) (0,1) (0,2) (1,2) (2,2)"}},
+                      FindCase{"Block",
+                               "V V V\nV V V\nV V V",
+                               {"V: (0,0) (1,0) (2,0) (0,1) (1,1) (2,1) (0,2) (1,2) (2,2)"}},
+                      // Side by side is not joined: only a shared cell joins runs.
+                      FindCase{"StackedRowsStayApart",
+                               "M M M S\n"
+                               "M M M V",
+                               {"M: (0,0) (1,0) (2,0)", "M: (0,1) (1,1) (2,1)"}},
+                      FindCase{"RowOfSix", "R R R R R R", {"R: (0,0) (1,0) (2,0) (3,0) (4,0) (5,0)"}},
+                      FindCase{"VoidBreaksRun", "A A . A A", {}}, FindCase{"EmptyBreaksRun", "A _ A A S", {}},
+                      // Specials count as their type whatever their tier and axis.
+                      FindCase{"SpecialsCount", "A2 A A4c S", {"A: (0,0) (1,0) (2,0)"}},
+                      // (5,0) comes before (0,1) in board order; a column run's first cell gives its place.
+                      FindCase{"OrderByFirstCell",
+                               "S V S V S A\n"
+                               "V V V S V A\n"
+                               "S S M V S A",
+                               {"A: (5,0) (5,1) (5,2)", "V: (0,1) (1,1) (2,1)"}},
+                      // A chain of runs linked by shared cells is one pattern.
+                      FindCase{"ChainJoins",
+                               "A A A S\n"
+                               "S V A S\n"
+                               "V A A A\n"
+                               "S V S S",
+                               {"A: (0,0) (1,0) (2,0) (2,1) (1,2) (2,2) (3,2)"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FindAllTest, AfflictionsDoNotBreakRuns) {
+    Board board = BoardText::Parse("S S S\nA V A");
+    Testing::Afflict(board, Coord(0, 0), AfflictionKind::Frozen, 1);
+    Testing::Afflict(board, Coord(1, 0), AfflictionKind::Weaken, 0);
+    EXPECT_EQ(PatternTexts(PatternFinder::FindAll(board)),
+              (std::vector<std::string>{"S: (0,0) (1,0) (2,0)"}));
+}
+
+TEST(FindContainingTest, KeepsPatternsThroughGivenCellsOnce) {
+    Board board = BoardText::Parse(
+        "A A A S\n"
+        "V S V S\n"
+        "M M M S");
+    const std::vector<Coord> swap{Coord(0, 0), Coord(1, 0)};
+    EXPECT_EQ(PatternTexts(PatternFinder::FindContaining(board, swap)),
+              (std::vector<std::string>{"A: (0,0) (1,0) (2,0)"}));
+    const std::vector<Coord> both{Coord(3, 2), Coord(1, 2), Coord(3, 0)};
+    EXPECT_EQ(PatternTexts(PatternFinder::FindContaining(board, both)),
+              (std::vector<std::string>{"S: (3,0) (3,1) (3,2)", "M: (0,2) (1,2) (2,2)"}));
+    EXPECT_TRUE(PatternFinder::FindContaining(board, std::vector<Coord>{Coord(0, 1)}).empty());
+}
+
+TEST(PatternTest, SortsCellsAndTestsMembership) {
+    Pattern pattern(StoneType::Rune, {Coord(0, 2), Coord(3, 0), Coord(0, 1), Coord(3, 0)});
+    EXPECT_EQ(Testing::PatternText(pattern), "R: (3,0) (0,1) (0,2)");
+    EXPECT_EQ(pattern.Size(), 3);
+    EXPECT_TRUE(pattern.Contains(Coord(0, 1)));
+    EXPECT_FALSE(pattern.Contains(Coord(1, 0)));
+}
+
+}  // namespace
+}  // namespace Ombrel::Core
