@@ -3,7 +3,8 @@
 #pragma once
 
 #include "engine/text/font_library.h"
-#include "engine/ui/ui_math.h"
+#include "engine/math/color.h"
+#include "engine/math/geometry.h"
 
 #include <string>
 #include <string_view>

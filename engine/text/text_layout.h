@@ -5,7 +5,8 @@
 
 #include "engine/text/font_library.h"
 #include "engine/text/glyph_atlas.h"
-#include "engine/ui/ui_math.h"
+#include "engine/math/color.h"
+#include "engine/math/geometry.h"
 
 #include <string_view>
 #include <vector>

@@ -5,7 +5,8 @@
 // that compare equal for the same element and test false once the element is gone.
 #pragma once
 
-#include "engine/ui/ui_math.h"
+#include "engine/math/color.h"
+#include "engine/math/geometry.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,7 +2,8 @@
 // Plain values; the rect transform component keeps one of these and applies it to its object.
 #pragma once
 
-#include "engine/ui/ui_math.h"
+#include "engine/math/color.h"
+#include "engine/math/geometry.h"
 
 namespace Ombrel::Engine {
 

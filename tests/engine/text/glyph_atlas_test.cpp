@@ -1,6 +1,7 @@
 #include "engine/text/glyph_atlas.h"
 
-#include "engine/ui/ui_math.h"
+#include "engine/math/color.h"
+#include "engine/math/geometry.h"
 
 #include <gtest/gtest.h>
 
