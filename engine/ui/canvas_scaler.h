@@ -2,7 +2,6 @@
 // Screen points are in pixels with the origin at the lower-left corner and y growing upward.
 #pragma once
 
-#include "engine/math/color.h"
 #include "engine/math/geometry.h"
 
 #include <optional>

@@ -5,7 +5,6 @@
 // that compare equal for the same element and test false once the element is gone.
 #pragma once
 
-#include "engine/math/color.h"
 #include "engine/math/geometry.h"
 
 #include <algorithm>

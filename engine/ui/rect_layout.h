@@ -2,7 +2,6 @@
 // Plain values; the rect transform component keeps one of these and applies it to its object.
 #pragma once
 
-#include "engine/math/color.h"
 #include "engine/math/geometry.h"
 
 namespace Ombrel::Engine {
