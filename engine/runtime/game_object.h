@@ -1,0 +1,118 @@
+#pragma once
+// A named node of the object tree: an active flag, a transform, children and components. Objects are
+// made by the World (World::CreateObject, GameObject::CreateChild) and destroyed through it at the end
+// of the frame; they never move in memory, so pointers stay good until then and Refs after.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/runtime/component.h"
+#include "engine/runtime/ref.h"
+#include "engine/runtime/transform.h"
+
+namespace Ombrel::Engine {
+
+class World;
+
+class GameObject final : public Object {
+ public:
+  GameObject(World& world, std::string name);
+  ~GameObject();
+
+  const std::string& Name() const { return _name; }
+  void SetName(std::string name) { _name = std::move(name); }
+  World& GetWorld() const { return _world; }
+  Transform& GetTransform() { return _transform; }
+  const Transform& GetTransform() const { return _transform; }
+
+  bool ActiveSelf() const { return _activeSelf; }
+  // Active itself and every ancestor active.
+  bool ActiveInHierarchy() const;
+  // Switching on wakes (Awake/OnEnable) what the subtree now brings to life; switching off runs
+  // OnDisable through the subtree and stops its routines.
+  void SetActive(bool active);
+  // Destroy was called on it or an ancestor; it goes at the end of the frame.
+  bool IsDestroying() const { return _destroying; }
+
+  GameObject* Parent() const { return _parent; }
+  const std::vector<GameObject*>& Children() const { return _children; }
+  // Moves the object under another parent (nullptr: a root). With keepWorld its world position,
+  // rotation and scale stay as they were; otherwise its local values are kept.
+  void SetParent(GameObject* parent, bool keepWorld = true);
+  GameObject& CreateChild(std::string name);
+  // The first direct child with that name, or a path of names separated by '/'.
+  GameObject* Find(std::string_view path) const;
+
+  // Adds a component built from the arguments; see component.h for when it is awoken.
+  template <class T, class... Args>
+    requires std::is_base_of_v<Component, T>
+  T& AddComponent(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& added = *component;
+    Attach(std::move(component));
+    return added;
+  }
+
+  // Components being destroyed are skipped by every lookup.
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : _components) {
+      if (c->_destroying) continue;
+      if (auto* found = dynamic_cast<T*>(c.get())) return found;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> found;
+    for (const auto& c : _components) {
+      if (c->_destroying) continue;
+      if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+    }
+    return found;
+  }
+  // This object first, then each ancestor in turn.
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->_parent) {
+      if (T* found = o->GetComponent<T>()) return found;
+    }
+    return nullptr;
+  }
+  // This object first, then its subtree depth first.
+  template <class T>
+  T* GetComponentInChildren() const {
+    if (T* found = GetComponent<T>()) return found;
+    for (const GameObject* child : _children) {
+      if (T* found = child->GetComponentInChildren<T>()) return found;
+    }
+    return nullptr;
+  }
+  std::vector<Component*> Components() const;
+
+ private:
+  friend class World;
+
+  void Attach(std::unique_ptr<Component> component);
+
+  World& _world;
+  std::string _name;
+  Transform _transform{*this};
+  bool _activeSelf = true;
+  bool _destroying = false;
+  bool _kept = false;
+  bool _reaped = false;  // taken by the destruction under way
+  GameObject* _parent = nullptr;
+  std::vector<GameObject*> _children;
+  std::vector<std::unique_ptr<Component>> _components;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return _owner->GetComponent<T>();
+}
+
+}  // namespace Ombrel::Engine

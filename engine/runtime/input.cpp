@@ -1,0 +1,28 @@
+#include "engine/runtime/input.h"
+
+namespace Ombrel::Engine {
+
+void Input::PointerDown(Vector2 screen) {
+  _position = screen;
+  _held = true;
+  _pressed = true;
+}
+
+void Input::PointerUp(Vector2 screen) {
+  _position = screen;
+  PointerCancel();
+}
+
+void Input::PointerCancel() {
+  if (!_held) return;
+  _held = false;
+  _released = true;
+}
+
+void Input::EndFrame() {
+  _pressed = false;
+  _released = false;
+  _escape = false;
+}
+
+}  // namespace Ombrel::Engine

@@ -1,0 +1,51 @@
+#pragma once
+// The player's input as the components see it during a frame: one pointer (the mouse, or the first
+// finger on a touch screen) and the escape key (Android's back key arrives as escape).
+//
+// Positions are in drawable pixels with the origin at the bottom-left corner of the screen and y up,
+// the same convention as GL's window coordinates and the camera's screen points.
+//
+// The platform feeds events between frames; what was pressed or released counts for the next frame
+// and is forgotten after it (World::Step calls EndFrame).
+
+#include <functional>
+
+#include "engine/math/geometry.h"
+
+namespace Ombrel::Engine {
+
+class Input {
+ public:
+  using UiHitTest = std::function<bool(Vector2 screen)>;
+
+  Vector2 PointerPosition() const { return _position; }
+  bool PointerHeld() const { return _held; }
+  // The pointer went down (or up) since the previous frame. A tap shorter than a frame shows as
+  // pressed and released in the same frame, with held false.
+  bool PointerPressed() const { return _pressed; }
+  bool PointerReleased() const { return _released; }
+  // Whether the pointer is over a UI element that catches input, as the UI layer answers it; false
+  // while no UI layer has installed its hit test.
+  bool IsPointerOverUi() const { return _uiHitTest && _uiHitTest(_position); }
+  void SetUiHitTest(UiHitTest hitTest) { _uiHitTest = std::move(hitTest); }
+  bool EscapePressed() const { return _escape; }
+
+  // Fed by the platform (and by tests).
+  void PointerDown(Vector2 screen);
+  void PointerMove(Vector2 screen) { _position = screen; }
+  void PointerUp(Vector2 screen);
+  // The pointer is let go without a position, as when the window loses focus mid-drag.
+  void PointerCancel();
+  void Escape() { _escape = true; }
+  void EndFrame();
+
+ private:
+  Vector2 _position;
+  bool _held = false;
+  bool _pressed = false;
+  bool _released = false;
+  bool _escape = false;
+  UiHitTest _uiHitTest;
+};
+
+}  // namespace Ombrel::Engine

@@ -1,0 +1,158 @@
+#pragma once
+// The running game: the object tree, the scenes, time, input, routines and the frame loop, with no
+// window or GL of its own (the Application drives it; tests drive it directly with Step).
+//
+// One frame (Step):
+//   1. time advances (input was fed before the call)
+//   2. pending Starts, then Update of every active, enabled component, in creation order
+//   3. routines that are due resume, in the order they were started
+//   4. LateUpdate, in creation order
+//   5. render passes, by their order
+//   6. what was destroyed during the frame is destroyed (OnDisable, OnDestroy, memory freed, Refs empty)
+//   7. a requested scene loads
+//
+// A World makes itself current while it lives (World::Current), for code with no object at hand,
+// such as the game's process-wide stores; worlds nest in stack order.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/runtime/build_info.h"
+#include "engine/runtime/component.h"
+#include "engine/runtime/game_object.h"
+#include "engine/runtime/input.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/routine.h"
+#include "engine/runtime/time.h"
+
+namespace Ombrel::Engine {
+
+class World {
+ public:
+  using SceneBuilder = std::function<void(World&)>;
+  using RenderPass = std::function<void()>;
+
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The innermost living world, or nullptr.
+  static World* Current();
+
+  // Objects. A new object is active, at the origin, a root when parent is nullptr.
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  // Marks the object and its subtree (or one component) for destruction at the end of the frame.
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+  // The first object with that name, depth first through the roots in creation order; inactive
+  // objects count, objects being destroyed do not.
+  GameObject* FindObject(std::string_view name) const;
+  std::vector<GameObject*> Roots() const;
+  std::size_t ObjectCount() const { return _objects.size(); }
+
+  // While a BuildScope lives, components added are not awoken; when the outermost scope ends they
+  // are awoken and enabled in creation order, as if the whole batch had been loaded at once. This
+  // lets a builder wire fields and references before any Awake reads them. Scene builders run inside
+  // one.
+  class BuildScope {
+   public:
+    explicit BuildScope(World& world);
+    ~BuildScope();
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+   private:
+    World& _world;
+  };
+
+  // Scenes, built in code by their builders.
+  void RegisterScene(std::string name, SceneBuilder builder);
+  bool HasScene(std::string_view name) const;
+  // Loads the scene at the end of the current frame: every object not kept is destroyed, then the
+  // builder runs. An unknown name is logged and ignored. The last request of a frame wins.
+  void LoadScene(std::string_view name);
+  // Loads at once; for the first scene, before any frame (called during a frame it waits for the
+  // frame's end like LoadScene). Returns false for an unknown name.
+  bool LoadSceneNow(std::string_view name);
+  const std::string& ActiveScene() const { return _activeScene; }
+  // Keeps a root object (and its subtree) alive across scene loads; a child is first made a root.
+  void KeepAcrossLoads(GameObject& object);
+  // Run once by RunStartHooks, before the first scene loads: the place to reset process-wide state.
+  void AddStartHook(std::function<void()> hook);
+  void RunStartHooks();
+
+  // One frame, as described above. realSeconds is the wall-clock time since the previous frame; the
+  // capture step replaces it when one is set.
+  void Step(double realSeconds);
+
+  // Render passes run in ascending order (ties in the order added) at the render step of each frame.
+  std::uint64_t AddRenderPass(int order, RenderPass pass);
+  void RemoveRenderPass(std::uint64_t id);
+
+  // Application events, passed to every active and enabled component at once.
+  void NotifyPause(bool paused);
+  void NotifyFocus(bool focused);
+
+  Time& GetTime() { return _time; }
+  const Time& GetTime() const { return _time; }
+  Input& GetInput() { return _input; }
+  const Input& GetInput() const { return _input; }
+  Random& GetRandom() { return _random; }
+  RoutineScheduler& Routines() { return _routines; }
+  BuildInfo& Build() { return _build; }
+  const BuildInfo& Build() const { return _build; }
+
+  // Launch settings by name (the game's command-line options land here): nullopt when not given.
+  std::optional<std::string> Setting(std::string_view name) const;
+  void SetSetting(std::string name, std::string value);
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  void Register(Component& component);
+  void Refresh(Component& component);
+  void HierarchyChanged(GameObject& object, bool nowActive);
+  void DestroyPending();
+  void DestroyAll();
+  void EndBuild();
+
+  Time _time;
+  Input _input;
+  Random _random;
+  RoutineScheduler _routines;
+  BuildInfo _build;
+  World* _previous = nullptr;
+
+  std::vector<std::unique_ptr<GameObject>> _objects;
+  std::vector<Component*> _components;  // creation order
+  std::vector<Component*> _pendingAwake;
+  int _buildDepth = 0;
+  bool _inFrame = false;
+  std::vector<GameObject*> _doomedObjects;
+  std::vector<Component*> _doomedComponents;
+
+  std::map<std::string, SceneBuilder, std::less<>> _scenes;
+  std::optional<std::string> _requestedScene;
+  std::string _activeScene;
+  std::vector<std::function<void()>> _startHooks;
+
+  struct Pass {
+    int Order;
+    std::uint64_t Id;
+    RenderPass Draw;
+  };
+  std::vector<Pass> _passes;
+  std::uint64_t _nextPassId = 1;
+
+  std::map<std::string, std::string, std::less<>> _settings;
+};
+
+}  // namespace Ombrel::Engine
