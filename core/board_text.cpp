@@ -3,17 +3,12 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/plain_text.h"
 
 namespace Ombrel::Core {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
+using PlainText::Trim;
 
 std::vector<std::string_view> SplitCells(std::string_view row) {
     std::vector<std::string_view> tokens;
