@@ -1,0 +1,45 @@
+#pragma once
+// Text files in the app's private data folder. Every path is relative to the root and may not leave
+// it: absolute paths and ".." parts are refused with a StorageError, so a name that comes from a
+// file or a setting can never reach elsewhere on the device.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/storage/storage_error.h"
+
+namespace Ombrel::Engine {
+
+class DataFolder {
+ public:
+  explicit DataFolder(std::filesystem::path root);
+
+  // The app's own folder: SDL's preference path for the organisation and app (on the desktop under
+  // XDG_DATA_HOME, by default ~/.local/share/<org>/<app>/), made when missing. Throws StorageError
+  // when the platform has none.
+  static std::filesystem::path AppFolder(const std::string& organization, const std::string& app);
+
+  const std::filesystem::path& Root() const { return _root; }
+
+  // The file's text; nullopt when it does not exist; StorageError when it exists but cannot be read.
+  std::optional<std::string> ReadText(std::string_view relative) const;
+  // Writes to a temporary file in the same folder, flushes it to the disk and renames it over the
+  // old file, so a crash leaves either the old text or the new, never a torn file. Missing folders
+  // on the way are made. On failure the temporary file is removed, the old file is left as it was,
+  // and StorageError is thrown.
+  void WriteTextAtomic(std::string_view relative, std::string_view text);
+  bool Exists(std::string_view relative) const;
+  // Deleting what does not exist does nothing.
+  void Delete(std::string_view relative);
+  void CreateFolder(std::string_view relative);
+  void Rename(std::string_view from, std::string_view to);
+
+ private:
+  std::filesystem::path Resolve(std::string_view relative) const;
+
+  std::filesystem::path _root;
+};
+
+}  // namespace Ombrel::Engine
