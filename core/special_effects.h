@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/board.h"
+#include "core/fusion_recipe.h"
+
+namespace Ombrel::Core {
+
+// A special forged by the woven step of a resolution.
+class ForgedSpecial {
+  public:
+    Coord At;
+    StoneType Type = StoneType::Attack;
+    std::int32_t Tier = 0;
+    BurstAxis Axis = BurstAxis::Row;
+    std::int32_t FromPatternSize = 0;
+    // The highest corruption level among the pattern's cells; the session re-infects the special with it.
+    std::int32_t InheritedRot = 0;
+    // Forged on a hollow stone, whose Weaken it kept.
+    bool Hollow = false;
+
+    bool operator==(const ForgedSpecial&) const = default;
+};
+
+enum class DetonationKind : std::int32_t {
+    LineBurst = 0,         // a tier-2 special
+    Explosion = 1,         // tier 3
+    ResonantCollapse = 2,  // tier 4 and above
+    Recipe = 3,            // a fusion
+};
+
+// One special that detonated, or one fusion that fired.
+class Detonation {
+  public:
+    DetonationKind Kind = DetonationKind::LineBurst;
+    Coord Anchor;
+    std::int32_t Tier = 0;  // the special's tier, or the recipe's tier sum
+    StoneType Type = StoneType::Attack;
+    std::string RecipeName;      // empty for a tier detonation
+    std::vector<Coord> Cleared;  // each once, in board order
+
+    bool operator==(const Detonation&) const = default;
+};
+
+// The areas that specials and fusions hit. Every list holds only cells with stones, in a fixed order;
+// a cell may be listed more than once, and the caller takes each once.
+class SpecialEffects {
+  public:
+    static void CollectTierArea(const Board& board, Coord at, std::int32_t tier, StoneType type,
+                                BurstAxis axis, std::vector<Coord>& into);
+    static void CollectLine(const Board& board, Coord at, BurstAxis axis, std::vector<Coord>& into);
+    static void CollectSquare(const Board& board, Coord at, std::int32_t radius, std::vector<Coord>& into);
+    static void CollectSymbol(const Board& board, StoneType type, std::vector<Coord>& into);
+    static void CollectBand(const Board& board, Coord at, BurstAxis axis, std::int32_t halfWidth,
+                            std::vector<Coord>& into);
+    static void AddRange(std::vector<Coord>& into, const std::vector<Coord>& from);
+
+    // The fusion of the dragged special (anchor) dropped on another (partner); none unless both are
+    // specials and their tiers form a recipe.
+    static std::optional<FusionRecipe> FindRecipe(const Cell& anchor, const Cell& partner);
+    static FusionRecipe Recipe(std::string name, RecipeKind kind, std::int32_t tierSum, BurstAxis axis,
+                               StoneType type);
+    static void CollectRecipeArea(const Board& board, Coord anchor, const FusionRecipe& recipe,
+                                  std::vector<Coord>& into);
+};
+
+}  // namespace Ombrel::Core
