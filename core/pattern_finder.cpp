@@ -40,28 +40,26 @@ void Union(Scratch& s, std::uint32_t a, std::uint32_t b) {
 void ScanLine(const Board& board, Scratch& s, Coord start, std::int32_t dx, std::int32_t dy,
               std::int32_t length) {
     const auto width = static_cast<std::uint32_t>(board.Width());
-    auto indexOf = [&](std::int32_t k) {
-        return static_cast<std::uint32_t>(start.X + k * dx) +
-               static_cast<std::uint32_t>(start.Y + k * dy) * width;
+    auto coordAt = [&](std::int32_t k) { return start.Offset(k * dx, k * dy); };
+    auto indexAt = [&](std::int32_t k) {
+        const Coord c = coordAt(k);
+        return static_cast<std::uint32_t>(c.X) + static_cast<std::uint32_t>(c.Y) * width;
     };
-    std::int32_t runStart = 0;
-    for (std::int32_t k = 0; k <= length; ++k) {
-        bool continues = false;
-        if (k < length) {
-            const Cell& cell = board.At(start.X + k * dx, start.Y + k * dy);
-            const Cell& first = board.At(start.X + runStart * dx, start.Y + runStart * dy);
-            continues = k > runStart && cell.HasStone() && first.HasStone() && cell.Type == first.Type;
-        }
-        if (continues) continue;
-        if (k - runStart >= Ruleset::MinPatternSize &&
-            board.At(start.X + runStart * dx, start.Y + runStart * dy).HasStone()) {
-            const std::uint32_t head = indexOf(runStart);
-            for (std::int32_t j = runStart; j < k; ++j) {
-                s.inRun[indexOf(j)] = 1;
-                Union(s, head, indexOf(j));
+    std::int32_t k = 0;
+    while (k < length) {
+        const Cell& head = board[coordAt(k)];
+        std::int32_t end = k + 1;
+        if (head.HasStone()) {
+            while (end < length && board[coordAt(end)].HasStone() && board[coordAt(end)].Type == head.Type)
+                ++end;
+            if (end - k >= Ruleset::MinPatternSize) {
+                for (std::int32_t j = k; j < end; ++j) {
+                    s.inRun[indexAt(j)] = 1;
+                    Union(s, indexAt(k), indexAt(j));
+                }
             }
         }
-        runStart = k;
+        k = end;
     }
 }
 

@@ -511,6 +511,56 @@ TEST(ResolveTest, HealingRoundsEachVitalityEntryDown) {
         Resolver::Resolve(plain, Ruleset(), weave, WeaveEndReason::Timer, refill2, reshuffle, 0).Healing, 0);
 }
 
+TEST(ResolveTest, BusyWeaveDrawsInStepOrderAndReplaysToThisBoard) {
+    // Patterns, a threat, a forged special, a tier-2 burst, a Shockwave fusion and six cascades.
+    Board board = BoardText::Parse(
+        "S V M R V S\n"
+        "V M S V R S\n"
+        "A A A2c A A S\n"
+        "M S V M S R\n"
+        "R V S R M V\n"
+        "M2 R3 R S V M");
+    Afflict(board, Coord(1, 2), AfflictionKind::Threat, 1, 5000);
+    WeaveState weave;
+    weave.Bound.push_back(Bound(board, Coord(3, 2), Coord(3, 2)));
+    weave.Bound.push_back(Bound(board, Coord(5, 0), Coord(5, 0), false, BurstAxis::Column));
+    weave.Fusions.push_back(Fused(board, Coord(0, 5), Coord(1, 5)));
+    Rng refill = Rng::ForStream(3, RngStream::Refill);
+    const Rng refillStart = refill;
+    Rng reshuffle = Rng::ForStream(3, RngStream::Reshuffle);
+    const Rng reshuffleStart = reshuffle;
+
+    const ResolutionResult result =
+        Resolver::Resolve(board, Ruleset(), weave, WeaveEndReason::Timer, refill, reshuffle, 0);
+
+    // Every step's refill draws straight on from the one before.
+    std::vector<StoneType> spawned;
+    for (const ResolutionStep& step : result.Steps)
+        for (const Spawn& spawn : step.Spawns) spawned.push_back(spawn.Type);
+    EXPECT_EQ(spawned, UniformDraws(refillStart, spawned.size()));
+    EXPECT_EQ(refill.State(),
+              Testing::AfterDraws(refillStart, std::vector<std::int32_t>(spawned.size(), 5)).State());
+    EXPECT_EQ(reshuffle.State(), reshuffleStart.State());
+
+    // Pinned, so that a stored run replays to the same board on every platform.
+    EXPECT_EQ(result.CascadeCount(), 6);
+    EXPECT_EQ(result.PatternCount(), 13);
+    EXPECT_EQ(result.MultiplierPct, 150);
+    EXPECT_FALSE(result.BoardReformed);
+    EXPECT_EQ(result.RawTotals, (PayoutTotals{16, 9, 7, 7, 10, 25}));
+    EXPECT_EQ(result.Totals, (PayoutTotals{24, 14, 11, 11, 15, 38}));
+    PayoutTotals sum;
+    for (const ResolutionStep& step : result.Steps) sum.Add(step.Totals);
+    EXPECT_EQ(sum, result.RawTotals);
+    EXPECT_EQ(BoardText::Format(board),
+              "V M M V V R\n"
+              "V M V S V M\n"
+              "M S A V S M\n"
+              "S V S V S R\n"
+              "V M R S R S\n"
+              "M S M M S R");
+}
+
 TEST(RefillDrawTest, WeightsLeanTheDraw) {
     EXPECT_FALSE(Resolver::Leans(Ruleset().SpawnWeightPct));
     EXPECT_FALSE(Resolver::Leans(std::vector<std::int32_t>{0, 0, 0, 0, 0}));
