@@ -579,6 +579,10 @@ TEST(RefillDrawTest, WeightsLeanTheDraw) {
     EXPECT_EQ(Resolver::Draw(uniform, std::vector<std::int32_t>{0, 0, 0, 0, 0}),
               StoneTypes::All[static_cast<std::size_t>(probe.NextInt(5))]);
     EXPECT_EQ(uniform.State(), probe.State());
+    // Weights whose sum passes the generator's 32-bit bound are held at it rather than wrapped.
+    Rng huge(13, 13);
+    EXPECT_EQ(Resolver::Draw(huge, std::vector<std::int32_t>{INT32_MAX, INT32_MAX, 0, 0, 0}),
+              StoneType::Attack);
     // A weighted draw takes NextInt of the total and walks the types in order.
     Rng weighted(12, 12);
     Rng check = weighted;
