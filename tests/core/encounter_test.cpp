@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/board_text.h"
+#include "core/encounter.h"
+#include "core/ticks.h"
+#include "tests/core/encounter_fixtures.h"
+
+namespace Ombrel::Core {
+namespace {
+
+using Testing::Fight;
+using Strings = std::vector<std::string>;
+using K = AfflictionKind;
+
+const std::string kTightens = "The Weave tightens \xE2\x80\x94 it has learned you.";
+
+TEST(EncounterTest, TheReadersOpeningTickByTick) {
+    Fight f(BossScript::TheReader(), 42);
+    EXPECT_EQ(f.Boss.NextStepTick(), 5000);
+    for (int t = 0; t < 4100; ++t) ASSERT_EQ(f.To(t), Strings{}) << t;
+    EXPECT_FALSE(f.Boss.Telegraphing(4099));
+
+    EXPECT_EQ(f.To(4100), Strings{"4100 Tell It studies you \xE2\x80\x94 a single thread pulls taut."});
+    for (int t = 4101; t < 5000; ++t) ASSERT_EQ(f.To(t), Strings{}) << t;
+    EXPECT_TRUE(f.Boss.Telegraphing(4999));
+
+    // 24 stones may carry a threat (no Defense, no Rune); the boss stream's first draw picks the 21st.
+    Rng stream = Rng::ForStream(42, RngStream::BossPatterns);
+    EXPECT_EQ(stream.NextInt(24), 20);
+    EXPECT_EQ(f.To(5000), Strings{"5000 Placed Threat/1 (1,5)"});
+    EXPECT_EQ(f.Cells[Coord(1, 5)].Affliction, Affliction(K::Threat, 1, 12000, 5000));  // max(7000, 6000) later
+    EXPECT_FALSE(f.Boss.Telegraphing(5000));
+    EXPECT_EQ(f.Boss.StepIndex(), 1);
+    EXPECT_EQ(f.Boss.StepsLanded(), 1);
+    EXPECT_EQ(f.Boss.NextStepTick(), 17000);
+
+    // Its clock runs out: 3 x 1 + 1 damage, the stone kept and cleansed.
+    EXPECT_EQ(f.To(11999), Strings{});
+    EXPECT_EQ(f.To(12000), Strings{"12000 Detonated Threat/1 (1,5) dmg 4"});
+    EXPECT_EQ(f.Boss.PlayerHp(), 26);
+    EXPECT_EQ(f.Cells[Coord(1, 5)], Cell::Stone(StoneType::Attack));
+}
+
+// Everything the fight keeps, to compare two runs of it.
+struct State {
+    Strings events;
+    Board board;
+    std::vector<std::int32_t> numbers;
+    bool operator==(const State&) const = default;
+};
+
+State Capture(const Fight& f) {
+    const Encounter& e = f.Boss;
+    return State{Testing::Describe(f.Events), f.Cells,
+                 {e.BossHp(), e.PlayerHp(), e.StepIndex(), e.StepsLanded(), e.NextStepTick(), e.NextRotTick(),
+                  e.Escalation(), e.Draining(), e.DrainDeadlineTick(), e.Waves(), f.Pools.Guard}};
+}
+
+BossScript Hardy(BossScript script) {
+    script.PlayerMaxHp = 100000;
+    return script;
+}
+
+TEST(EncounterTest, AdvancingInOneCallOrManyGivesTheSameFight) {
+    for (int stage = 1; stage <= BossScript::Stages; ++stage) {
+        SCOPED_TRACE(stage);
+        const int end = 130000;
+        Fight once(Hardy(BossScript::Stage(stage)), 99);
+        once.Pools.Guard = 25;
+        once.To(end);
+
+        Fight frames(Hardy(BossScript::Stage(stage)), 99);
+        frames.Pools.Guard = 25;
+        Rng jitter(5, 5);
+        for (int t = 0; t < end;) {
+            t += 16 + jitter.NextInt(2);
+            frames.To(std::min(t, end));
+        }
+
+        Fight hops(Hardy(BossScript::Stage(stage)), 99);
+        hops.Pools.Guard = 25;
+        for (int t = 0; t < end; t += 7919) hops.To(t);
+        hops.To(end);
+
+        EXPECT_EQ(Capture(frames), Capture(once));
+        EXPECT_EQ(Capture(hops), Capture(once));
+        EXPECT_GT(once.Boss.StepsLanded(), 10);
+    }
+}
+
+TEST(EncounterTest, AStepLandsAtItsOwnTickWithItsTellHoweverLateTheCall) {
+    Fight f(BossScript::TheReader(), 42);
+    const Strings events = f.To(17500);
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(events[0], "4100 Tell It studies you \xE2\x80\x94 a single thread pulls taut.");
+    EXPECT_EQ(events[1], "5000 Placed Threat/1 (1,5)");
+    EXPECT_EQ(events[2], "12000 Detonated Threat/1 (1,5) dmg 4");
+    EXPECT_EQ(events[3], "16100 Tell It reaches with both hands.");
+    EXPECT_EQ(events[4].substr(0, 19), "17000 Placed Threat");
+    EXPECT_EQ(events[5].substr(0, 19), "17000 Placed Threat");
+    // The second step's clocks run from its own tick, not from the call's.
+    for (Coord c : f.Cells.AllCoords()) {
+        if (f.Cells[c].Affliction.Kind == K::Threat) {
+            EXPECT_EQ(f.Cells[c].Affliction.DeadlineTick, 24000);
+        }
+    }
+}
+
+TEST(EncounterTest, AStepWithoutDelayLandsWithTheOneBeforeAndItsTellIsNeverHeard) {
+    Fight f(BossScript::TheTrueForm(), 3);
+    const Strings events = f.To(5000);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0], "4100 Tell It opens without warning.");
+    EXPECT_EQ(events[1].substr(0, 18), "5000 Placed Threat");
+    EXPECT_EQ(events[2].substr(0, 16), "5000 Placed Void");
+    EXPECT_EQ(f.Boss.StepIndex(), 2);
+    EXPECT_EQ(f.Boss.NextStepTick(), 13000);
+}
+
+TEST(EncounterTest, EscalationScalesGapsClocksAndDamageRoundingHalfToEven) {
+    struct Row {
+        int escalation;
+        int gapOf5000, countdownOf7000, damageOf4, gapOf10, damageOf30, stonesOf1, levelOf1;
+    };
+    // At 2, 0.85 x 10 is exactly 8.5 and 1.15 x 30 exactly 34.5: half up would give 9 and 35.
+    // At 3, 0.85^2 x 5000 lies just below 3612.5 in double precision.
+    const std::vector<Row> rows = {
+        {1, 5000, 7000, 4, 10, 30, 1, 1},
+        {2, 4250, 6440, 5, 8, 34, 1, 1},
+        {3, 3612, 5925, 5, 7, 40, 2, 1},
+        {4, 3071, 5451, 6, 6, 46, 2, 2},
+        {7, 1886, 4244, 9, 4, 69, 4, 3},
+    };
+    BossScript endless = BossScript::TheTrueForm();
+    Encounter e(endless, 1, 0);
+    for (const Row& r : rows) {
+        while (e.Escalation() < r.escalation) e.HitBoss(e.BossHp(), 0, nullptr);  // each broken wave escalates
+        SCOPED_TRACE(r.escalation);
+        EXPECT_EQ(e.Gap(5000), r.gapOf5000);
+        EXPECT_EQ(e.Countdown(7000), r.countdownOf7000);
+        EXPECT_EQ(e.Damage(4), r.damageOf4);
+        EXPECT_EQ(e.Gap(10), r.gapOf10);
+        EXPECT_EQ(e.Damage(30), r.damageOf30);
+        EXPECT_EQ(e.Stones(1), r.stonesOf1);
+        EXPECT_EQ(e.Level(1), r.levelOf1);
+        EXPECT_EQ(e.Gap(0), 0);
+    }
+    EXPECT_EQ(e.Level(3), 3);  // never above MaxLevel
+}
+
+TEST(EncounterTest, TheTrueFormEscalatesWithEachLoop) {
+    // A rest of 10 ms makes the first gap of the second loop a tie: 0.85 x 10 = 8.5, which goes to 8.
+    BossScript script = Hardy(BossScript::TheTrueForm());
+    script.RestMs = 10;
+    Fight f(script, 11);
+    f.To(45999);
+    EXPECT_EQ(f.Boss.Escalation(), 1);
+    EXPECT_EQ(f.Boss.StepIndex(), 8);
+
+    // The loop's line, then at once the first step's tell: its step is only 8 ms away.
+    const Strings wrap = f.To(46000);
+    EXPECT_EQ(wrap, (Strings{"46000 Tell " + kTightens, "46000 Tell It opens without warning."}));
+    EXPECT_EQ(f.Boss.Escalation(), 2);
+    EXPECT_EQ(f.Boss.StepIndex(), 0);
+    EXPECT_EQ(f.Boss.NextStepTick(), 46008);
+
+    // The opening threat of the second loop: a 0.92 x 7000 = 6440 ms clock, and 1.15 x 7 = 8 damage.
+    f.To(46008);
+    Coord threat(-1, -1);
+    for (Coord c : f.Cells.AllCoords())
+        if (f.Cells[c].Affliction.Kind == K::Threat && f.Cells[c].Affliction.StartTick == 46008) threat = c;
+    ASSERT_NE(threat.X, -1);
+    EXPECT_EQ(f.Cells[threat].Affliction.DeadlineTick, 52448);
+    EXPECT_EQ(f.Boss.NextStepTick(), 46008 + 6800);
+    const Strings blast = f.To(52448);
+    EXPECT_EQ(blast.back(), "52448 Detonated Threat/2 " + threat.ToString() + " dmg 8");
+
+    // The third loop places two stones per step and shrinks the gaps by 0.85 squared.
+    f.To(200000);
+    EXPECT_GE(f.Boss.Escalation(), 3);
+    EXPECT_EQ(Testing::Describe(f.Events).size(), f.Events.size());
+}
+
+TEST(EncounterTest, InfectionTurnsCorruptAndSpreadsNearThenFar) {
+    BossScript loom;
+    loom.InfectionMs = 3000;
+    Fight f(loom, 1,
+            BoardText::Parse("R A R\n"
+                             "R A V\n"
+                             "M V R"));
+    f.Cells[Coord(1, 1)] = f.Cells[Coord(1, 1)].With(Affliction(K::Infection, 2, 1000, 0));
+    EXPECT_EQ(f.To(999), Strings{});
+    // Its only carrier neighbour takes the spread, with the infection's level and a fresh clock.
+    EXPECT_EQ(f.To(1000), (Strings{"1000 Escalated Corruption/2 (1,1)", "1000 Placed Infection/2 (1,0)"}));
+    EXPECT_EQ(f.Cells[Coord(1, 1)].Affliction, Affliction(K::Corruption, 2, 0, 0));
+    EXPECT_EQ(f.Cells[Coord(1, 0)].Affliction, Affliction(K::Infection, 2, 4000, 1000));
+    EXPECT_EQ(f.Boss.NextRotTick(), 2500);
+
+    // Corruption wears the player down on its beat; the second corruption has no neighbour to
+    // infect, so the spread goes to the far Arcane stone.
+    EXPECT_EQ(f.To(4000), (Strings{"2500 Rotted Corruption/1 dmg 1", "4000 Escalated Corruption/2 (1,0)",
+                                   "4000 Placed Infection/2 (0,2)", "4000 Rotted Corruption/2 dmg 2"}));
+    EXPECT_EQ(f.Boss.PlayerHp(), 27);
+    EXPECT_EQ(f.Boss.NextRotTick(), 5500);
+
+    // Cleansed from outside, the beat stops at the tick of the change.
+    for (Coord c : {Coord(1, 1), Coord(1, 0)}) f.Cells[c] = f.Cells[c].Cleansed();
+    EXPECT_EQ(f.To(5000), Strings{});
+    EXPECT_EQ(f.Boss.NextRotTick(), Ticks::Never);
+}
+
+TEST(EncounterTest, RotStopsAtMaxRot) {
+    BossScript loom;
+    loom.MaxRot = 2;
+    loom.SpreadStrength = 5;
+    Fight f(loom, 1, BoardText::Parse("A A A\nA A A"));
+    f.Cells[Coord(0, 0)] = f.Cells[Coord(0, 0)].With(Affliction(K::Infection, 1, 10, 0));
+    EXPECT_EQ(f.To(10).size(), 2u);  // the corruption and one infection: two rotten stones in all
+    EXPECT_EQ(Encounter::RotOn(f.Cells), 2);
+}
+
+TEST(EncounterTest, ABeatOfNoLengthIsOneMillisecond) {
+    BossScript loom;
+    loom.CorruptionTickMs = 0;
+    Fight f(loom, 1, BoardText::Parse("A A"));
+    f.Cells[Coord(0, 0)] = f.Cells[Coord(0, 0)].With(Affliction(K::Corruption, 1, 0, 0));
+    f.To(0);
+    EXPECT_EQ(f.Boss.NextRotTick(), 1);
+    EXPECT_EQ(f.To(10).size(), 10u);
+    EXPECT_EQ(f.Boss.PlayerHp(), 20);
+}
+
+TEST(EncounterTest, ADrainLandsOnItsPoolOrIsLifted) {
+    // The Drainer's second step drains Guard at 14000 for max(7000, 5500) ms.
+    Fight f(BossScript::TheDrainer(), 8);
+    f.Pools.Guard = 10;
+    f.To(13999);
+    EXPECT_EQ(f.To(14000).back(), "14000 Placed Drain/1 pool 1");
+    EXPECT_TRUE(f.Boss.Draining());
+    EXPECT_EQ(f.Boss.DrainStartTick(), 14000);
+    EXPECT_EQ(f.Boss.DrainDeadlineTick(), 21000);
+    EXPECT_EQ(f.To(20999), Strings{});
+    EXPECT_EQ(f.To(21000), Strings{"21000 Drained Drain/0 dmg 10 pool 1"});
+    EXPECT_EQ(f.Pools.Guard, 0);
+    EXPECT_FALSE(f.Boss.Draining());
+
+    // A use of the pool lifts it; another pool's does not.
+    Fight used(BossScript::TheDrainer(), 8);
+    used.Pools.Guard = 10;
+    used.To(15000);
+    used.Boss.LiftDrain(15000, StoneType::Attack, &used.Events);
+    EXPECT_TRUE(used.Boss.Draining());
+    used.Boss.LiftDrain(15000, StoneType::Defense, &used.Events);
+    EXPECT_EQ(Testing::Describe(used.Events.back()), "15000 DrainLifted Drain/0 pool 1");
+    EXPECT_EQ(used.Boss.DrainDeadlineTick(), Ticks::Never);
+    for (const std::string& event : used.To(54999)) EXPECT_EQ(event.find("Drain/"), std::string::npos) << event;
+
+    // On an empty pool it is lifted the moment it is placed.
+    Fight empty(BossScript::TheDrainer(), 8);
+    empty.To(13999);
+    EXPECT_EQ(empty.To(14000), (Strings{"14000 Placed Drain/1 pool 1", "14000 DrainLifted Drain/0 pool 1"}));
+}
+
+}  // namespace
+}  // namespace Ombrel::Core
