@@ -75,12 +75,12 @@ void TakeAnswers(Answers::Outcome& answers, ResolutionStep& step) {
 
 ResolutionResult Resolver::Resolve(Board& board, const Ruleset& rules, const WeaveState& weave,
                                    WeaveEndReason reason, Rng& refillRng, Rng& reshuffleRng,
-                                   std::int32_t attackTierBonus) {
+                                   std::int32_t attackTierBonus, const ForgeHook& onForged) {
     ResolutionResult result;
     result.Reason = reason;
     result.MultiplierPct = 100;
 
-    WovenStep woven = ResolveWovenStep(board, rules, weave, refillRng, attackTierBonus);
+    WovenStep woven = ResolveWovenStep(board, rules, weave, refillRng, attackTierBonus, onForged);
     result.Steps.push_back(std::move(woven.Step));
     // Exactly MaxCascades cascades at most; patterns the last one leaves wait for the next weave.
     for (std::int32_t n = 1; n <= MaxCascades; ++n) {
@@ -116,7 +116,8 @@ ResolutionResult Resolver::Resolve(Board& board, const Ruleset& rules, const Wea
 }
 
 Resolver::WovenStep Resolver::ResolveWovenStep(Board& board, const Ruleset& rules, const WeaveState& weave,
-                                               Rng& refillRng, std::int32_t attackTierBonus) {
+                                               Rng& refillRng, std::int32_t attackTierBonus,
+                                               const ForgeHook& onForged) {
     WovenStep woven;
     ResolutionStep& step = woven.Step;
     step.Kind = StepKind::Weave;
@@ -186,6 +187,7 @@ Resolver::WovenStep Resolver::ResolveWovenStep(Board& board, const Ruleset& rule
             forged.Hollow = true;
         }
         board[forged.At] = special;
+        if (onForged) onForged(board, forged);
     }
 
     SettleBoard(board, rules, step, refillRng);

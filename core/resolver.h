@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -20,6 +21,10 @@ class Resolver {
   public:
     static constexpr std::int32_t MaxCascades = 64;
 
+    // Called for each special as it is placed, before the board falls, so that whatever it does to the
+    // new special's cell (an inherited infection) falls and travels with the stone.
+    using ForgeHook = std::function<void(Board&, const ForgedSpecial&)>;
+
     // What the woven step yields beside its record: the tier sum of the fusions it fired.
     struct WovenStep {
         ResolutionStep Step;
@@ -29,10 +34,11 @@ class Resolver {
     // attackTierBonus raises the tier that Attack patterns forge (1 while Rampage lasts).
     static ResolutionResult Resolve(Board& board, const Ruleset& rules, const WeaveState& weave,
                                     WeaveEndReason reason, Rng& refillRng, Rng& reshuffleRng,
-                                    std::int32_t attackTierBonus);
+                                    std::int32_t attackTierBonus, const ForgeHook& onForged = {});
 
     static WovenStep ResolveWovenStep(Board& board, const Ruleset& rules, const WeaveState& weave,
-                                      Rng& refillRng, std::int32_t attackTierBonus);
+                                      Rng& refillRng, std::int32_t attackTierBonus,
+                                      const ForgeHook& onForged = {});
     static ResolutionStep ResolveCascadeStep(Board& board, const Ruleset& rules,
                                              const std::vector<Pattern>& patterns, std::int32_t index,
                                              Rng& refillRng);
