@@ -125,6 +125,11 @@ void CommandLog::Stage(std::int32_t tick, std::int32_t stage) {
     Append(Command(tick, CommandKind::NextStage, Coord(stage, 0), Coord()));
 }
 
+void CommandLog::Thaw(std::int32_t tick, std::int32_t until) {
+    Append(Command(tick, CommandKind::Thaw, Coord(until, 0), Coord()));
+    Touch(until);
+}
+
 void CommandLog::Touch(std::int32_t tick) { _endTick = std::max(_endTick, tick); }
 
 std::string CommandLog::Serialize() const {
@@ -149,6 +154,8 @@ std::string CommandLog::Serialize() const {
             case CommandKind::NextStage: line("s " + n(c.Tick) + " " + n(c.From.X)); break;
             case CommandKind::Pool: line("p " + n(c.Tick) + " " + n(c.From.X)); break;
             case CommandKind::Charge: line("c " + n(c.Tick) + " " + n(c.From.X)); break;
+            // A first token of its own: readers that predate it skip the line.
+            case CommandKind::Thaw: line("t " + n(c.Tick) + " " + n(c.From.X)); break;
             default: line("e " + n(c.Tick)); break;
         }
     }
@@ -197,6 +204,10 @@ CommandLog CommandLog::Parse(std::string_view text) {
                                      : head == "p" ? CommandKind::Pool
                                                    : CommandKind::Charge;
             commands.emplace_back(tick, kind, Coord(value, 0), Coord());
+        } else if (head == "t") {
+            const std::int32_t tick = f.Int(1);
+            const std::int32_t until = f.Int(2);
+            commands.emplace_back(tick, CommandKind::Thaw, Coord(until, 0), Coord());
         } else if (head == "e") {
             commands.emplace_back(f.Int(1), CommandKind::EndWeave, Coord(), Coord());
         } else if (head == "end") {

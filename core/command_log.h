@@ -11,7 +11,9 @@
 
 namespace Ombrel::Core {
 
-enum class CommandKind : std::int32_t { Move = 0, EndWeave = 1, NextStage = 2, Pool = 3, Charge = 4 };
+// Thaw: play resumed at From.X after the board time since Tick went unwatched (the boss's pending
+// tell then gets its full lead); the game does it on its own timing, so it is logged like a decision.
+enum class CommandKind : std::int32_t { Move = 0, EndWeave = 1, NextStage = 2, Pool = 3, Charge = 4, Thaw = 5 };
 
 // One decision of the player at a tick. From carries the source cell of a move, (stage, 0) for a
 // stage change and (stone type index, 0) for a pool use; To is the target cell of a move.
@@ -54,6 +56,8 @@ public:
     void End(std::int32_t tick, WeaveEndReason reason);
     void Pool(std::int32_t tick, StoneType type, bool charged);
     void Stage(std::int32_t tick, std::int32_t stage);
+    // Board time stood unwatched from tick until until; the end tick covers until.
+    void Thaw(std::int32_t tick, std::int32_t until);
     void Touch(std::int32_t tick);
 
     std::string Serialize() const;
