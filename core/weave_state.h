@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <set>
+#include <span>
 #include <vector>
 
 #include "core/cell.h"
@@ -51,6 +52,17 @@ class WeaveState {
 
     bool IsWeaving() const { return !Bound.empty() || !Fusions.empty(); }
     bool IsBound(Coord cell) const { return BoundCells.contains(cell); }
+
+    // Back to idle: nothing bound or charged, no window.
+    void Reset();
+    // Appends the pattern and adds its cells to BoundCells.
+    void Bind(BoundPattern pattern);
+    // Removes every bound pattern that holds one of the cells; BoundCells is left for RebuildBoundCells.
+    void Unbind(std::span<const Coord> cells);
+    // BoundCells anew: the cells of every bound pattern, then both cells of every charged fusion.
+    void RebuildBoundCells();
+    // The bound patterns, in Bound order, that hold at least one of the cells.
+    std::vector<BoundPattern> Overlapping(std::span<const Coord> cells) const;
 };
 
 }  // namespace Ombrel::Core
