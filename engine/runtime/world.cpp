@@ -292,6 +292,16 @@ std::optional<std::string> World::Setting(std::string_view name) const {
 
 void World::SetSetting(std::string name, std::string value) { _settings[std::move(name)] = std::move(value); }
 
+void World::UseDataFolder(std::filesystem::path root) {
+  _data.emplace(std::move(root));
+  _preferences = Preferences(*_data);
+}
+
+DataFolder& World::Data() {
+  if (!_data) throw StorageError("No data folder has been set.");
+  return *_data;
+}
+
 void World::DestroyPending() {
   // Callbacks below may destroy more; each round takes what is doomed so far.
   while (!_doomedObjects.empty() || !_doomedComponents.empty()) {

@@ -30,6 +30,8 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/routine.h"
 #include "engine/runtime/time.h"
+#include "engine/storage/data_folder.h"
+#include "engine/storage/preferences.h"
 
 namespace Ombrel::Engine {
 
@@ -109,6 +111,21 @@ class World {
   BuildInfo& Build() { return _build; }
   const BuildInfo& Build() const { return _build; }
 
+  // The screen's drawable size in pixels, kept up to date by the Application.
+  int ScreenWidth() const { return _screenWidth; }
+  int ScreenHeight() const { return _screenHeight; }
+  void SetScreenSize(int width, int height) {
+    _screenWidth = width;
+    _screenHeight = height;
+  }
+
+  // Storage: the app's private data folder and the preferences kept in it. Until a folder is set,
+  // Data() throws StorageError (which file stores log as a failed read or write) and the
+  // preferences live in memory only.
+  void UseDataFolder(std::filesystem::path root);
+  DataFolder& Data();
+  Preferences& Prefs() { return _preferences; }
+
   // Launch settings by name (the game's command-line options land here): nullopt when not given.
   std::optional<std::string> Setting(std::string_view name) const;
   void SetSetting(std::string name, std::string value);
@@ -153,6 +170,10 @@ class World {
   std::uint64_t _nextPassId = 1;
 
   std::map<std::string, std::string, std::less<>> _settings;
+  int _screenWidth = 0;
+  int _screenHeight = 0;
+  std::optional<DataFolder> _data;
+  Preferences _preferences;
 };
 
 }  // namespace Ombrel::Engine

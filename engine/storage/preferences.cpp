@@ -34,7 +34,7 @@ std::string_view Trim(std::string_view s) {
 Preferences::Preferences(DataFolder folder, std::string file) : _folder(std::move(folder)), _file(std::move(file)) {
   std::optional<std::string> text;
   try {
-    text = _folder.ReadText(_file);
+    text = _folder->ReadText(_file);
   } catch (const StorageError& error) {
     Log::Warning(std::string("The preferences could not be read: ") + error.what());
   }
@@ -89,11 +89,11 @@ void Preferences::DeleteAll() {
 }
 
 bool Preferences::Flush() {
-  if (!_dirty) return true;
+  if (!_dirty || !_folder) return true;
   std::string text;
   for (const auto& [key, value] : _values) text += key + " " + std::to_string(value) + "\n";
   try {
-    _folder.WriteTextAtomic(_file, text);
+    _folder->WriteTextAtomic(_file, text);
   } catch (const StorageError& error) {
     Log::Warning(std::string("The preferences could not be saved: ") + error.what());
     return false;

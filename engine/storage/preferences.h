@@ -9,6 +9,7 @@
 // skipped, so a damaged file costs only what it damaged.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ class Preferences {
  public:
   static constexpr std::string_view DefaultFile = "preferences.txt";
 
+  // A store in memory alone, for runs with no data folder; Flush keeps nothing.
+  Preferences() = default;
   // Reads the file when it exists; an unreadable file is logged and the store starts empty.
   explicit Preferences(DataFolder folder, std::string file = std::string(DefaultFile));
 
@@ -35,7 +38,7 @@ class Preferences {
   bool Flush();
 
  private:
-  DataFolder _folder;
+  std::optional<DataFolder> _folder;
   std::string _file;
   std::map<std::string, int, std::less<>> _values;
   bool _dirty = false;

@@ -1,0 +1,103 @@
+#pragma once
+// The game's process: SDL, the window with its GL context, the World and the frame loop.
+//
+// Each frame: SDL's events are turned into input and application events, then World::Step runs the
+// frame (see world.h). The Application adds two render passes around everyone else's:
+//   order BeginFrameOrder (the lowest): binds the window's framebuffer, sets the viewport to the
+//                                       drawable size and clears it to ClearColor
+//   order EndFrameOrder (the highest):  reads the frame back when a screenshot is due
+// Render and UI layers add their passes in between with World::AddRenderPass, and the UI answers
+// "is the pointer over UI" through Input::SetUiHitTest. The frame is presented after the step.
+//
+// Events: mouse and the first finger drive the one pointer (positions in drawable pixels, origin at
+// the bottom-left); Escape and Android's back key are the escape key; the app being sent to the
+// background or brought back reaches components as OnApplicationPause(true/false) (preferences are
+// flushed then, since a phone may end a background app without warning); window focus reaches them
+// as OnApplicationFocus, and losing it lets go of the pointer.
+//
+// Shutdown (window closed, --frames reached, Quit): the screenshot is written, preferences are
+// flushed, the world is torn down while GL still lives (so components free their GL objects), then
+// the context, the window and SDL go.
+
+#include <SDL.h>
+
+#include <climits>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/app/launch_options.h"
+#include "engine/gl/gl_context.h"
+#include "engine/gl/image.h"
+#include "engine/math/color.h"
+#include "engine/runtime/world.h"
+
+namespace Ombrel::Engine {
+
+class Application {
+ public:
+  static constexpr int BeginFrameOrder = INT_MIN;
+  static constexpr int EndFrameOrder = INT_MAX;
+
+  struct Config {
+    std::string Organization = "Ombrel";
+    std::string Name = "Ombrel";  // window title and the data folder's name
+    std::vector<GameOption> Options;
+  };
+
+  // Starts SDL, opens the window and its context and makes the world. Throws std::runtime_error
+  // when the platform cannot give a window or a context.
+  Application(Config config, LaunchOptions options);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // The living application, or nullptr.
+  static Application* Current();
+
+  // Runs the start hooks, loads the first scene and runs frames until the window is closed, Quit is
+  // called or --frames is reached. Returns the process exit code: 0, or 1 when the first scene is
+  // unknown or the screenshot could not be written.
+  int Run(std::string_view firstScene);
+  // Ends the loop after the current frame.
+  void Quit() { _quit = true; }
+
+  World& GetWorld() { return *_world; }
+  GlContext& Gl() { return *_gl; }
+  SDL_Window* Window() const { return _window; }
+  const LaunchOptions& Options() const { return _options; }
+  void SetClearColor(Color color) { _clear = color; }
+  // The last frame read back for --screenshot (empty before one was taken).
+  const Image& LastFrame() const { return _lastFrame; }
+
+  // Parses the command line, builds the application, lets setup register the scenes, runs. Errors
+  // in the command line print the usage and return 2; a platform failure is logged and returns 1.
+  static int Main(int argc, char** argv, Config config, const std::function<void(Application&)>& setup,
+                  std::string_view firstScene);
+
+ private:
+  void PollEvents();
+  void Handle(const SDL_Event& event);
+  Vector2 WindowPointToPixels(int x, int y) const;
+  void BeginFrame();
+  void EndFrame();
+  void UpdateScreenSize();
+
+  Config _config;
+  LaunchOptions _options;
+  Application* _previous = nullptr;
+  bool _sdlStarted = false;
+  SDL_Window* _window = nullptr;
+  std::unique_ptr<GlContext> _gl;
+  std::unique_ptr<World> _world;
+  Color _clear = Color::Black();
+  bool _quit = false;
+  bool _captureThisFrame = false;
+  Image _lastFrame;
+  std::optional<SDL_FingerID> _finger;
+};
+
+}  // namespace Ombrel::Engine

@@ -1,0 +1,57 @@
+#pragma once
+// The command line of the game executable: the engine's own options and those the game declares.
+//
+//   --headless          no window on screen (SDL's offscreen driver, Mesa's software GL), audio off,
+//                       and a fixed frame step (1000/60 ms unless --frame-ms says otherwise)
+//   --frames N          stop after N frames
+//   --frame-ms M        every frame lasts exactly M milliseconds of game time
+//   --screenshot FILE   write the last frame drawn to FILE as PNG
+//   --size WxH          window size in screen points (a phone's 9:19.5, 360x780, by default)
+//   --data DIR          keep preferences and files in DIR instead of the app's own folder
+//   --as-device         behave as on a phone, not as on a developer's machine (build queries)
+//   --help              print the usage and exit
+// Game options are declared by the game (GameOption) and land in the world's settings by name,
+// "1" for a flag.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Ombrel::Engine {
+
+struct GameOption {
+  std::string Name;  // without the leading "--"
+  std::string ValueName;  // empty for a flag, else what the value is, as the usage shows it
+  std::string Help;
+};
+
+struct LaunchOptions {
+  static constexpr int DefaultWidth = 360;
+  static constexpr int DefaultHeight = 780;
+  static constexpr double HeadlessFrameMs = 1000.0 / 60.0;
+
+  bool Headless = false;
+  std::optional<long long> Frames;
+  std::optional<double> FrameMs;
+  std::optional<std::filesystem::path> Screenshot;
+  std::optional<std::filesystem::path> DataPath;
+  int Width = DefaultWidth;
+  int Height = DefaultHeight;
+  bool AsDevice = false;
+  bool Help = false;
+  std::map<std::string, std::string> Settings;
+
+  // The fixed step in seconds, or 0 for real time.
+  double CaptureStepSeconds() const;
+};
+
+// The arguments after the program name. Throws std::invalid_argument with a line that names the
+// offending argument.
+LaunchOptions ParseCommandLine(std::span<const std::string> args, std::span<const GameOption> gameOptions);
+std::string Usage(std::string_view program, std::span<const GameOption> gameOptions);
+
+}  // namespace Ombrel::Engine
