@@ -73,7 +73,7 @@ Application::Application(Config config, LaunchOptions options)
 }
 
 Application::~Application() {
-  _world->Prefs().Flush();
+  // The world flushes the preferences once its components are gone.
   _world.reset();
   _gl.reset();
   SDL_DestroyWindow(_window);
@@ -181,11 +181,17 @@ void Application::Handle(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
       if (event.motion.which != SDL_TOUCH_MOUSEID) input.PointerMove(WindowPointToPixels(event.motion.x, event.motion.y));
       break;
+    case SDL_MOUSEWHEEL:
+      if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+        const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        input.Scroll({event.wheel.preciseX * flip, event.wheel.preciseY * flip});
+      }
+      break;
     case SDL_FINGERDOWN:
       // The first finger down is the pointer until it lifts; other fingers are ignored.
       if (!_finger) {
         _finger = event.tfinger.fingerId;
-        input.PointerDown(fingerPixels(event.tfinger.x, event.tfinger.y));
+        input.PointerDown(fingerPixels(event.tfinger.x, event.tfinger.y), true);
       }
       break;
     case SDL_FINGERMOTION:

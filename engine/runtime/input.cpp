@@ -2,8 +2,9 @@
 
 namespace Ombrel::Engine {
 
-void Input::PointerDown(Vector2 screen) {
+void Input::PointerDown(Vector2 screen, bool touch) {
   _position = screen;
+  _touch = touch;
   _held = true;
   _pressed = true;
 }
@@ -23,6 +24,7 @@ void Input::EndFrame() {
   _pressed = false;
   _released = false;
   _escape = false;
+  _scroll = {};
 }
 
 }  // namespace Ombrel::Engine

@@ -29,14 +29,19 @@ class Input {
   bool IsPointerOverUi() const { return _uiHitTest && _uiHitTest(_position); }
   void SetUiHitTest(UiHitTest hitTest) { _uiHitTest = std::move(hitTest); }
   bool EscapePressed() const { return _escape; }
+  // Whether the pointer is (or last was) a finger rather than the mouse.
+  bool PointerIsTouch() const { return _touch; }
+  // Mouse wheel steps since the previous frame (y > 0: away from the user).
+  Vector2 ScrollDelta() const { return _scroll; }
 
   // Fed by the platform (and by tests).
-  void PointerDown(Vector2 screen);
+  void PointerDown(Vector2 screen, bool touch = false);
   void PointerMove(Vector2 screen) { _position = screen; }
   void PointerUp(Vector2 screen);
   // The pointer is let go without a position, as when the window loses focus mid-drag.
   void PointerCancel();
   void Escape() { _escape = true; }
+  void Scroll(Vector2 steps) { _scroll = _scroll + steps; }
   void EndFrame();
 
  private:
@@ -45,6 +50,8 @@ class Input {
   bool _pressed = false;
   bool _released = false;
   bool _escape = false;
+  bool _touch = false;
+  Vector2 _scroll;
   UiHitTest _uiHitTest;
 };
 

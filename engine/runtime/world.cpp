@@ -46,6 +46,8 @@ World::World() : _routines(_time) {
 
 World::~World() {
   DestroyAll();
+  // Last, so what components store while being torn down is kept too.
+  _preferences.Flush();
   g_current = _previous;
 }
 

@@ -121,7 +121,7 @@ class World {
 
   // Storage: the app's private data folder and the preferences kept in it. Until a folder is set,
   // Data() throws StorageError (which file stores log as a failed read or write) and the
-  // preferences live in memory only.
+  // preferences live in memory only. The world flushes the preferences when it is destroyed.
   void UseDataFolder(std::filesystem::path root);
   DataFolder& Data();
   Preferences& Prefs() { return _preferences; }

@@ -95,9 +95,13 @@ class Probe : public Component {
     const long long frame = GetWorld().GetTime().FrameCount();
     if (in.PointerPressed() || in.PointerReleased() || in.EscapePressed()) {
       Seen.push_back("frame " + std::to_string(frame) + (in.PointerPressed() ? " pressed" : "") +
+                     (in.PointerIsTouch() ? " touch" : "") +
                      (in.PointerReleased() ? " released" : "") + (in.PointerHeld() ? " held" : "") +
                      (in.EscapePressed() ? " escape" : "") + " at " + std::to_string(int(in.PointerPosition().x)) +
                      "," + std::to_string(int(in.PointerPosition().y)));
+    }
+    if (in.ScrollDelta() != Vector2{}) {
+      Seen.push_back("scroll " + std::to_string(int(in.ScrollDelta().x)) + "," + std::to_string(int(in.ScrollDelta().y)));
     }
     if (_events.empty() || frame > static_cast<long long>(_events.size())) return;
     for (const SDL_Event& e : _events[frame - 1]) {
@@ -129,6 +133,15 @@ SDL_Event Key(SDL_Keycode key) {
   return e;
 }
 
+SDL_Event Wheel(float x, float y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.preciseX = x;
+  e.wheel.preciseY = y;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  return e;
+}
+
 SDL_Event Of(Uint32 type) {
   SDL_Event e{};
   e.type = type;
@@ -151,7 +164,7 @@ TEST(Application, TouchKeysAndAppEventsReachTheComponents) {
     probe->_events = {
         {Finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f), Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f)},
         {Finger(SDL_FINGERMOTION, 8, 0.1f, 0.1f), Finger(SDL_FINGERUP, 7, 0.5f, 0.5f)},
-        {Key(SDLK_ESCAPE), Key(SDLK_AC_BACK)},
+        {Key(SDLK_ESCAPE), Key(SDLK_AC_BACK), Wheel(0, 2), Wheel(0, 1)},
         {Of(SDL_APP_WILLENTERBACKGROUND), Of(SDL_APP_DIDENTERFOREGROUND), Window(SDL_WINDOWEVENT_FOCUS_LOST),
          Window(SDL_WINDOWEVENT_FOCUS_GAINED)},
     };
@@ -161,8 +174,9 @@ TEST(Application, TouchKeysAndAppEventsReachTheComponents) {
   const int w = app.GetWorld().ScreenWidth(), h = app.GetWorld().ScreenHeight();
   const std::string down = std::to_string(w / 4) + "," + std::to_string(h / 4);
   const std::string up = std::to_string(w / 2) + "," + std::to_string(h / 2);
-  EXPECT_THAT(probe->Seen, ElementsAre("frame 2 pressed held at " + down, "frame 3 released at " + up,
-                                       "frame 4 escape at " + up, "pause", "resume", "blur", "focus"))
+  EXPECT_THAT(probe->Seen, ElementsAre("frame 2 pressed touch held at " + down, "frame 3 touch released at " + up,
+                                       "frame 4 touch escape at " + up, "scroll 0,3", "pause", "resume", "blur",
+                                       "focus"))
       << "the second finger is ignored; back counts as escape";
   EXPECT_EQ(Preferences(DataFolder(temp.Path())).GetInt("pending"), 3) << "going to the background flushes";
 }

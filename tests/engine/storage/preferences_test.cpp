@@ -1,5 +1,7 @@
 #include "engine/storage/preferences.h"
 
+#include "engine/runtime/world.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -31,6 +33,25 @@ TEST(Preferences, ChangesReachTheFileOnlyWhenFlushed) {
   prefs.DeleteKey("a.key");
   prefs.Flush();
   EXPECT_EQ(folder.ReadText("preferences.txt"), "ombrel.music 0\n");
+}
+
+TEST(Preferences, TheWorldFlushesWhenItIsTornDown) {
+  TempFolder temp;
+  {
+    World world;
+    world.UseDataFolder(temp.Path());
+    world.Prefs().SetInt("ombrel.music", 0);
+  }
+  EXPECT_EQ(Preferences(DataFolder(temp.Path())).GetInt("ombrel.music", 1), 0);
+}
+
+TEST(Preferences, WithoutAFolderTheyLiveInMemory) {
+  Preferences prefs;
+  prefs.SetInt("k", 2);
+  EXPECT_EQ(prefs.GetInt("k"), 2);
+  EXPECT_TRUE(prefs.Flush());
+  World world;
+  EXPECT_THROW(world.Data(), StorageError);
 }
 
 TEST(Preferences, DamagedLinesAreSkippedAndTheRestKept) {
