@@ -48,6 +48,7 @@ World::~World() {
   DestroyAll();
   // Last, so what components store while being torn down is kept too.
   _preferences.Flush();
+  while (!_services.empty()) _services.pop_back();
   g_current = _previous;
 }
 

@@ -21,6 +21,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime/build_info.h"
@@ -126,6 +129,30 @@ class World {
   DataFolder& Data();
   Preferences& Prefs() { return _preferences; }
 
+  // Per-world state of the layers above (a UI system, a sprite batcher): one instance per type, made
+  // on first request from World& when T takes it, else by default; destroyed with the world, after
+  // every object (so components may still reach it in OnDestroy), newest first.
+  template <class T>
+  T& Service() {
+    if (T* found = FindService<T>()) return *found;
+    std::unique_ptr<T> made;
+    if constexpr (std::is_constructible_v<T, World&>) {
+      made = std::make_unique<T>(*this);
+    } else {
+      made = std::make_unique<T>();
+    }
+    T& service = *made;
+    _services.push_back({std::type_index(typeid(T)), std::shared_ptr<void>(std::move(made))});
+    return service;
+  }
+  template <class T>
+  T* FindService() const {
+    for (const auto& [type, service] : _services) {
+      if (type == std::type_index(typeid(T))) return static_cast<T*>(service.get());
+    }
+    return nullptr;
+  }
+
   // Launch settings by name (the game's command-line options land here): nullopt when not given.
   std::optional<std::string> Setting(std::string_view name) const;
   void SetSetting(std::string name, std::string value);
@@ -174,6 +201,7 @@ class World {
   int _screenHeight = 0;
   std::optional<DataFolder> _data;
   Preferences _preferences;
+  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> _services;
 };
 
 }  // namespace Ombrel::Engine

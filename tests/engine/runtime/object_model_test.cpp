@@ -386,6 +386,28 @@ TEST(Worlds, CurrentIsTheInnermostLivingWorld) {
   EXPECT_EQ(World::Current(), nullptr);
 }
 
+struct Counter {
+  int Count = 0;
+};
+struct Hooked {
+  explicit Hooked(World& w) : Pass(w.AddRenderPass(0, [this] { ++Frames; })) {}
+  std::uint64_t Pass;
+  int Frames = 0;
+};
+
+TEST(Worlds, ServicesAreOnePerTypeAndWorld) {
+  World world;
+  EXPECT_EQ(world.FindService<Counter>(), nullptr);
+  world.Service<Counter>().Count = 3;
+  EXPECT_EQ(world.Service<Counter>().Count, 3);
+  EXPECT_EQ(world.FindService<Counter>(), &world.Service<Counter>());
+  Hooked& hooked = world.Service<Hooked>();
+  world.Step(Step);
+  EXPECT_EQ(hooked.Frames, 1) << "made from the world it serves";
+  World other;
+  EXPECT_EQ(other.FindService<Counter>(), nullptr);
+}
+
 TEST(Worlds, RenderPassesRunByOrderThenAddition) {
   World world;
   std::vector<int> ran;
