@@ -10,21 +10,22 @@ namespace {
 constexpr int kPadding = 1;
 }  // namespace
 
+namespace {
+// Transparent white, so a glyph's fringe blends toward its own colour and never toward black.
+Image Blank(int size) { return Image::Filled(size, size, Rgba8{255, 255, 255, 0}); }
+}  // namespace
+
 GlyphAtlas::GlyphAtlas(FontLibrary& fonts, int startSize, int maxSize)
-    : fonts_(fonts), size_(startSize), maxSize_(std::max(startSize, maxSize)),
-      pixels_(static_cast<size_t>(startSize) * startSize * 4, 0) {
-  // Transparent white, so a glyph's fringe blends toward its own colour and never toward black.
-  for (size_t i = 0; i < pixels_.size(); i += 4) std::memset(&pixels_[i], 255, 3);
-}
+    : fonts_(fonts), maxSize_(std::max(startSize, maxSize)), pixels_(Blank(startSize)) {}
 
 bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
-  if (w + kPadding > size_ || h + kPadding > size_) return false;
-  if (shelfX_ + w + kPadding > size_) {  // the open shelf is full: start a new one under it
+  if (w + kPadding > Size() || h + kPadding > Size()) return false;
+  if (shelfX_ + w + kPadding > Size()) {  // the open shelf is full: start a new one under it
     shelfY_ += shelfHeight_;
     shelfX_ = 0;
     shelfHeight_ = 0;
   }
-  if (shelfY_ + h + kPadding > size_) return false;
+  if (shelfY_ + h + kPadding > Size()) return false;
   x = shelfX_;
   y = shelfY_;
   shelfX_ += w + kPadding;
@@ -34,22 +35,20 @@ bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
 
 void GlyphAtlas::Grow() {
   // Doubling keeps every glyph at its pixel place: only the normalised coordinates change.
-  const int newSize = size_ * 2;
-  std::vector<std::uint8_t> grown(static_cast<size_t>(newSize) * newSize * 4, 0);
-  for (size_t i = 0; i < grown.size(); i += 4) std::memset(&grown[i], 255, 3);
-  for (int row = 0; row < size_; ++row) {
-    std::memcpy(&grown[static_cast<size_t>(row) * newSize * 4], &pixels_[static_cast<size_t>(row) * size_ * 4],
-                static_cast<size_t>(size_) * 4);
+  const int size = Size();
+  Image grown = Blank(size * 2);
+  for (int row = 0; row < size; ++row) {
+    std::memcpy(&grown.Pixels[static_cast<size_t>(row) * size * 2 * 4],
+                &pixels_.Pixels[static_cast<size_t>(row) * size * 4], static_cast<size_t>(size) * 4);
   }
   // The open shelf continues across the new width; rows below it are fresh.
   pixels_ = std::move(grown);
-  size_ = newSize;
   ++version_;
 }
 
 void GlyphAtlas::Empty() {
   glyphs_.clear();
-  for (size_t i = 0; i < pixels_.size(); i += 4) pixels_[i + 3] = 0;
+  pixels_ = Blank(Size());
   shelfX_ = shelfY_ = shelfHeight_ = 0;
   ++generation_;
   ++version_;
@@ -63,7 +62,7 @@ const AtlasGlyph& GlyphAtlas::Get(FontStyle style, int pixelSize, char32_t codep
   if (bitmap.Width > 0) {
     int x = 0, y = 0;
     while (!Place(bitmap.Width, bitmap.Height, x, y)) {
-      if (size_ < maxSize_) {
+      if (Size() < maxSize_) {
         Grow();
       } else if (shelfY_ == 0 && shelfX_ == 0) {
         glyph.Width = glyph.Height = 0;  // larger than the whole atlas: drawn as nothing
@@ -76,7 +75,7 @@ const AtlasGlyph& GlyphAtlas::Get(FontStyle style, int pixelSize, char32_t codep
       glyph.X = x;
       glyph.Y = y;
       for (int row = 0; row < bitmap.Height; ++row) {
-        std::memcpy(&pixels_[(static_cast<size_t>(y + row) * size_ + x) * 4],
+        std::memcpy(&pixels_.Pixels[(static_cast<size_t>(y + row) * Size() + x) * 4],
                     &bitmap.Rgba[static_cast<size_t>(row) * bitmap.Width * 4], static_cast<size_t>(bitmap.Width) * 4);
       }
       ++version_;

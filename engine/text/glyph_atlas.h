@@ -2,10 +2,10 @@
 // CPU side only: the renderer uploads Pixels() whenever Version() has moved on.
 #pragma once
 
+#include "engine/gl/image.h"
 #include "engine/text/font_library.h"
 
 #include <cstdint>
-#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -31,9 +31,9 @@ class GlyphAtlas {
   const AtlasGlyph& Get(FontStyle style, int pixelSize, char32_t codepoint);
 
   // The atlas edge in pixels.
-  int Size() const { return size_; }
-  // Size() x Size() RGBA pixels, row 0 at the top: white, with the glyphs' coverage in alpha.
-  std::span<const std::uint8_t> Pixels() const { return pixels_; }
+  int Size() const { return pixels_.Width; }
+  // Size() x Size() pixels, row 0 at the top: white, with the glyphs' coverage in alpha.
+  const Image& Pixels() const { return pixels_; }
   // Moves on whenever a pixel changes or the atlas grows.
   std::uint64_t Version() const { return version_; }
   // Moves on whenever the atlas is emptied.
@@ -59,9 +59,8 @@ class GlyphAtlas {
   void Empty();
 
   FontLibrary& fonts_;
-  int size_;
   int maxSize_;
-  std::vector<std::uint8_t> pixels_;
+  Image pixels_;
   std::unordered_map<Key, AtlasGlyph, KeyHash> glyphs_;
   int shelfY_ = 0;       // top of the open shelf
   int shelfHeight_ = 0;  // height of the open shelf

@@ -169,10 +169,9 @@ std::vector<GlyphQuad> BuildGlyphQuads(const TextLayout& layout, GlyphAtlas& atl
       quad.Position = {g.Pen.x + static_cast<float>(ink.Left) * upp,
                        g.Pen.y + static_cast<float>(ink.Top - ink.Height) * upp, static_cast<float>(ink.Width) * upp,
                        static_cast<float>(ink.Height) * upp};
-      quad.U0 = static_cast<float>(ink.X);
-      quad.V0 = static_cast<float>(ink.Y);
-      quad.U1 = static_cast<float>(ink.X + ink.Width);
-      quad.V1 = static_cast<float>(ink.Y + ink.Height);
+      // Atlas rows count down from the top; texture coordinates count up from the bottom.
+      quad.Uv = {static_cast<float>(ink.X), static_cast<float>(-(ink.Y + ink.Height)), static_cast<float>(ink.Width),
+                 static_cast<float>(ink.Height)};
       quad.Colour = g.Colour;
       quads.push_back(quad);
     }
@@ -181,10 +180,7 @@ std::vector<GlyphQuad> BuildGlyphQuads(const TextLayout& layout, GlyphAtlas& atl
   // Normalised only now: the atlas may have grown while the glyphs went in, keeping their pixel places.
   const float size = static_cast<float>(atlas.Size());
   for (GlyphQuad& quad : quads) {
-    quad.U0 /= size;
-    quad.V0 /= size;
-    quad.U1 /= size;
-    quad.V1 /= size;
+    quad.Uv = {quad.Uv.x / size, 1.0f + quad.Uv.y / size, quad.Uv.width / size, quad.Uv.height / size};
   }
   return quads;
 }

@@ -59,11 +59,11 @@ struct TextLayout {
 TextLayout LayOutText(std::string_view text, const TextSettings& settings, const Rect& box, float pixelsPerUnit,
                       FontLibrary& fonts);
 
-// A glyph's ink as a textured quad: where it lies in the box's space, and its atlas coordinates with
-// (u0, v0) at the ink's top-left and v counted down from the atlas's top row.
+// A glyph's ink as a textured quad: where it lies in the box's space, and where in the atlas texture,
+// whose bottom row is v = 0 as for every texture.
 struct GlyphQuad {
   Rect Position;
-  float U0 = 0, V0 = 0, U1 = 0, V1 = 0;
+  Rect Uv;
   Color Colour;
 };
 

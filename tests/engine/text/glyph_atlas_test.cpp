@@ -9,7 +9,7 @@ namespace Ombrel::Engine {
 namespace {
 
 std::uint8_t AlphaAt(const GlyphAtlas& atlas, int x, int y) {
-  return atlas.Pixels()[(static_cast<size_t>(y) * atlas.Size() + x) * 4 + 3];
+  return atlas.Pixels().At(x, y).A;
 }
 
 // The atlas's alpha under a glyph's box, row by row, to compare before and after the atlas changes.
