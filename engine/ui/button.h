@@ -1,0 +1,50 @@
+// A pressable element: raises its click handlers when tapped while interactable, and tints its
+// graphic for the normal, pressed and disabled looks. Other components on the same object (press
+// feedback, hold logic) hear the same pointer events alongside it.
+#pragma once
+
+#include "engine/runtime/component.h"
+#include "engine/runtime/event.h"
+#include "engine/runtime/ref.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_handlers.h"
+
+namespace Ombrel::Engine {
+
+class Button : public Component,
+               public IPointerDownHandler,
+               public IPointerUpHandler,
+               public IPointerExitHandler,
+               public IPointerClickHandler {
+ public:
+  // Off: clicks are ignored and the graphic shows DisabledColor.
+  bool Interactable = true;
+  // The graphic tinted for the looks; the graphic on the button's own object when not set.
+  Ref<Graphic> TargetGraphic;
+  Color NormalColor = Color::White();
+  Color PressedColor{0.78f, 0.78f, 0.78f, 1};
+  Color DisabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  // Raised on each click.
+  Event<> OnClick;
+
+  // Its own flag, and every group above it interactable.
+  bool IsInteractable() const;
+  // A press on it is held (and has not left it).
+  bool IsPressed() const { return pressed_; }
+
+  void OnPointerDown(const PointerEventData& data) override;
+  void OnPointerUp(const PointerEventData& data) override;
+  void OnPointerExit(const PointerEventData& data) override;
+  void OnPointerClick(const PointerEventData& data) override;
+
+ protected:
+  void Awake() override;
+  void LateUpdate() override;
+  void OnDisable() override;
+
+ private:
+  void ShowLook();
+  bool pressed_ = false;
+};
+
+}  // namespace Ombrel::Engine

@@ -1,0 +1,57 @@
+// Something a canvas draws: a mesh in its rectangle's space, a texture and a colour. Subclasses
+// fill the mesh; custom-mesh graphics derive from it directly and ask for a rebuild when their
+// shape changes.
+#pragma once
+
+#include "engine/math/color.h"
+#include "engine/runtime/component.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_mesh.h"
+
+namespace Ombrel::Engine {
+
+class GlyphAtlas;
+class Texture;
+
+// What a graphic may need while it builds its mesh.
+struct UiBuildContext {
+  float PixelsPerUnit = 1;                  // screen pixels per UI unit: text is drawn at this density
+  GlyphAtlas* Atlas = nullptr;              // where text finds its glyphs
+  const Texture* AtlasTexture = nullptr;    // the atlas on the GPU (none without GL)
+};
+
+class Graphic : public Component {
+ public:
+  // The graphic's own colour, baked into the mesh by images and labels.
+  Engine::Color Colour = Engine::Color::White();
+  // Whether it catches the pointer (its rectangle is the area that does).
+  bool RaycastTarget = true;
+  // A colour over the mesh that needs no rebuild: how buttons show their states.
+  Engine::Color Tint = Engine::Color::White();
+
+  // Asks for the mesh to be built again before the next draw.
+  void SetVerticesDirty() { dirty_ = true; }
+  // The graphic's rectangle (added with the graphic when the object has none).
+  RectTransform& GetRectTransform() const { return *rect_; }
+
+  // The mesh for this frame, built when asked for, when the rectangle changed, or when the
+  // subclass says its look changed.
+  const UiMesh& Mesh(const UiBuildContext& context);
+  // The texture drawn with; nullptr draws plain white.
+  virtual const Texture* MainTexture(const UiBuildContext& context) const;
+
+ protected:
+  void Awake() override;
+  // Fills `mesh` (empty on entry) for the rectangle `rect`, in the rectangle's own space.
+  virtual void PopulateMesh(UiMesh& mesh, const Engine::Rect& rect, const UiBuildContext& context) = 0;
+  // Whether the mesh must be rebuilt although nobody asked; images rebuild every frame (a quad is cheap).
+  virtual bool LookChanged(const UiBuildContext&) { return false; }
+
+ private:
+  RectTransform* rect_ = nullptr;
+  UiMesh mesh_;
+  Engine::Rect builtFor_{};
+  bool dirty_ = true;
+};
+
+}  // namespace Ombrel::Engine

@@ -1,0 +1,46 @@
+// A text label: rich text laid out in its rectangle and drawn from the shared glyph atlas at the
+// canvas's pixel density, so it is sharp on every phone.
+#pragma once
+
+#include "engine/text/text_layout.h"
+#include "engine/ui/graphic.h"
+
+#include <string>
+
+namespace Ombrel::Engine {
+
+class Label : public Graphic {
+ public:
+  // UTF-8; with RichText on, the size, colour and bold tags apply (see rich_text.h).
+  std::string Text;
+  float FontSize = 36;
+  FontStyle Style = FontStyle::Regular;
+  TextAlignment Alignment = TextAlignment::Left;
+  TextVerticalAlignment Vertical = TextVerticalAlignment::Top;
+  bool Wrap = true;
+  bool RichText = true;
+  float LineSpacing = 1;
+
+  // Labels catch no touches unless asked: text over a button must not take its press.
+  Label() { RaycastTarget = false; }
+
+  const Texture* MainTexture(const UiBuildContext& context) const override;
+  // The layout of the last build (its size serves to fit rectangles to their text).
+  const TextLayout& Layout() const { return layout_; }
+
+ protected:
+  void PopulateMesh(UiMesh& mesh, const Engine::Rect& rect, const UiBuildContext& context) override;
+  bool LookChanged(const UiBuildContext& context) override;
+
+ private:
+  TextSettings Settings() const;
+
+  TextLayout layout_;
+  // What the mesh was built from.
+  std::string builtText_;
+  TextSettings builtSettings_;
+  float builtDensity_ = 0;
+  std::uint64_t builtGeneration_ = 0;
+};
+
+}  // namespace Ombrel::Engine

@@ -1,0 +1,275 @@
+#include "engine/ui/ui_system.h"
+
+#include "engine/runtime/game_object.h"
+#include "engine/runtime/log.h"
+#include "engine/runtime/world.h"
+#include "engine/text/shared_text.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/pointer_handlers.h"
+#include "engine/ui/ui_renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <map>
+
+namespace Ombrel::Engine {
+
+namespace {
+
+// After the world's own passes: the UI draws over everything.
+constexpr int kUiPassOrder = 1000;
+
+std::map<const World*, std::weak_ptr<UiSystem>>& Systems() {
+  static std::map<const World*, std::weak_ptr<UiSystem>> systems;
+  return systems;
+}
+
+int WheelWatch(void* system, SDL_Event* event) {
+  if (event->type == SDL_MOUSEWHEEL) {
+    float steps = event->wheel.preciseY;
+    if (event->wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+    static_cast<UiSystem*>(system)->AddWheel(steps);
+  }
+  return 0;
+}
+
+template <class Handler, class F>
+void EachHandler(GameObject& object, F&& f) {
+  for (Component* component : object.Components()) {
+    if (!component->IsActiveAndEnabled()) continue;
+    if (auto* handler = dynamic_cast<Handler*>(component)) f(*handler);
+  }
+}
+
+template <class Handler>
+bool HasHandler(GameObject& object) {
+  bool found = false;
+  EachHandler<Handler>(object, [&](Handler&) { found = true; });
+  return found;
+}
+
+// Calls `call` on each handler, re-checking each before its turn: an earlier handler may disable it.
+template <class Handler, class F>
+void Dispatch(GameObject& object, F&& call) {
+  std::vector<Ref<Component>> targets;
+  EachHandler<Handler>(object, [&](Handler& h) { targets.emplace_back(dynamic_cast<Component*>(&h)); });
+  for (const Ref<Component>& target : targets) {
+    if (!target || !target->IsActiveAndEnabled()) continue;
+    try {
+      call(*dynamic_cast<Handler*>(target.Get()));
+    } catch (...) {
+      Log::Exception(std::current_exception());
+    }
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<UiSystem> UiSystem::For(World& world) {
+  auto& slot = Systems()[&world];
+  if (auto existing = slot.lock()) return existing;
+  auto made = std::make_shared<UiSystem>(world);
+  slot = made;
+  return made;
+}
+
+UiSystem::UiSystem(World& world) : world_(world) {
+  pass_ = world_.AddRenderPass(kUiPassOrder, [this] { Frame(); });
+  world_.GetInput().SetUiHitTest([this](Vector2 screen) { return Raycast(screen) != nullptr; });
+  SDL_AddEventWatch(WheelWatch, this);
+}
+
+UiSystem::~UiSystem() {
+  SDL_DelEventWatch(WheelWatch, this);
+  world_.GetInput().SetUiHitTest(nullptr);
+  world_.RemoveRenderPass(pass_);
+  auto& systems = Systems();
+  if (auto found = systems.find(&world_); found != systems.end() && found->second.expired()) systems.erase(found);
+}
+
+void UiSystem::AddCanvas(Canvas& canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+}
+
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+  std::erase(canvases_, &canvas);
+  std::erase_if(entries_, [&](const Entry& e) { return e.Owner == &canvas; });
+}
+
+Vector2 UiSystem::ScreenSize() const {
+  if (screenOverride_) return *screenOverride_;
+  if (SDL_Window* window = SDL_GL_GetCurrentWindow()) {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    if (w > 0 && h > 0) return {static_cast<float>(w), static_cast<float>(h)};
+  }
+  return {1080, 1920};
+}
+
+void UiSystem::LayOut() {
+  const Vector2 screen = ScreenSize();
+  for (Canvas* canvas : canvases_) {
+    canvas->Fit(screen);
+    // Parents first, so each child is placed in its parent's new rectangle.
+    std::vector<GameObject*> pending{&canvas->Owner()};
+    while (!pending.empty()) {
+      GameObject* object = pending.back();
+      pending.pop_back();
+      if (object != &canvas->Owner()) {
+        if (auto* rect = object->GetComponent<RectTransform>()) rect->Apply();
+      }
+      const auto& children = object->Children();
+      for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(*it);
+    }
+  }
+}
+
+void UiSystem::Collect() {
+  entries_.clear();
+  std::vector<Canvas*> order = canvases_;
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->SortingOrder < b->SortingOrder; });
+  for (Canvas* canvas : order) {
+    if (!canvas->IsActiveAndEnabled()) continue;
+    const GroupEffect above = canvas->Owner().Parent() ? GroupsAbove(*canvas->Owner().Parent()) : GroupEffect{};
+    Walk(canvas->Owner(), *canvas, above.Alpha, above.BlocksRaycasts, std::nullopt);
+  }
+}
+
+void UiSystem::Walk(GameObject& object, const Canvas& canvas, float alpha, bool blocks, std::optional<Rect> clip) {
+  if (!object.ActiveSelf() || object.IsDestroying()) return;
+  if (&object != &canvas.Owner() && object.GetComponent<Canvas>()) return;  // a canvas of its own
+  for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
+    if (!group->IsActiveAndEnabled()) continue;
+    alpha = group->IgnoreParentGroups ? group->Alpha : alpha * group->Alpha;
+    blocks = group->IgnoreParentGroups ? group->BlocksRaycasts : blocks && group->BlocksRaycasts;
+  }
+  const RectMask* mask = object.GetComponent<RectMask>();
+  const RectTransform* rect = object.GetComponent<RectTransform>();
+  if (mask && mask->IsActiveAndEnabled() && rect) {
+    const Affine2 toScreen = object.GetTransform().LocalToWorld();
+    const Rect r = rect->GetRect();
+    Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (Vector2 corner : {r.Min(), r.Max(), Vector2{r.x, r.y + r.height}, Vector2{r.x + r.width, r.y}}) {
+      const Vector2 p = toScreen.Apply(corner);
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    const Rect bounds = Rect::MinMax(lo, hi);
+    clip = clip ? clip->Intersect(bounds) : bounds;
+  }
+  for (Graphic* graphic : object.GetComponents<Graphic>()) {
+    if (!graphic->IsActiveAndEnabled()) continue;
+    entries_.push_back({graphic, &canvas, object.GetTransform().LocalToWorld(), clip, alpha, blocks});
+  }
+  for (GameObject* child : object.Children()) Walk(*child, canvas, alpha, blocks, clip);
+}
+
+GameObject* UiSystem::Raycast(Vector2 screen) const {
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+    Graphic* graphic = it->Drawn.Get();
+    if (!graphic || !graphic->RaycastTarget || !it->BlocksRaycasts || !graphic->IsActiveAndEnabled()) continue;
+    if (it->Clip && !it->Clip->Contains(screen)) continue;
+    const auto local = ScreenPointToLocalPoint(it->ToScreen, screen);
+    if (local && graphic->GetRectTransform().GetRect().Contains(*local)) return &graphic->Owner();
+  }
+  return nullptr;
+}
+
+UiSystem::Scene::Node UiSystem::Scene::Raycast(Vector2 screen) const { return Node(System->Raycast(screen)); }
+
+UiSystem::Scene::Node UiSystem::Scene::Parent(const Node& node) const {
+  return node ? Node(node->Parent()) : Node();
+}
+
+bool UiSystem::Scene::Handles(const Node& node, PointerEvent event) const {
+  if (!node) return false;
+  GameObject& o = *node;
+  switch (event) {
+    case PointerEvent::Enter: return HasHandler<IPointerEnterHandler>(o);
+    case PointerEvent::Exit: return HasHandler<IPointerExitHandler>(o);
+    case PointerEvent::Down: return HasHandler<IPointerDownHandler>(o);
+    case PointerEvent::Up: return HasHandler<IPointerUpHandler>(o);
+    case PointerEvent::Click: return HasHandler<IPointerClickHandler>(o);
+    case PointerEvent::BeginDrag: return HasHandler<IBeginDragHandler>(o);
+    case PointerEvent::Drag: return HasHandler<IDragHandler>(o);
+    case PointerEvent::EndDrag: return HasHandler<IEndDragHandler>(o);
+    case PointerEvent::Scroll: return HasHandler<IScrollHandler>(o);
+  }
+  return false;
+}
+
+void UiSystem::Scene::Send(const Node& node, PointerEvent event, const PointerEventData& data) const {
+  if (!node) return;
+  GameObject& o = *node;
+  switch (event) {
+    case PointerEvent::Enter: return Dispatch<IPointerEnterHandler>(o, [&](auto& h) { h.OnPointerEnter(data); });
+    case PointerEvent::Exit: return Dispatch<IPointerExitHandler>(o, [&](auto& h) { h.OnPointerExit(data); });
+    case PointerEvent::Down: return Dispatch<IPointerDownHandler>(o, [&](auto& h) { h.OnPointerDown(data); });
+    case PointerEvent::Up: return Dispatch<IPointerUpHandler>(o, [&](auto& h) { h.OnPointerUp(data); });
+    case PointerEvent::Click: return Dispatch<IPointerClickHandler>(o, [&](auto& h) { h.OnPointerClick(data); });
+    case PointerEvent::BeginDrag: return Dispatch<IBeginDragHandler>(o, [&](auto& h) { h.OnBeginDrag(data); });
+    case PointerEvent::Drag: return Dispatch<IDragHandler>(o, [&](auto& h) { h.OnDrag(data); });
+    case PointerEvent::EndDrag: return Dispatch<IEndDragHandler>(o, [&](auto& h) { h.OnEndDrag(data); });
+    case PointerEvent::Scroll: return Dispatch<IScrollHandler>(o, [&](auto& h) { h.OnScroll(data); });
+  }
+}
+
+void UiSystem::RouteInput() {
+  const Input& input = world_.GetInput();
+  const Vector2 at = input.PointerPosition();
+  // A frame knows whether the pointer went down and up, not in which order: a release without a
+  // press ends the held press; a press (with or without a release) starts a new one, and a release
+  // in the same frame with the pointer no longer held makes it a quick tap.
+  if (input.PointerReleased() && !input.PointerPressed()) {
+    router_.Move(at);
+    router_.Release(at);
+  } else {
+    if (input.PointerPressed()) {
+      router_.Press(at, true);
+    } else if (input.PointerHeld() && !(at == lastPointer_)) {
+      router_.Move(at);
+    }
+    if (input.PointerReleased() && !input.PointerHeld()) router_.Release(at);
+  }
+  lastPointer_ = at;
+  if (const float steps = wheel_.exchange(0); steps != 0) router_.Wheel(at, {0, steps});
+}
+
+void UiSystem::BuildDrawList() {
+  drawList_.Clear();
+  UiBuildContext context;
+  if (!fontsFailed_) {
+    try {
+      context.Atlas = &SharedGlyphAtlas();
+    } catch (const std::exception& error) {
+      fontsFailed_ = true;  // said once; labels stay blank
+      Log::Error(std::string("UI text is off: ") + error.what());
+    }
+  }
+  if (renderer_) context.AtlasTexture = renderer_->AtlasTexture(context.Atlas);
+  for (const Entry& entry : entries_) {
+    Graphic* graphic = entry.Drawn.Get();
+    if (!graphic || !graphic->IsActiveAndEnabled()) continue;
+    context.PixelsPerUnit = entry.Owner->ScaleFactor();
+    const UiMesh& mesh = graphic->Mesh(context);
+    drawList_.Add(mesh, graphic->MainTexture(context), entry.ToScreen,
+                  graphic->Tint * Color{1, 1, 1, entry.Alpha}, entry.Clip);
+  }
+}
+
+void UiSystem::Frame() {
+  if (canvases_.empty()) return;
+  LayOut();
+  Collect();
+  RouteInput();
+  // Handlers may have shown, hidden or moved things: collect again so the picture is current.
+  LayOut();
+  Collect();
+  if (SDL_GL_GetCurrentContext() && !renderer_) renderer_ = std::make_unique<UiRenderer>();
+  BuildDrawList();
+  if (renderer_ && SDL_GL_GetCurrentContext()) renderer_->Draw(drawList_, framebuffer_, ScreenSize());
+}
+
+}  // namespace Ombrel::Engine

@@ -1,0 +1,97 @@
+// The UI of one world: its canvases laid out to the screen, the pointer routed to their elements,
+// and their graphics drawn over the world in one render pass. Made by the first canvas enabled in
+// a world and gone with the last one; it answers the world's "is the pointer over UI".
+//
+// Each frame, in the render step: canvases are fitted to the screen and their rectangles laid out;
+// the frame's pointer press, moves, release and wheel become UI events (handlers run here, between
+// the frame's updates and the next's); then every graphic is collected in drawing order (canvases
+// by sorting order, each tree parent before children, children in order) and drawn. The topmost
+// element under a point is the last drawn that catches the pointer, so touches agree with the picture.
+#pragma once
+
+#include "engine/runtime/ref.h"
+#include "engine/ui/pointer_router.h"
+#include "engine/ui/ui_draw_list.h"
+#include "engine/ui/graphic.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Ombrel::Engine {
+
+class Canvas;
+class GameObject;
+class UiRenderer;
+class World;
+
+class UiSystem {
+ public:
+  // The world's UI system, made when it has none.
+  static std::shared_ptr<UiSystem> For(World& world);
+  explicit UiSystem(World& world);
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+  ~UiSystem();
+
+  void AddCanvas(Canvas& canvas);
+  void RemoveCanvas(Canvas& canvas);
+
+  // The screen in pixels: as set, else the current GL window's drawable, else 1080 x 1920.
+  Vector2 ScreenSize() const;
+  void SetScreenSize(std::optional<Vector2> size) { screenOverride_ = size; }
+  // The framebuffer drawn into (0, the window's, unless set: a render target when capturing frames).
+  void SetTargetFramebuffer(unsigned framebuffer) { framebuffer_ = framebuffer; }
+
+  // One UI frame, as described above; the world's render pass calls it.
+  void Frame();
+  // The topmost element under a screen point that catches the pointer, as last drawn.
+  GameObject* Raycast(Vector2 screen) const;
+  // Wheel steps waiting for the next frame (fed from SDL's mouse wheel events).
+  void AddWheel(float steps) { wheel_ += steps; }
+  // What the last frame drew.
+  const UiDrawList& DrawList() const { return drawList_; }
+
+  // Routes pointer events between elements: answers the router's questions about the tree.
+  struct Scene {
+    using Node = Ref<GameObject>;
+    const UiSystem* System;
+    Node Raycast(Vector2 screen) const;
+    Node Parent(const Node& node) const;
+    bool Handles(const Node& node, PointerEvent event) const;
+    void Send(const Node& node, PointerEvent event, const PointerEventData& data) const;
+  };
+
+ private:
+  struct Entry {
+    Ref<Graphic> Drawn;
+    const Canvas* Owner;
+    Affine2 ToScreen;
+    std::optional<Rect> Clip;
+    float Alpha;
+    bool BlocksRaycasts;
+  };
+  void LayOut();
+  void Collect();
+  void Walk(GameObject& object, const Canvas& canvas, float alpha, bool blocks, std::optional<Rect> clip);
+  void RouteInput();
+  void BuildDrawList();
+
+  World& world_;
+  std::vector<Canvas*> canvases_;  // in the order enabled
+  std::vector<Entry> entries_;     // drawing order
+  UiDrawList drawList_;
+  Scene scene_{this};
+  PointerRouter<Scene> router_{scene_};
+  std::optional<Vector2> screenOverride_;
+  unsigned framebuffer_ = 0;
+  std::uint64_t pass_ = 0;
+  std::atomic<float> wheel_{0};
+  Vector2 lastPointer_{};
+  bool fontsFailed_ = false;
+  std::unique_ptr<UiRenderer> renderer_;
+};
+
+}  // namespace Ombrel::Engine
