@@ -202,6 +202,7 @@ bool UiSystem::Scene::Handles(const Node& node, PointerEvent event) const {
 
 void UiSystem::Scene::Send(const Node& node, PointerEvent event, const PointerEventData& data) const {
   if (!node) return;
+  System->delivered_ = true;
   GameObject& o = *node;
   switch (event) {
     case PointerEvent::Enter: return Dispatch<IPointerEnterHandler>(o, [&](auto& h) { h.OnPointerEnter(data); });
@@ -261,12 +262,18 @@ void UiSystem::BuildDrawList() {
 
 void UiSystem::Frame() {
   if (canvases_.empty()) return;
+  // A handler may switch off the last canvas, which lets the system go: keep it to the frame's end.
+  const std::shared_ptr<UiSystem> keep = Systems()[&world_].lock();
   LayOut();
   Collect();
+  delivered_ = false;
   RouteInput();
-  // Handlers may have shown, hidden or moved things: collect again so the picture is current.
-  LayOut();
-  Collect();
+  if (delivered_) {
+    // Handlers may have shown, hidden or moved things: collect again so the picture is current.
+    LayOut();
+    Collect();
+  }
+  if (canvases_.empty()) return;
   if (SDL_GL_GetCurrentContext() && !renderer_) renderer_ = std::make_unique<UiRenderer>();
   BuildDrawList();
   if (renderer_ && SDL_GL_GetCurrentContext()) renderer_->Draw(drawList_, framebuffer_, ScreenSize());

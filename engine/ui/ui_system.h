@@ -57,7 +57,7 @@ class UiSystem {
   // Routes pointer events between elements: answers the router's questions about the tree.
   struct Scene {
     using Node = Ref<GameObject>;
-    const UiSystem* System;
+    UiSystem* System;
     Node Raycast(Vector2 screen) const;
     Node Parent(const Node& node) const;
     bool Handles(const Node& node, PointerEvent event) const;
@@ -91,6 +91,7 @@ class UiSystem {
   std::atomic<float> wheel_{0};
   Vector2 lastPointer_{};
   bool fontsFailed_ = false;
+  bool delivered_ = false;  // a pointer event reached a handler this frame
   std::unique_ptr<UiRenderer> renderer_;
 };
 

@@ -271,5 +271,19 @@ TEST_F(UiSystemTest, LabelsBuildGlyphQuadsInTheirColours) {
   EXPECT_EQ(canvas->System()->Raycast({300, 1000}), nullptr) << "labels take no touches by default";
 }
 
+TEST_F(UiSystemTest, AClickThatSwitchesOffTheLastCanvasEndsTheFrameSafely) {
+  GameObject& button = Element("Close", *root, Centred({0, 0}, {200, 100}));
+  button.AddComponent<Button>().OnClick.Add([&] { root->SetActive(false); });
+  Frame();
+  Tap({540, 960});
+  EXPECT_FALSE(root->ActiveSelf());
+  EXPECT_FALSE(world.GetInput().IsPointerOverUi()) << "the UI system went with its last canvas";
+  root->SetActive(true);
+  Frame();
+  world.GetInput().PointerMove({540, 960});
+  Frame();
+  EXPECT_TRUE(world.GetInput().IsPointerOverUi()) << "and came back with it";
+}
+
 }  // namespace
 }  // namespace Ombrel::Engine
