@@ -6,7 +6,6 @@
 #include "engine/text/shared_text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_handlers.h"
-#include "engine/ui/ui_renderer.h"
 
 #include <SDL.h>
 
@@ -99,6 +98,9 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
 
 Vector2 UiSystem::ScreenSize() const {
   if (screenOverride_) return *screenOverride_;
+  if (world_.ScreenWidth() > 0 && world_.ScreenHeight() > 0) {
+    return {static_cast<float>(world_.ScreenWidth()), static_cast<float>(world_.ScreenHeight())};
+  }
   if (SDL_Window* window = SDL_GL_GetCurrentWindow()) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
@@ -249,7 +251,6 @@ void UiSystem::BuildDrawList() {
       Log::Error(std::string("UI text is off: ") + error.what());
     }
   }
-  if (renderer_) context.AtlasTexture = renderer_->AtlasTexture(context.Atlas);
   for (const Entry& entry : entries_) {
     Graphic* graphic = entry.Drawn.Get();
     if (!graphic || !graphic->IsActiveAndEnabled()) continue;
@@ -274,9 +275,7 @@ void UiSystem::Frame() {
     Collect();
   }
   if (canvases_.empty()) return;
-  if (SDL_GL_GetCurrentContext() && !renderer_) renderer_ = std::make_unique<UiRenderer>();
   BuildDrawList();
-  if (renderer_ && SDL_GL_GetCurrentContext()) renderer_->Draw(drawList_, framebuffer_, ScreenSize());
 }
 
 }  // namespace Ombrel::Engine

@@ -24,7 +24,6 @@ namespace Ombrel::Engine {
 
 class Canvas;
 class GameObject;
-class UiRenderer;
 class World;
 
 class UiSystem {
@@ -39,11 +38,10 @@ class UiSystem {
   void AddCanvas(Canvas& canvas);
   void RemoveCanvas(Canvas& canvas);
 
-  // The screen in pixels: as set, else the current GL window's drawable, else 1080 x 1920.
+  // The screen in pixels: as set here, else the world's, else the current GL window's drawable, else
+  // 1080 x 1920.
   Vector2 ScreenSize() const;
   void SetScreenSize(std::optional<Vector2> size) { screenOverride_ = size; }
-  // The framebuffer drawn into (0, the window's, unless set: a render target when capturing frames).
-  void SetTargetFramebuffer(unsigned framebuffer) { framebuffer_ = framebuffer; }
 
   // One UI frame, as described above; the world's render pass calls it.
   void Frame();
@@ -86,13 +84,11 @@ class UiSystem {
   Scene scene_{this};
   PointerRouter<Scene> router_{scene_};
   std::optional<Vector2> screenOverride_;
-  unsigned framebuffer_ = 0;
   std::uint64_t pass_ = 0;
   std::atomic<float> wheel_{0};
   Vector2 lastPointer_{};
   bool fontsFailed_ = false;
   bool delivered_ = false;  // a pointer event reached a handler this frame
-  std::unique_ptr<UiRenderer> renderer_;
 };
 
 }  // namespace Ombrel::Engine
