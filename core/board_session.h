@@ -1,0 +1,145 @@
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/board.h"
+#include "core/boss_script.h"
+#include "core/command_log.h"
+#include "core/encounter.h"
+#include "core/move_outcome.h"
+#include "core/payout_totals.h"
+#include "core/pool_outcome.h"
+#include "core/rng.h"
+#include "core/ruleset.h"
+#include "core/run_score.h"
+#include "core/ticks.h"
+#include "core/weave_state.h"
+
+namespace Ombrel::Core {
+
+// One run's rules state and the only door through which the game, the lessons, the replay and
+// the heuristic player change it.
+//
+// Replays are exact because of two rules kept by every operation here:
+// - the clock runs in time order: whatever falls due inside a span (a weave's deadline, a boss step,
+//   a threat's clock) happens at its own due tick, so advancing to a tick in one call or in many
+//   gives the same state and the same events;
+// - every operation at tick T first runs the clock to T, and every change made from outside the core
+//   (moves, weave ends, pool uses, stage changes, thaws) is logged with its tick.
+class BoardSession {
+public:
+    static constexpr std::int32_t Never = Ticks::Never;
+
+    // A session on a starting board dealt from the seed's StartingBoard stream.
+    static BoardSession Start(std::uint64_t seed, std::optional<Ruleset> rules = std::nullopt);
+    // A session on the given board (the lessons' scripted boards).
+    static BoardSession StartWith(const Core::Board& board, std::uint64_t seed,
+                                  std::optional<Ruleset> rules = std::nullopt);
+
+    const Ruleset& Rules() const { return _rules; }
+    const Core::Board& Board() const { return _board; }
+    // For scripted set-ups that write cells directly; the clock re-reads the board's clocks afterwards.
+    Core::Board& EditBoard() {
+        _dueTick = INT32_MIN;
+        return _board;
+    }
+    const WeaveState& Weave() const { return _weave; }
+    const CommandLog& Log() const { return _log; }
+    // The director sets the build id and touches the end tick through this.
+    CommandLog& Log() { return _log; }
+    std::int32_t WeaveCount() const { return _weaveCount; }
+    // None until a boss is begun. Read only: the boss is changed through the session's operations.
+    const Core::Encounter* Encounter() const { return _encounter ? &*_encounter : nullptr; }
+    std::int32_t StageStartTick() const { return _stageStartTick; }
+    std::int32_t Stage() const { return _stage; }
+    std::int32_t RampageUntilTick() const { return _rampageUntilTick; }
+    // The tick the session was last run to by Advance or an operation.
+    std::int32_t Clock() const { return _now; }
+    // The open weave's deadline, or Never when no weave is open.
+    std::int32_t DeadlineTick() const { return _weave.IsWeaving() ? _weave.DeadlineTick : Never; }
+
+    // The verdict Submit would give; the board is left as it was.
+    MoveVerdict Preview(Coord from, Coord to);
+    MoveVerdict Preview(Coord from, Coord to, RejectReason& reason);
+    MoveOutcome Submit(std::int32_t tick, Coord from, Coord to);
+    MoveOutcome EndWeave(std::int32_t tick);
+    // Runs the clock to tick and hands back a weave the clock closed (its window ran out or a threat
+    // detonated), at most one per call, the earliest first. A weave that an operation's own run of the
+    // clock closed waits here for the next call, so no resolution is ever lost.
+    std::optional<MoveOutcome> Advance(std::int32_t tick);
+
+    PoolOutcome UsePool(std::int32_t tick, StoneType type, bool charged);
+    const Core::Encounter& BeginEncounter(const BossScript& script, std::int32_t tick);
+    // A fresh board and boss from the stage seed. An open weave is dropped without resolving, and a
+    // weave the clock closed on the old board and not yet handed out by Advance is dropped with it.
+    const Core::Encounter& NextStage(const BossScript& script, std::int32_t tick);
+    std::uint64_t StageSeed(std::int32_t stage) const;
+    RunScore Score(std::int32_t tick);
+
+    // Resumes play at tick after the board time since the session was last run went unwatched (a
+    // move's animation, a resolution's playback, a pause): a tell that had not been spoken by then
+    // gets its full lead from tick. Logged when it moves the boss's next step, so a replay moves it too.
+    void Thaw(std::int32_t tick);
+    // Hits the player at the tick (a lesson's scripted hurt).
+    void HitPlayer(std::int32_t tick, std::int32_t damage);
+
+    // The patterns a swap of the two cells would make through them; the board is left as it was.
+    static std::vector<Pattern> PatternsOfSwap(Core::Board& board, Coord from, Coord to);
+
+    // Plays one logged command at its tick, as the run that logged it did; the replay's one dispatch.
+    // A command that names no stone type is refused like any other refused use.
+    void Apply(const Command& command);
+
+    PayoutTotals Totals;
+    std::vector<EncounterEvent> BossEvents;
+
+private:
+    friend class HintFinder;
+
+    BoardSession(std::uint64_t seed, std::optional<Ruleset> rules, const Core::Board* board);
+
+    bool WeaveTimed() const { return _weave.IsWeaving() && _weave.MoveCount > 0; }
+    void RunClock(std::int32_t tick);
+    // An operation at tick first catches up to it and, once done, settles there.
+    void CatchUp(std::int32_t tick);
+    void Settle(std::int32_t tick);
+    void AdvanceBoss(std::int32_t tick);
+    // The tick of the first threat that detonated among the boss events from mark on.
+    std::optional<std::int32_t> DetonatedSince(std::size_t mark) const;
+    void Close(std::int32_t tick, WeaveEndReason reason);
+    void Reschedule();
+
+    void Accept(MoveOutcome& outcome, std::int32_t tick, MoveVerdict verdict);
+    void SubmitAccepted(MoveOutcome& outcome, std::int32_t tick);
+    void SubmitFusion(MoveOutcome& outcome, std::int32_t tick);
+    void BindOrExtend(const Pattern& pattern, Coord active, bool isActivePattern, BurstAxis axis);
+    void CloseWeave(MoveOutcome& outcome, std::int32_t tick, WeaveEndReason reason, MoveVerdict verdict);
+
+    void UseCharge(std::int32_t tick, PoolOutcome& outcome);
+    void Dispel(std::int32_t count, PoolOutcome& outcome);
+
+    Ruleset _rules;
+    std::uint64_t _seed;
+    Core::Board _board;
+    WeaveState _weave;
+    CommandLog _log;
+    Rng _refill;
+    Rng _reshuffle;
+    std::optional<Core::Encounter> _encounter;
+    std::int32_t _weaveCount = 0;
+    std::int32_t _stageStartTick = 0;
+    std::int32_t _stage = 1;
+    std::int32_t _rampageUntilTick = 0;
+    std::int32_t _now = 0;
+    // The earliest tick at which the clock has anything to do; a quiet Advance compares and returns.
+    std::int32_t _dueTick = INT32_MIN;
+    // Weaves the clock closed that Advance has not yet handed out, earliest first.
+    std::vector<MoveOutcome> _clocked;
+    // The bound cells as the boss reads them, kept to spare an allocation per advance.
+    std::vector<Coord> _bound;
+};
+
+}  // namespace Ombrel::Core

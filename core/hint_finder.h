@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "core/board.h"
+#include "core/coord.h"
+
+namespace Ombrel::Core {
+
+class BoardSession;
+
+// Finds the stones worth dragging: each stone whose move would be accepted into the weave.
+// Fusions, closing moves and forced closes are never hints.
+class HintFinder {
+public:
+    // Fills into with the movers, each once, in board order of first discovery; empty without a session.
+    static void Find(BoardSession* session, std::vector<Coord>& into);
+    static bool Any(BoardSession* session);
+    // The stone that moves into the pattern the swap from -> to makes: from when a pattern through the
+    // swap holds to, else to. The board is left as it was.
+    static Coord Mover(Board& board, Coord from, Coord to);
+};
+
+}  // namespace Ombrel::Core
