@@ -13,6 +13,7 @@ OMBREL_GL_FUNCTIONS(OMBREL_GL_DEFINE)
 
 namespace {
 bool loaded = false;
+std::uint64_t generation = 0;
 }
 
 void Load() {
@@ -25,9 +26,12 @@ void Load() {
   OMBREL_GL_FUNCTIONS(OMBREL_GL_LOAD)
 #undef OMBREL_GL_LOAD
   loaded = true;
+  ++generation;
 }
 
 bool Loaded() { return loaded; }
+
+std::uint64_t Generation() { return generation; }
 
 void Unload() {
 #define OMBREL_GL_CLEAR(Name, NAME) Name = nullptr;

@@ -5,6 +5,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstdint>
 #include <string>
 
 namespace Ombrel::Engine::Gl {
@@ -80,6 +81,10 @@ void Load();
 
 // Whether Load() has succeeded since the last Unload(): GL objects released after that are skipped.
 bool Loaded();
+
+// Changes each time Load() succeeds: caches of GL objects (shaders, the white texture) compare
+// it to know they belong to an earlier context and must be remade.
+std::uint64_t Generation();
 
 // Forgets the pointers, so handles outliving their context do not call into a dead one.
 void Unload();

@@ -38,7 +38,11 @@ void PinLoadedLibraries() {
 }
 #endif
 
+GlContext* current = nullptr;
+
 }  // namespace
+
+GlContext* GlContext::Current() { return current; }
 
 void GlContext::PrepareWindowAttributes() {
   SetProfileAttributes(GlProfile::Es3);
@@ -77,12 +81,14 @@ GlContext::GlContext(SDL_Window* window) : window_(window) {
 #endif
   const auto* version = reinterpret_cast<const char*>(Gl::GetString(GL_VERSION));
   version_ = version != nullptr ? version : "";
+  current = this;
 }
 
 GlContext::~GlContext() {
   // Handles that outlive the context must not call into it.
   Gl::Unload();
   SDL_GL_DeleteContext(context_);
+  if (current == this) current = nullptr;
 }
 
 std::string GlContext::ShaderHeader(GLenum stage) const {

@@ -28,6 +28,9 @@ class GlContext {
   GlContext& operator=(const GlContext&) = delete;
   ~GlContext();
 
+  // The context most recently made and not yet destroyed; nullptr when none.
+  static GlContext* Current();
+
   GlProfile Profile() const { return profile_; }
   // "OpenGL ES 3.2 Mesa ..." as the driver reports it.
   const std::string& Version() const { return version_; }

@@ -29,19 +29,21 @@ struct Program {
 };
 }  // namespace GlRelease
 
-// Holds one GL name (0 = none). Moving leaves the source empty.
+// Holds one GL name (0 = none). Moving leaves the source empty. A handle made in a context that
+// has since closed releases nothing: its name may belong to another object in the new context.
 template <typename Releaser>
 class GlObject {
  public:
   GlObject() = default;
-  explicit GlObject(GLuint id) : id_(id) {}
+  explicit GlObject(GLuint id) : id_(id), generation_(Gl::Generation()) {}
   GlObject(const GlObject&) = delete;
   GlObject& operator=(const GlObject&) = delete;
-  GlObject(GlObject&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
+  GlObject(GlObject&& other) noexcept : id_(std::exchange(other.id_, 0)), generation_(other.generation_) {}
   GlObject& operator=(GlObject&& other) noexcept {
     if (this != &other) {
       Reset();
       id_ = std::exchange(other.id_, 0);
+      generation_ = other.generation_;
     }
     return *this;
   }
@@ -53,12 +55,13 @@ class GlObject {
 
   // Releases the object now.
   void Reset() {
-    if (id_ != 0 && Gl::Loaded()) Releaser::Release(id_);
+    if (id_ != 0 && Gl::Loaded() && generation_ == Gl::Generation()) Releaser::Release(id_);
     id_ = 0;
   }
 
  private:
   GLuint id_ = 0;
+  std::uint64_t generation_ = 0;
 };
 
 using GlTexture = GlObject<GlRelease::Texture>;

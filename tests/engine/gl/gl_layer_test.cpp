@@ -127,5 +127,18 @@ TEST_F(PngTest, FailuresThrowAndLeaveNoFile) {
   EXPECT_THROW(Image::Filled(-1, 2, {}), std::invalid_argument);
 }
 
+TEST(GlObjectTest, HandlesFromAClosedContextReleaseNothingInTheNextOne) {
+  auto first = std::make_unique<HeadlessGl>(8, 8);
+  GlTexture stale = MakeGlTexture();
+  first.reset();
+  HeadlessGl second(8, 8);
+  TargetFixture live(4, 4);  // its texture may well get the stale handle's name
+  stale.Reset();
+  // Had the stale release deleted the live texture, the framebuffer would have lost its image.
+  EXPECT_EQ(Gl::CheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+  EXPECT_EQ(Gl::GetError(), static_cast<GLenum>(GL_NO_ERROR));
+  Gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 }  // namespace
 }  // namespace Ombrel::Engine

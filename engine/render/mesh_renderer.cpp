@@ -1,0 +1,29 @@
+#include "engine/render/mesh_renderer.h"
+
+#include "engine/render/sprite_renderer.h"
+
+namespace Ombrel::Engine {
+
+Rect MeshRenderer::WorldBounds() const { return TransformedBounds(WorldMatrix(), mesh_->LocalBounds().ToRect()); }
+
+DrawState MeshRenderer::State() const {
+  const MaterialPropertyBlock& block = PropertyBlock();
+  const Material& material = *SharedMaterial();
+  const std::shared_ptr<Texture>* texture = block.GetTexture(ShaderIds::MainTex());
+  if (texture == nullptr) texture = material.Properties().GetTexture(ShaderIds::MainTex());
+  return {&material, texture != nullptr ? texture->get() : nullptr, block.Empty() ? nullptr : &block};
+}
+
+void MeshRenderer::Emit(Batcher& batcher) const {
+  const auto positions = mesh_->Vertices();
+  const auto coordinates = mesh_->UVs();
+  const auto colours = mesh_->PackedColors();
+  const Affine2& world = WorldMatrix();
+  scratch_.resize(positions.size());
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    scratch_[i] = {world.Apply(positions[i].XY()), coordinates[i], colours[i]};
+  }
+  batcher.Draw(State(), scratch_, mesh_->Triangles());
+}
+
+}  // namespace Ombrel::Engine

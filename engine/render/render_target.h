@@ -1,0 +1,49 @@
+// Off-screen render targets: an RGBA8 texture with a framebuffer, drawn into and then sampled
+// like any texture (video frames, the boss backdrop, whole frames for read-back). No depth buffer.
+#pragma once
+
+#include "engine/gl/gl_object.h"
+#include "engine/gl/image.h"
+#include "engine/math/color.h"
+#include "engine/render/texture.h"
+
+#include <memory>
+#include <string>
+
+namespace Ombrel::Engine {
+
+class RenderTarget {
+ public:
+  // Makes the target at once. Throws std::invalid_argument for a size below 1, and
+  // std::runtime_error when the driver refuses the framebuffer.
+  RenderTarget(int width, int height, std::string name = "");
+  RenderTarget(const RenderTarget&) = delete;
+  RenderTarget& operator=(const RenderTarget&) = delete;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  const std::string& Name() const { return name_; }
+  // The texture materials sample; it stays the same object across Resize, Release and Create.
+  const std::shared_ptr<Engine::Texture>& Texture() const { return texture_; }
+  GLuint Framebuffer() const { return framebuffer_.Id(); }
+  bool IsCreated() const { return static_cast<bool>(framebuffer_); }
+
+  // Makes the GPU storage again after Release (nothing when it exists).
+  void Create();
+  // Frees the GPU storage; the size is kept for Create.
+  void Release();
+  // A new size; the contents are undefined afterwards. Creates the target when released.
+  void Resize(int width, int height);
+  void Clear(Color colour);
+  // The target's pixels, row 0 at the top.
+  Image ReadPixels() const;
+
+ private:
+  int width_;
+  int height_;
+  std::string name_;
+  std::shared_ptr<Engine::Texture> texture_;
+  GlFramebuffer framebuffer_;
+};
+
+}  // namespace Ombrel::Engine

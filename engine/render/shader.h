@@ -1,0 +1,85 @@
+// GPU programs made from our GLSL files, with the named properties materials set on them.
+//
+// A shader file holds both stages after "#stage vertex" and "#stage fragment" lines; one without a
+// vertex stage gets the default sprite shader's. The version and precision lines are added for
+// the context's profile. "#property <name> <values...>" lines give a property's default (one
+// number for a float, four for a colour); unlisted floats default to 0, colours to white and
+// textures to the white texture. The engine feeds "_ViewProjection" (mat4), "_MainTex" (the
+// drawing's texture) and the vertex inputs a_Position, a_TexCoord and a_Color.
+#pragma once
+
+#include "engine/gl/gl_object.h"
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Ombrel::Engine {
+
+enum class PropertyType { Float, Color, Texture };
+
+// A shader that does not compile or link; the message carries the driver's log.
+class ShaderError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct ShaderProperty {
+  int Id = 0;  // Shader::PropertyToId(Name)
+  std::string Name;
+  PropertyType Type = PropertyType::Float;
+  GLint Location = -1;
+  int Unit = 0;  // texture unit, for textures
+  std::array<float, 4> Default{};
+};
+
+class Shader {
+ public:
+  // The name the default sprite shader is found by.
+  static constexpr std::string_view DefaultSpriteName = "Sprites/Default";
+
+  // Compiles source for the current GL context. Throws ShaderError, or std::runtime_error when
+  // no context is open.
+  static std::shared_ptr<Shader> Compile(std::string name, std::string_view source);
+  // Compiles a file; throws std::runtime_error when it cannot be read.
+  static std::shared_ptr<Shader> Load(std::string name, const std::filesystem::path& path);
+  // Makes the shader findable by its name (replacing one of the same name).
+  static void Register(std::shared_ptr<Shader> shader);
+  // A registered shader, or the default sprite shader by its name; nullptr when unknown.
+  static std::shared_ptr<Shader> Find(std::string_view name);
+  // A process-wide number for a property name, so per-frame code compares ints, not strings.
+  static int PropertyToId(std::string_view name);
+  // The name a property id was made from.
+  static const std::string& PropertyName(int id);
+
+  Shader(const Shader&) = delete;
+  Shader& operator=(const Shader&) = delete;
+
+  const std::string& Name() const { return name_; }
+  GLuint Program() const { return program_.Id(); }
+  GLint ViewProjectionLocation() const { return viewProjection_; }
+  std::span<const ShaderProperty> Properties() const { return properties_; }
+  // The property with that id, nullptr when the shader has none.
+  const ShaderProperty* Property(int id) const;
+  bool HasProperty(std::string_view name) const { return Property(PropertyToId(name)) != nullptr; }
+
+ private:
+  Shader() = default;
+  std::string name_;
+  GlProgram program_;
+  GLint viewProjection_ = -1;
+  std::vector<ShaderProperty> properties_;
+};
+
+// Ids of the properties the engine itself feeds.
+namespace ShaderIds {
+int MainTex();  // "_MainTex": the sprite's or drawing's texture
+int Color();    // "_Color": the material's tint
+}  // namespace ShaderIds
+
+}  // namespace Ombrel::Engine

@@ -1,0 +1,60 @@
+// Textures on the GPU: loaded from PNG, made from pixels in code, or drawn into by render targets.
+#pragma once
+
+#include "engine/gl/gl_object.h"
+#include "engine/gl/image.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace Ombrel::Engine {
+
+enum class FilterMode { Point, Bilinear };
+enum class WrapMode { Clamp, Repeat };
+
+// Every texture keeps its picture's bottom row at texture coordinate v = 0, whether it came from
+// an image (rows top-down in memory, turned over on upload) or was drawn into as a render target,
+// so sprites, meshes and targets share one convention: (0, 0) is the lower-left corner.
+class Texture {
+ public:
+  // RGBA8 texture holding the image. Throws std::invalid_argument for an empty image.
+  static std::shared_ptr<Texture> FromImage(const Image& image, FilterMode filter = FilterMode::Bilinear,
+                                            WrapMode wrap = WrapMode::Clamp);
+  // Throws std::runtime_error when the file cannot be read as PNG.
+  static std::shared_ptr<Texture> Load(const std::filesystem::path& path, FilterMode filter = FilterMode::Bilinear);
+  // Storage for width × height pixels whose contents are undefined until drawn into.
+  static std::shared_ptr<Texture> Blank(int width, int height, FilterMode filter = FilterMode::Bilinear);
+  // The 4 × 4 white texture made at run time, one per GL context.
+  static const std::shared_ptr<Texture>& White();
+
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  GLuint Id() const { return texture_.Id(); }
+  FilterMode Filter() const { return filter_; }
+  void SetFilter(FilterMode filter);
+
+  // Replaces the pixels; a new size reallocates. Rows are top-down as in every Image.
+  void Upload(const Image& image);
+  // Reallocates to a new size, contents undefined (render targets).
+  void Resize(int width, int height);
+  // Frees the GPU storage; the texture then samples as black until uploaded again.
+  void Release();
+
+  std::string Name;
+
+ private:
+  Texture(FilterMode filter, WrapMode wrap);
+  void Allocate(int width, int height, const void* bottomUpPixels);
+
+  GlTexture texture_;
+  int width_ = 0;
+  int height_ = 0;
+  FilterMode filter_;
+  WrapMode wrap_;
+};
+
+}  // namespace Ombrel::Engine

@@ -1,0 +1,111 @@
+// Everything drawn in the world (sprites, meshes, text) shares one sorting order: lower orders
+// are drawn first, and renderers of equal order in the order they were made.
+#pragma once
+
+#include "engine/math/color.h"
+#include "engine/math/geometry.h"
+#include "engine/render/batcher.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Ombrel::Engine {
+
+class RenderList;
+
+class WorldRenderer {
+ public:
+  // Joins the list (the process-wide world list unless another is given).
+  explicit WorldRenderer(RenderList* list = nullptr);
+  WorldRenderer(const WorldRenderer&) = delete;
+  WorldRenderer& operator=(const WorldRenderer&) = delete;
+  virtual ~WorldRenderer();
+
+  int SortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
+
+  // The material drawn with; the default sprite material when none is set.
+  const std::shared_ptr<Material>& SharedMaterial() const;
+  void SetSharedMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
+
+  // Per-renderer overrides of the material's properties; the block is copied.
+  void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
+  // Copies this renderer's overrides into block (empty when none were set).
+  void GetPropertyBlock(MaterialPropertyBlock& block) const { block = block_; }
+  const MaterialPropertyBlock& PropertyBlock() const { return block_; }
+
+  // The renderer's place in the world (from its transform).
+  const Affine2& WorldMatrix() const { return world_; }
+  void SetWorldMatrix(const Affine2& world) { world_ = world; }
+
+  // Creation order: the tie-break between equal sorting orders.
+  std::uint64_t Sequence() const { return sequence_; }
+
+  // Whether there is anything to draw (enabled, and content such as a sprite).
+  virtual bool Visible() const { return enabled_; }
+  // The world area the drawing covers (used to batch drawings that do not overlap).
+  virtual Rect WorldBounds() const = 0;
+  // The state it draws with.
+  virtual DrawState State() const = 0;
+  // Appends its geometry.
+  virtual void Emit(Batcher& batcher) const = 0;
+
+ private:
+  friend class RenderList;
+  RenderList* list_;
+  std::uint64_t sequence_;
+  int sortingOrder_ = 0;
+  bool enabled_ = true;
+  std::shared_ptr<Material> material_;
+  MaterialPropertyBlock block_;
+  Affine2 world_;
+};
+
+// The renderers of one world, drawn in sorting order through a camera.
+class RenderList {
+ public:
+  RenderList() = default;
+  RenderList(const RenderList&) = delete;
+  RenderList& operator=(const RenderList&) = delete;
+  ~RenderList();
+
+  // The list renderers join by default.
+  static RenderList& Default();
+
+  // Draws every visible renderer into the batcher's current pass.
+  // Renderers of one sorting order that share a state are drawn together when no drawing of
+  // another state that overlaps them lies between, so the picture is the same as drawing them
+  // strictly in creation order.
+  void Draw(Batcher& batcher, const Camera& camera);
+  std::size_t Count() const { return renderers_.size(); }
+
+ private:
+  friend class WorldRenderer;
+  void Add(WorldRenderer* renderer);
+  void Remove(WorldRenderer* renderer);
+
+  std::vector<WorldRenderer*> renderers_;
+  std::uint64_t nextSequence_ = 0;
+  // Scratch kept between frames so drawing allocates nothing once warm.
+  struct Item {
+    int Order;
+    WorldRenderer* Renderer;
+    DrawState State;
+    Rect Bounds;
+  };
+  struct Group {
+    DrawState State;
+    Rect Bounds;
+    std::vector<std::uint32_t> Members;
+  };
+  std::vector<Item> items_;
+  std::vector<Group> groups_;
+  std::size_t groupCount_ = 0;
+};
+
+}  // namespace Ombrel::Engine

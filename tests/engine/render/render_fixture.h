@@ -1,0 +1,90 @@
+// A small off-screen frame to draw world renderers into and read back.
+#pragma once
+
+#include "engine/render/batcher.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_target.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/world_renderer.h"
+#include "tests/engine/gl/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace Ombrel::Engine::Testing {
+
+inline std::string Describe(Rgba8 c) {
+  return "(" + std::to_string(c.R) + "," + std::to_string(c.G) + "," + std::to_string(c.B) + "," +
+         std::to_string(c.A) + ")";
+}
+
+struct TestFrame {
+  struct GlReady {
+    GlReady() { SharedGl(); }
+  } ready;  // first member: the context must be open before the target is made
+  RenderTarget target;
+  Camera camera;
+  Batcher batcher;
+  RenderList list;
+
+  // pixelsPerUnit screen pixels per world unit, the camera centred on the origin.
+  TestFrame(int width, int height, float pixelsPerUnit) : target(width, height, "Test Frame") {
+    camera.SetPixelSize(width, height);
+    camera.OrthographicSize = height / (2 * pixelsPerUnit);
+  }
+
+  Image Draw(Color background = Color::Black()) {
+    target.Clear(background);
+    batcher.Begin(target.Framebuffer(), target.Width(), target.Height(), camera.ViewProjection());
+    list.Draw(batcher, camera);
+    batcher.End();
+    return target.ReadPixels();
+  }
+
+  // The pixel of a read-back frame under a world point.
+  static Rgba8 At(const Image& image, const Camera& camera, Vector2 world) {
+    const Vector3 screen = camera.WorldToScreenPoint(Vector3(world));
+    const int x = static_cast<int>(std::floor(screen.x));
+    const int y = image.Height - 1 - static_cast<int>(std::floor(screen.y));
+    return image.At(x, y);
+  }
+  Rgba8 At(const Image& image, Vector2 world) const { return At(image, camera, world); }
+
+  // A renderer in this frame's list showing a sprite at a place.
+  std::unique_ptr<SpriteRenderer> Sprite(std::shared_ptr<const Engine::Sprite> sprite, Vector2 at, Color colour,
+                                         int order = 0) {
+    auto renderer = std::make_unique<SpriteRenderer>(&list);
+    renderer->SetSprite(std::move(sprite));
+    renderer->SetColor(colour);
+    renderer->SetSortingOrder(order);
+    renderer->SetWorldMatrix(Affine2::Translation(at));
+    return renderer;
+  }
+};
+
+// A 1 × 1 unit white square from the run-time white texture (4 × 4 pixels at 4 per unit).
+inline std::shared_ptr<const Sprite> WhiteSquare() { return Sprite::Whole(Texture::White(), 4); }
+
+// A world point and the colour expected under it.
+struct Probe {
+  Vector2 at;
+  Rgba8 expected;
+};
+
+inline void ExpectPixels(const TestFrame& frame, const Image& image, std::initializer_list<Probe> probes,
+                         const std::string& context = "") {
+  for (const Probe& p : probes) {
+    const Rgba8 actual = frame.At(image, p.at);
+    EXPECT_TRUE(Near(actual, p.expected)) << context << " at " << p.at.x << "," << p.at.y << " is " << Describe(actual)
+                                          << ", expected " << Describe(p.expected);
+  }
+}
+
+constexpr Rgba8 Red{255, 0, 0, 255}, Green{0, 255, 0, 255}, Blue{0, 0, 255, 255}, Black{0, 0, 0, 255},
+    White{255, 255, 255, 255};
+
+}  // namespace Ombrel::Engine::Testing
