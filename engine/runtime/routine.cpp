@@ -74,16 +74,21 @@ RoutineHandle RoutineScheduler::Start(const Component* owner, Routine routine) {
 }
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
+  ++_depth;
   if (const auto state = handle._state.lock()) Kill(*state);
+  --_depth;
   Compact();
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
-  // Index loop: a stopped routine's destructors may start others, which are appended.
+  // The destructors of a stopped routine's locals may start or stop others: new states are appended
+  // and nothing is compacted until the walk is over.
+  ++_depth;
   for (std::size_t i = 0; i < _states.size(); ++i) {
     const auto state = _states[i];
     if (state->Owner == owner && !state->Parent) Kill(*state);
   }
+  --_depth;
   Compact();
 }
 

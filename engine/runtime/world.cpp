@@ -117,6 +117,7 @@ World::BuildScope::~BuildScope() {
 
 void World::EndBuild() {
   // Awakening may add components, which then wake at once since the build is over.
+  const Busy busy(*this);
   const auto pending = std::move(_pendingAwake);
   _pendingAwake.clear();
   for (Component* c : pending) Refresh(*c);
@@ -163,6 +164,7 @@ void World::HierarchyChanged(GameObject& object, bool nowActive) {
       if ((*it)->_activeSelf) stack.push_back(*it);
     }
   }
+  const Busy busy(*this);
   for (Component* c : affected) {
     if (!nowActive) _routines.StopAll(c);
     Refresh(*c);
@@ -182,8 +184,8 @@ void World::LoadScene(std::string_view name) {
 }
 
 bool World::LoadSceneNow(std::string_view name) {
-  if (_inFrame) {
-    // Tearing the scene down mid-frame would free objects the frame is still walking.
+  if (_busy > 0) {
+    // Tearing the scene down now would free objects a walk of the world is still on.
     LoadScene(name);
     return HasScene(name);
   }
@@ -216,7 +218,12 @@ void World::RunStartHooks() {
 }
 
 void World::Step(double realSeconds) {
-  _inFrame = true;
+  RunFrame(realSeconds);
+  LoadRequestedScene();
+}
+
+void World::RunFrame(double realSeconds) {
+  const Busy busy(*this);
   _time.Advance(realSeconds);
 
   // Snapshots of the count: what is added during a phase waits for the next frame.
@@ -250,13 +257,14 @@ void World::Step(double realSeconds) {
 
   DestroyPending();
   _input.EndFrame();
-  _inFrame = false;
 
-  if (_requestedScene) {
-    const std::string scene = std::move(*_requestedScene);
-    _requestedScene.reset();
-    LoadSceneNow(scene);
-  }
+}
+
+void World::LoadRequestedScene() {
+  if (!_requestedScene) return;
+  const std::string scene = std::move(*_requestedScene);
+  _requestedScene.reset();
+  LoadSceneNow(scene);
 }
 
 std::uint64_t World::AddRenderPass(int order, RenderPass pass) {
@@ -272,6 +280,7 @@ void World::RemoveRenderPass(std::uint64_t id) {
 }
 
 void World::NotifyPause(bool paused) {
+  const Busy busy(*this);
   const std::size_t count = _components.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = _components[i];
@@ -280,6 +289,7 @@ void World::NotifyPause(bool paused) {
 }
 
 void World::NotifyFocus(bool focused) {
+  const Busy busy(*this);
   const std::size_t count = _components.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = _components[i];
@@ -306,6 +316,7 @@ DataFolder& World::Data() {
 }
 
 void World::DestroyPending() {
+  const Busy busy(*this);
   // Callbacks below may destroy more; each round takes what is doomed so far.
   while (!_doomedObjects.empty() || !_doomedComponents.empty()) {
     const auto objects = std::move(_doomedObjects);

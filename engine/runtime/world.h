@@ -83,8 +83,8 @@ class World {
   // Loads the scene at the end of the current frame: every object not kept is destroyed, then the
   // builder runs. An unknown name is logged and ignored. The last request of a frame wins.
   void LoadScene(std::string_view name);
-  // Loads at once; for the first scene, before any frame (called during a frame it waits for the
-  // frame's end like LoadScene). Returns false for an unknown name.
+  // Loads at once; for the first scene, before any frame. Called during a frame or from a callback of
+  // any kind it waits, like LoadScene, for the end of the frame. Returns false for an unknown name.
   bool LoadSceneNow(std::string_view name);
   const std::string& ActiveScene() const { return _activeScene; }
   // Keeps a root object (and its subtree) alive across scene loads; a child is first made a root.
@@ -167,6 +167,8 @@ class World {
   void DestroyPending();
   void DestroyAll();
   void EndBuild();
+  void RunFrame(double realSeconds);
+  void LoadRequestedScene();
 
   Time _time;
   Input _input;
@@ -179,7 +181,13 @@ class World {
   std::vector<Component*> _components;  // creation order
   std::vector<Component*> _pendingAwake;
   int _buildDepth = 0;
-  bool _inFrame = false;
+  // Walks of the component list and the tree under way; a scene cannot load in the middle of one.
+  int _busy = 0;
+  struct Busy {
+    World& Owner;
+    explicit Busy(World& owner) : Owner(owner) { ++Owner._busy; }
+    ~Busy() { --Owner._busy; }
+  };
   std::vector<GameObject*> _doomedObjects;
   std::vector<Component*> _doomedComponents;
 

@@ -282,6 +282,32 @@ TEST(Routines, ChildStoppingItsOwnerStopsTheParentToo) {
   EXPECT_EQ(f.world.Routines().RunningCount(), 0u);
 }
 
+// Stops every routine of another host when destroyed: what a stopped routine's locals may do.
+struct StopsOthers {
+  Host* Other;
+  ~StopsOthers() { Other->StopAllRoutines(); }
+};
+
+TEST(Routines, StoppingAllSurvivesLocalsThatStopMoreRoutines) {
+  Fixture f;
+  Host& other = f.world.CreateObject("other").AddComponent<Host>();
+  auto stopper = [&]() -> Routine {
+    StopsOthers guard{&other};
+    co_await NextFrame();
+  };
+  // The other host's routine starts first, so stopping it removes an entry before the walk's place.
+  const RoutineHandle b = other.StartRoutine(Frames(f, 5));
+  const RoutineHandle a = f.host->StartRoutine(stopper());
+  const RoutineHandle c = f.host->StartRoutine(Frames(f, 5));
+  const RoutineHandle d = f.host->StartRoutine(Frames(f, 5));
+  f.host->StopAllRoutines();
+  EXPECT_FALSE(a.Running());
+  EXPECT_FALSE(b.Running());
+  EXPECT_FALSE(c.Running()) << "none of the owner's routines is skipped";
+  EXPECT_FALSE(d.Running());
+  EXPECT_EQ(f.world.Routines().RunningCount(), 0u);
+}
+
 TEST(Routines, StopWithTheirOwner) {
   struct Case {
     const char* Name;

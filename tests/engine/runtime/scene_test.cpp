@@ -118,6 +118,24 @@ TEST_F(Scenes, LoadingNowDuringAFrameWaitsForTheFrameToEnd) {
   EXPECT_THAT(journal, ElementsAre("board:Update", "board:OnDestroy", "title:Awake wired=yes"));
 }
 
+// Loads a scene from a callback outside the frame: during its scene's build, or on an app event.
+class LoadsFromCallbacks : public Component {
+ protected:
+  void Awake() override { GetWorld().LoadSceneNow("Board"); }
+  void OnApplicationPause(bool) override { GetWorld().LoadSceneNow("Title"); }
+};
+
+TEST_F(Scenes, LoadingNowFromACallbackWaitsForTheEndOfTheNextFrame) {
+  world.RegisterScene("Loads", [](World& w) { w.CreateObject("loads").AddComponent<LoadsFromCallbacks>(); });
+  ASSERT_TRUE(world.LoadSceneNow("Loads"));
+  EXPECT_EQ(world.ActiveScene(), "Loads") << "not torn down under its own Awake";
+  EXPECT_NE(world.FindObject("loads"), nullptr);
+  world.NotifyPause(true);
+  EXPECT_EQ(world.ActiveScene(), "Loads");
+  world.Step(0.016);
+  EXPECT_EQ(world.ActiveScene(), "Title") << "the last request wins";
+}
+
 TEST_F(Scenes, StartHooksRunOnceWhenAsked) {
   int runs = 0;
   world.AddStartHook([&] { ++runs; });
