@@ -44,7 +44,8 @@ Application::Application(Config config, LaunchOptions options)
                                _options.Height, flags);
     if (!_window) throw std::runtime_error(std::string("The window could not be opened: ") + SDL_GetError());
     _gl = std::make_unique<GlContext>(_window);
-    if (!_options.Headless && !_gl->SetSwapInterval(1)) Log::Warning("Vertical sync is not available.");
+    // Without vertical sync the loop paces itself, so a window does not spin a core at full speed.
+    _paced = !_options.Headless && !_gl->SetSwapInterval(1);
   } catch (...) {
     if (_window) SDL_DestroyWindow(_window);
     SDL_Quit();
@@ -105,6 +106,10 @@ int Application::Run(std::string_view firstScene) {
     world.Step(seconds);
     _gl->Swap();
     if (lastFrame) break;
+    if (_paced) {
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+      if (spent < PacedFrameSeconds) SDL_Delay(static_cast<Uint32>((PacedFrameSeconds - spent) * 1000));
+    }
   }
 
   int code = 0;

@@ -94,6 +94,8 @@ class Application {
   std::unique_ptr<GlContext> _gl;
   std::unique_ptr<World> _world;
   Color _clear = Color::Black();
+  static constexpr double PacedFrameSeconds = 1.0 / 60;
+  bool _paced = false;
   bool _quit = false;
   bool _captureThisFrame = false;
   Image _lastFrame;
