@@ -39,6 +39,9 @@ class Graphic : public Component {
   const UiMesh& Mesh(const UiBuildContext& context);
   // The texture drawn with; nullptr draws plain white.
   virtual const Texture* MainTexture(const UiBuildContext& context) const;
+  // Whether the mesh is laid out on the screen's pixel grid from its rectangle's lower-left corner,
+  // so the canvas moves that corner onto a whole pixel (while the graphic is upright).
+  virtual bool SnapsToPixels() const { return false; }
 
  protected:
   void Awake() override;

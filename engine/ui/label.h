@@ -25,6 +25,8 @@ class Label : public Graphic {
   Label() { RaycastTarget = false; }
 
   const Texture* MainTexture(const UiBuildContext& context) const override;
+  // Glyphs copied pixel for pixel from the atlas stay sharp.
+  bool SnapsToPixels() const override { return true; }
   // The layout of the last build (its size serves to fit rectangles to their text).
   const TextLayout& Layout() const { return layout_; }
 

@@ -6,10 +6,12 @@
 #include "engine/text/shared_text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_handlers.h"
+#include "engine/ui/ui_renderer.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace Ombrel::Engine {
@@ -240,23 +242,33 @@ void UiSystem::RouteInput() {
   if (const float steps = wheel_.exchange(0); steps != 0) router_.Wheel(at, {0, steps});
 }
 
+GlyphAtlas* UiSystem::Atlas() {
+  if (fontsFailed_) return nullptr;
+  try {
+    return &SharedGlyphAtlas();
+  } catch (const std::exception& error) {
+    fontsFailed_ = true;  // said once; labels stay blank
+    Log::Error(std::string("UI text is off: ") + error.what());
+    return nullptr;
+  }
+}
+
 void UiSystem::BuildDrawList() {
   drawList_.Clear();
   UiBuildContext context;
-  if (!fontsFailed_) {
-    try {
-      context.Atlas = &SharedGlyphAtlas();
-    } catch (const std::exception& error) {
-      fontsFailed_ = true;  // said once; labels stay blank
-      Log::Error(std::string("UI text is off: ") + error.what());
-    }
-  }
+  context.Atlas = Atlas();
+  if (renderer_) context.AtlasTexture = renderer_->AtlasTexture(context.Atlas);
   for (const Entry& entry : entries_) {
     Graphic* graphic = entry.Drawn.Get();
     if (!graphic || !graphic->IsActiveAndEnabled()) continue;
     context.PixelsPerUnit = entry.Owner->ScaleFactor();
     const UiMesh& mesh = graphic->Mesh(context);
-    drawList_.Add(mesh, graphic->MainTexture(context), entry.ToScreen,
+    Affine2 toScreen = entry.ToScreen;
+    if (graphic->SnapsToPixels() && toScreen.b == 0 && toScreen.c == 0) {
+      const Vector2 corner = toScreen.Apply(graphic->GetRectTransform().GetRect().Min());
+      toScreen = Affine2::Translation({std::round(corner.x) - corner.x, std::round(corner.y) - corner.y}) * toScreen;
+    }
+    drawList_.Add(mesh, graphic->MainTexture(context), toScreen,
                   graphic->Tint * Color{1, 1, 1, entry.Alpha}, entry.Clip);
   }
 }
@@ -275,7 +287,10 @@ void UiSystem::Frame() {
     Collect();
   }
   if (canvases_.empty()) return;
+  const bool gl = SDL_GL_GetCurrentContext() != nullptr;
+  if (gl && !renderer_) renderer_ = std::make_unique<UiRenderer>();
   BuildDrawList();
+  if (gl) renderer_->Draw(drawList_, Atlas(), framebuffer_, ScreenSize());
 }
 
 }  // namespace Ombrel::Engine

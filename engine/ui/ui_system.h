@@ -23,7 +23,9 @@
 namespace Ombrel::Engine {
 
 class Canvas;
+class GlyphAtlas;
 class GameObject;
+class UiRenderer;
 class World;
 
 class UiSystem {
@@ -42,6 +44,8 @@ class UiSystem {
   // 1080 x 1920.
   Vector2 ScreenSize() const;
   void SetScreenSize(std::optional<Vector2> size) { screenOverride_ = size; }
+  // The framebuffer drawn into: 0, the window's, unless set (a render target when capturing frames).
+  void SetTargetFramebuffer(unsigned framebuffer) { framebuffer_ = framebuffer; }
 
   // One UI frame, as described above; the world's render pass calls it.
   void Frame();
@@ -76,6 +80,8 @@ class UiSystem {
   void Walk(GameObject& object, const Canvas& canvas, float alpha, bool blocks, std::optional<Rect> clip);
   void RouteInput();
   void BuildDrawList();
+  // The shared glyph atlas, or nullptr when the fonts cannot be read.
+  GlyphAtlas* Atlas();
 
   World& world_;
   std::vector<Canvas*> canvases_;  // in the order enabled
@@ -84,11 +90,13 @@ class UiSystem {
   Scene scene_{this};
   PointerRouter<Scene> router_{scene_};
   std::optional<Vector2> screenOverride_;
+  unsigned framebuffer_ = 0;
   std::uint64_t pass_ = 0;
   std::atomic<float> wheel_{0};
   Vector2 lastPointer_{};
   bool fontsFailed_ = false;
   bool delivered_ = false;  // a pointer event reached a handler this frame
+  std::unique_ptr<UiRenderer> renderer_;  // made with the first frame that has GL
 };
 
 }  // namespace Ombrel::Engine

@@ -1,0 +1,54 @@
+// Pictures on the canvas: an image shows a sprite (or plain colour), whole, aspect-kept, or filled
+// part way; a texture image shows any texture, such as a render target a video plays into.
+#pragma once
+
+#include "engine/ui/graphic.h"
+#include "engine/ui/image_geometry.h"
+
+#include <memory>
+
+namespace Ombrel::Engine {
+
+class Sprite;
+class Texture;
+
+enum class ImageType {
+  Simple,  // the whole picture over the rectangle
+  Filled,  // the part a fill amount shows
+};
+
+class UiImage : public Graphic {
+ public:
+  // The picture; without one the image is a plain block of its colour.
+  std::shared_ptr<const Engine::Sprite> Sprite;
+  ImageType Type = ImageType::Simple;
+  Engine::FillMethod FillMethod = Engine::FillMethod::Radial360;
+  Engine::FillOrigin FillOrigin = Engine::FillOrigin::Bottom;
+  // 0..1: how much of a filled image shows.
+  float FillAmount = 1;
+  bool FillClockwise = true;
+  // Shrinks the picture to keep the sprite's aspect inside the rectangle, placed by the pivot.
+  bool PreserveAspect = false;
+
+  const Texture* MainTexture(const UiBuildContext& context) const override;
+
+ protected:
+  void PopulateMesh(UiMesh& mesh, const Rect& rect, const UiBuildContext& context) override;
+  bool LookChanged(const UiBuildContext&) override { return true; }
+};
+
+class TextureImage : public Graphic {
+ public:
+  // What is shown; without one, a plain block of its colour.
+  std::shared_ptr<Engine::Texture> Texture;
+  // The part of the texture stretched over the rectangle ((0, 0) lower-left, (1, 1) upper-right).
+  Rect UvRect{0, 0, 1, 1};
+
+  const Engine::Texture* MainTexture(const UiBuildContext& context) const override;
+
+ protected:
+  void PopulateMesh(UiMesh& mesh, const Rect& rect, const UiBuildContext& context) override;
+  bool LookChanged(const UiBuildContext&) override { return true; }
+};
+
+}  // namespace Ombrel::Engine

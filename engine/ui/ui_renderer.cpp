@@ -1,0 +1,46 @@
+#include "engine/ui/ui_renderer.h"
+
+#include "engine/render/batcher.h"
+#include "engine/render/texture.h"
+#include "engine/text/glyph_atlas.h"
+#include "engine/ui/ui_draw_list.h"
+
+namespace Ombrel::Engine {
+
+UiRenderer::UiRenderer() : batcher_(std::make_unique<Batcher>()) {}
+
+UiRenderer::~UiRenderer() = default;
+
+const Texture* UiRenderer::AtlasTexture(GlyphAtlas* atlas) {
+  if (!atlas) return nullptr;
+  if (!atlasTexture_) {
+    atlasTexture_ = Texture::FromImage(atlas->Pixels(), FilterMode::Bilinear);
+    atlasTexture_->Name = "Glyph atlas";
+    atlasVersion_ = atlas->Version();
+  }
+  return atlasTexture_.get();
+}
+
+void UiRenderer::Draw(const UiDrawList& list, GlyphAtlas* atlas, unsigned framebuffer, Vector2 screenSize) {
+  // Labels draw their new glyphs into the atlas while their meshes are built: send it now, before drawing.
+  if (atlas && atlasTexture_ && atlasVersion_ != atlas->Version()) {
+    atlasTexture_->Upload(atlas->Pixels());
+    atlasVersion_ = atlas->Version();
+  }
+  const int width = static_cast<int>(screenSize.x);
+  const int height = static_cast<int>(screenSize.y);
+  if (width <= 0 || height <= 0) return;
+  batcher_->Begin(framebuffer, width, height,
+                  OrthographicProjection(0, static_cast<float>(width), 0, static_cast<float>(height)));
+  DrawState state;
+  state.Material = Batcher::DefaultMaterial().get();
+  for (const UiDrawCall& call : list) {
+    vertices_.clear();
+    for (const UiVertex& v : call.Mesh.Vertices) vertices_.push_back({v.Position, v.Uv, v.Colour.Packed()});
+    state.Texture = call.MainTexture;
+    batcher_->Draw(state, vertices_, call.Mesh.Indices);
+  }
+  batcher_->End();
+}
+
+}  // namespace Ombrel::Engine
