@@ -1,0 +1,96 @@
+#include "game/storage/run_ledger_store.h"
+
+#include <algorithm>
+#include <limits>
+#include <set>
+
+#include "core/progression/progression_text.h"
+#include "engine/runtime/log.h"
+#include "game/storage/store_folder.h"
+
+namespace Ombrel::Game {
+
+namespace {
+
+// The run's own id when no run of the ledger has it or a later one, else the next id above them all.
+std::int64_t FreshId(const Core::RunLedger& ledger, std::int64_t wanted) {
+    std::set<std::int64_t> taken;
+    for (const Core::RunHandle& run : ledger.Runs()) taken.insert(run->Id);
+    if (taken.empty() || *taken.rbegin() < wanted) return wanted;
+    if (*taken.rbegin() < std::numeric_limits<std::int64_t>::max()) return *taken.rbegin() + 1;
+    // Only a hand-made file reaches the top of the range: take the lowest free id instead.
+    std::int64_t id = 0;
+    while (taken.contains(id)) ++id;
+    return id;
+}
+
+}  // namespace
+
+std::filesystem::path RunLedgerStore::Path() { return StoreFolder::PathOf(FileName); }
+
+std::string RunLedgerStore::EchoName(std::int64_t runId) {
+    return std::string(EchoFolder) + "/" + Core::ProgressionText::Decimal(runId) + ".txt";
+}
+
+std::filesystem::path RunLedgerStore::EchoPath(std::int64_t runId) { return StoreFolder::PathOf(EchoName(runId)); }
+
+Core::RunLedger RunLedgerStore::Load() {
+    if (Volatile) {
+        if (!_volatile) _volatile.emplace();
+        return *_volatile;
+    }
+    const std::optional<std::string> text = StoreFolder::Read(FileName, "[Ombrel] The runs could not be read: ");
+    return text ? Core::RunLedger::Parse(*text) : Core::RunLedger();
+}
+
+std::int32_t RunLedgerStore::Record(const Core::RunRecord& run, const std::optional<std::string>& echoText) {
+    Core::RunLedger ledger = Load();
+    Core::RunRecord fresh = run;
+    fresh.Id = FreshId(ledger, run.Id);
+    const auto added = std::make_shared<const Core::RunRecord>(std::move(fresh));
+    const std::vector<Core::RunHandle> pushedOut = ledger.Add(added);
+    if (Volatile) {
+        _volatile = ledger;
+        return ledger.RankOf(added);
+    }
+
+    const bool kept = std::find(pushedOut.begin(), pushedOut.end(), added) == pushedOut.end();
+    std::optional<Engine::DataFolder> folder;
+    bool echoWritten = false;
+    try {
+        folder.emplace(StoreFolder::Open());
+        if (kept && echoText) {
+            if (!folder->Exists(EchoFolder)) folder->CreateFolder(EchoFolder);
+            folder->WriteTextAtomic(EchoName(added->Id), *echoText);
+            echoWritten = true;
+        }
+        StoreFolder::EnsureReplaceable(*folder, FileName);
+        folder->WriteTextAtomic(FileName, ledger.Serialize());
+    } catch (const Engine::StorageError& error) {
+        Engine::Log::Warning(std::string("[Ombrel] The run could not be kept: ") + error.what());
+        // The ledger on disk does not name the new echo: take it away again rather than leave it behind.
+        if (echoWritten) {
+            try {
+                folder->Delete(EchoName(added->Id));
+            } catch (const Engine::StorageError&) {
+            }
+        }
+        return ledger.RankOf(added);
+    }
+
+    // Only now that "runs.txt" no longer names them may the pushed-out runs' echoes go. One
+    // failed delete leaves a stray file, never a kept run without its echo.
+    for (const Core::RunHandle& out : pushedOut) {
+        const bool stillNamed = std::any_of(ledger.Runs().begin(), ledger.Runs().end(),
+                                            [&](const Core::RunHandle& keptRun) { return keptRun->Id == out->Id; });
+        if (out == added || stillNamed) continue;
+        try {
+            if (folder->Exists(EchoName(out->Id))) folder->Delete(EchoName(out->Id));
+        } catch (const Engine::StorageError& error) {
+            Engine::Log::Warning(std::string("[Ombrel] An old echo could not be deleted: ") + error.what());
+        }
+    }
+    return ledger.RankOf(added);
+}
+
+}  // namespace Ombrel::Game

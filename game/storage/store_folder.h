@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/storage/data_folder.h"
+
+namespace Ombrel::Game {
+
+// The app's private data folder that the career and ledger stores keep their files in. The app
+// sets it once the engine has named it; tests point it at a temporary folder.
+struct StoreFolder {
+    static void Use(std::filesystem::path root);
+    static void Forget();
+    static std::optional<std::filesystem::path> Root();
+    // The root joined with a relative file name (the bare name while no folder is set).
+    static std::filesystem::path PathOf(const std::string& relative);
+
+    // The folder to work in; a StorageError while none is set, so the stores report it as
+    // they do any other failure of the file system.
+    static Engine::DataFolder Open();
+
+    // Renames a file that exists but cannot be read out of the way ("<name>.unreadable", or a
+    // numbered name when that is taken), so no save replaces what may still be the player's data.
+    // Logs where it went; throws StorageError when it could not be moved.
+    static void KeepAside(const Engine::DataFolder& folder, const std::string& name);
+    // Makes sure that writing name replaces nothing unreadable: such a file is kept aside first.
+    static void EnsureReplaceable(const Engine::DataFolder& folder, const std::string& name);
+
+    // A store's file, none when it is missing or could not be read; then warning and the error's
+    // message are logged and an unreadable file is kept aside.
+    static std::optional<std::string> Read(const std::string& name, const std::string& warning);
+    // Replaces a store's file whole; on failure logs warning and the message, and the old file stays.
+    static void Write(const std::string& name, const std::string& text, const std::string& warning);
+};
+
+}  // namespace Ombrel::Game

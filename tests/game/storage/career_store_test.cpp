@@ -1,0 +1,102 @@
+#include "tests/game/storage/store_fixture.h"
+
+namespace Ombrel::Game {
+namespace {
+
+using CareerStoreTest = StoreTest;
+
+Core::Career SomeCareer() { return Core::Career::Parse("stage 3\nstat Weaves 12\ndone weave\n"); }
+
+const std::string OldCareer = "career 1\nstage 4\nlocked 0\nstat Weaves 40\ndone weave\n";
+
+TEST_F(CareerStoreTest, MissingFileGivesAFreshCareerQuietly) {
+    EXPECT_EQ(CareerStore::Load().Serialize(), Core::Career().Serialize());
+    EXPECT_TRUE(Warnings.empty());
+    EXPECT_EQ(CareerStore::Path(), Root / "career.txt");
+}
+
+TEST_F(CareerStoreTest, SaveReplacesTheFileWhole) {
+    WriteFile("career.txt", OldCareer + std::string(5000, 'x'));
+    CareerStore::Save(SomeCareer());
+    EXPECT_EQ(ReadFile("career.txt"), SomeCareer().Serialize());
+    EXPECT_EQ(CareerStore::Load().Serialize(), SomeCareer().Serialize());
+    // No temporary file is left beside it.
+    EXPECT_EQ(Snapshot().size(), 1u);
+    EXPECT_TRUE(Warnings.empty());
+}
+
+TEST_F(CareerStoreTest, AFullDiskLeavesTheOldFileAsItWas) {
+    WriteFile("career.txt", OldCareer);
+    Core::Career big = SomeCareer();
+    for (int i = 0; i < 50; ++i) big.Assign("node" + std::to_string(i), 1);
+    const auto before = Snapshot();
+    {
+        FullDisk full(64);
+        CareerStore::Save(big);
+    }
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(Warned("[Ombrel] The career could not be saved: ")) << ::testing::PrintToString(Warnings);
+}
+
+TEST_F(CareerStoreTest, AnUnwritableFolderLeavesTheOldFileAsItWas) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    WriteFile("career.txt", OldCareer);
+    const auto before = Snapshot();
+    std::filesystem::permissions(Root, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    CareerStore::Save(SomeCareer());
+    std::filesystem::permissions(Root, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(Warned("[Ombrel] The career could not be saved: "));
+}
+
+TEST_F(CareerStoreTest, AnUnreadableFileIsKeptAsideBeforeASaveReplacesIt) {
+    // A folder where the file should be cannot be read by anyone, the superuser included.
+    WriteFile("career.txt/inside", OldCareer);
+    EXPECT_EQ(CareerStore::Load().Serialize(), Core::Career().Serialize());
+    EXPECT_TRUE(Warned("[Ombrel] The career could not be read: "));
+    EXPECT_TRUE(Warned("[Ombrel] The unreadable career.txt was kept as career.txt.unreadable"));
+    CareerStore::Save(SomeCareer());
+    EXPECT_EQ(ReadFile("career.txt"), SomeCareer().Serialize());
+    EXPECT_EQ(ReadFile("career.txt.unreadable/inside"), OldCareer);
+}
+
+TEST_F(CareerStoreTest, ASaveWithoutALoadAlsoKeepsAnUnreadableFile) {
+    WriteFile("career.txt/inside", OldCareer);
+    WriteFile("career.txt.unreadable", "an older one");
+    CareerStore::Save(SomeCareer());
+    EXPECT_EQ(ReadFile("career.txt"), SomeCareer().Serialize());
+    EXPECT_EQ(ReadFile("career.txt.unreadable"), "an older one");
+    EXPECT_EQ(ReadFile("career.txt.unreadable.2/inside"), OldCareer);
+    EXPECT_TRUE(Warned("[Ombrel] The unreadable career.txt was kept as career.txt.unreadable.2"));
+}
+
+TEST_F(CareerStoreTest, PermissionDeniedReadIsKeptAside) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    WriteFile("career.txt", OldCareer);
+    std::filesystem::permissions(Root / "career.txt", std::filesystem::perms::none);
+    CareerStore::Load();
+    std::filesystem::permissions(Root / "career.txt.unreadable", std::filesystem::perms::owner_read);
+    EXPECT_EQ(ReadFile("career.txt.unreadable"), OldCareer);
+    EXPECT_TRUE(Warned("[Ombrel] The career could not be read: "));
+}
+
+TEST_F(CareerStoreTest, NoFolderIsReportedNotFatal) {
+    StoreFolder::Forget();
+    EXPECT_EQ(CareerStore::Load().HighestStage(), 1);
+    CareerStore::Save(SomeCareer());
+    EXPECT_TRUE(Warned("[Ombrel] The career could not be read: "));
+    EXPECT_TRUE(Warned("[Ombrel] The career could not be saved: "));
+}
+
+TEST_F(CareerStoreTest, VolatileModeTouchesNoFile) {
+    CareerStore::Volatile = true;
+    EXPECT_EQ(CareerStore::Load().HighestStage(), 1);
+    CareerStore::Save(SomeCareer());
+    EXPECT_EQ(CareerStore::Load().HighestStage(), 3);
+    EXPECT_TRUE(Snapshot().empty());
+    CareerStore::ForgetVolatile();
+    EXPECT_EQ(CareerStore::Load().HighestStage(), 1);
+}
+
+}  // namespace
+}  // namespace Ombrel::Game

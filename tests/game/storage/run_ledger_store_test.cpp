@@ -1,0 +1,148 @@
+#include "tests/game/storage/store_fixture.h"
+
+namespace Ombrel::Game {
+namespace {
+
+using namespace std::chrono;
+
+class RunLedgerStoreTest : public StoreTest {
+protected:
+    // Fifty stored runs with ids 1..50, run n lasting n seconds at stage 2, each with its echo.
+    void StoreFiftyRuns() {
+        Core::RunLedger ledger;
+        for (int n = 1; n <= 50; ++n) {
+            ledger.Add(std::make_shared<const Core::RunRecord>(Run(n, 2, n * 1000)));
+            WriteFile("echoes/" + std::to_string(n) + ".txt", EchoOf(n));
+        }
+        WriteFile("runs.txt", ledger.Serialize());
+    }
+
+    static Core::RunRecord Run(std::int64_t id, int stage, int ms) {
+        Core::RunRecord run;
+        run.Id = id;
+        run.When = sys_days(2025y / 6 / 1) + seconds(id % 1000);
+        run.Stage = stage;
+        run.Ms = ms;
+        run.Seed = static_cast<std::uint64_t>(id) * 7;
+        return run;
+    }
+
+    static std::string EchoOf(std::int64_t id) {
+        return "ombrel-echo 1\nseed " + std::to_string(id * 7) + "\nruleset 0.2.0\nstage 1\nbuild \nend 0\n";
+    }
+
+    int LedgerLines() const {
+        const std::string text = ReadFile("runs.txt");
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n')) - 1;
+    }
+};
+
+TEST_F(RunLedgerStoreTest, MissingFileGivesAnEmptyLedgerQuietly) {
+    EXPECT_EQ(RunLedgerStore::Load().Count(), 0);
+    EXPECT_TRUE(Warnings.empty());
+    EXPECT_EQ(RunLedgerStore::Path(), Root / "runs.txt");
+    EXPECT_EQ(RunLedgerStore::EchoPath(638700000000000000), Root / "echoes" / "638700000000000000.txt");
+}
+
+TEST_F(RunLedgerStoreTest, FirstRecordMakesTheEchoFolder) {
+    EXPECT_EQ(RunLedgerStore::Record(Run(77, 3, 5000), EchoOf(77)), 1);
+    EXPECT_EQ(ReadFile("echoes/77.txt"), EchoOf(77));
+    EXPECT_EQ(RunLedgerStore::Load().Best()->Id, 77);
+    // A run without an echo is ranked and listed all the same.
+    EXPECT_EQ(RunLedgerStore::Record(Run(78, 1, 5000), std::nullopt), 2);
+    EXPECT_FALSE(std::filesystem::exists(Root / "echoes/78.txt"));
+    EXPECT_TRUE(Warnings.empty());
+}
+
+TEST_F(RunLedgerStoreTest, KeepsTheBestFiftyWritingTheKeptEchoAndDeletingTheDroppedOne) {
+    StoreFiftyRuns();
+    EXPECT_EQ(RunLedgerStore::Record(Run(100, 2, 25500), EchoOf(100)), 26);
+    EXPECT_EQ(ReadFile("echoes/100.txt"), EchoOf(100));
+    EXPECT_FALSE(std::filesystem::exists(Root / "echoes/1.txt"));
+    EXPECT_TRUE(std::filesystem::exists(Root / "echoes/2.txt"));
+    EXPECT_EQ(LedgerLines(), 50);
+
+    EXPECT_EQ(RunLedgerStore::Record(Run(101, 5, 1), EchoOf(101)), 1);
+    EXPECT_FALSE(std::filesystem::exists(Root / "echoes/2.txt"));
+    const Core::RunLedger ledger = RunLedgerStore::Load();
+    EXPECT_EQ(ledger.Count(), 50);
+    EXPECT_EQ(ledger.Best()->Id, 101);
+    EXPECT_EQ(Snapshot().size(), 1u + 1u + 50u);
+    EXPECT_TRUE(Warnings.empty());
+}
+
+TEST_F(RunLedgerStoreTest, ARunBelowTheFiftyChangesNoFile) {
+    StoreFiftyRuns();
+    const auto before = Snapshot();
+    EXPECT_EQ(RunLedgerStore::Record(Run(100, 1, 1), EchoOf(100)), 0);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(RunLedgerStoreTest, AClockSetBackNeverTakesAnotherRunsEcho) {
+    StoreFiftyRuns();
+    EXPECT_EQ(RunLedgerStore::Record(Run(30, 5, 1), "the new echo"), 1);
+    EXPECT_EQ(ReadFile("echoes/30.txt"), EchoOf(30));
+    EXPECT_EQ(ReadFile("echoes/51.txt"), "the new echo");
+    EXPECT_EQ(RunLedgerStore::Load().Best()->Id, 51);
+}
+
+TEST_F(RunLedgerStoreTest, FailedRecordsLeaveEveryOldFileAsItWas) {
+    struct Case {
+        const char* What;
+        bool PlainFileForEchoes;
+        rlim_t DiskLimit;
+    };
+    const std::string echo = EchoOf(100) + std::string(300, 'm') + "\n";
+    const Case cases[] = {
+        {"a plain file named echoes", true, RLIM_INFINITY},
+        {"a disk full before the echo is whole", false, 200},
+        {"a disk full before the ledger is whole", false, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::filesystem::remove_all(Root / "echoes");
+        std::filesystem::remove_all(Root / "old-echoes");
+        Warnings.clear();
+        StoreFiftyRuns();
+        if (c.PlainFileForEchoes) {
+            std::filesystem::rename(Root / "echoes", Root / "old-echoes");
+            WriteFile("echoes", "not a folder");
+        }
+        const auto before = Snapshot();
+        std::int32_t rank;
+        {
+            FullDisk full(c.DiskLimit);
+            rank = RunLedgerStore::Record(Run(100, 5, 1), echo);
+        }
+        EXPECT_EQ(rank, 1);
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_TRUE(Warned("[Ombrel] The run could not be kept: ")) << ::testing::PrintToString(Warnings);
+    }
+}
+
+TEST_F(RunLedgerStoreTest, AnUnreadableLedgerIsKeptAsideAndItsEchoesStay) {
+    StoreFiftyRuns();
+    std::filesystem::rename(Root / "runs.txt", Root / "saved");
+    std::filesystem::create_directory(Root / "runs.txt");
+    std::filesystem::rename(Root / "saved", Root / "runs.txt" / "inside");
+    const std::string old = ReadFile("runs.txt/inside");
+
+    EXPECT_EQ(RunLedgerStore::Record(Run(100, 1, 1), EchoOf(100)), 1);
+    EXPECT_TRUE(Warned("[Ombrel] The runs could not be read: "));
+    EXPECT_EQ(ReadFile("runs.txt.unreadable/inside"), old);
+    EXPECT_EQ(RunLedgerStore::Load().Count(), 1);
+    for (int n = 1; n <= 50; ++n) EXPECT_TRUE(std::filesystem::exists(Root / ("echoes/" + std::to_string(n) + ".txt")));
+}
+
+TEST_F(RunLedgerStoreTest, VolatileModeTouchesNoFile) {
+    RunLedgerStore::Volatile = true;
+    EXPECT_EQ(RunLedgerStore::Record(Run(5, 2, 100), EchoOf(5)), 1);
+    EXPECT_EQ(RunLedgerStore::Record(Run(6, 3, 100), EchoOf(6)), 1);
+    EXPECT_EQ(RunLedgerStore::Load().Count(), 2);
+    EXPECT_TRUE(Snapshot().empty());
+    RunLedgerStore::ForgetVolatile();
+    EXPECT_EQ(RunLedgerStore::Load().Count(), 0);
+}
+
+}  // namespace
+}  // namespace Ombrel::Game
