@@ -4,7 +4,9 @@
 
 namespace Ombrel::Core {
 
-bool Build::Has(std::string_view nodeId) const { return _ids.find(nodeId) != _ids.end(); }
+bool Build::Has(std::string_view nodeId) const {
+    return _ids.find(nodeId) != _ids.end();
+}
 
 bool Build::Has(SkillPath path, Rung rung, std::int32_t rank) const {
     const Node* node = Skills::At(path, rung, rank);

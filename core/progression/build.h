@@ -23,7 +23,7 @@ struct BuildCheck {
 // A set of held skill nodes, each held once, in the order added. Made from a career's
 // placements or from a build id text; rewrites a copy of a ruleset.
 class Build {
-public:
+  public:
     static constexpr std::int32_t MaxCharges = 2;
 
     const std::vector<const Node*>& Nodes() const { return _nodes; }
@@ -47,7 +47,7 @@ public:
     // Places the node on the career when CanTake allows it.
     static BuildCheck Take(Career* career, std::string_view nodeId);
 
-private:
+  private:
     void Add(const Node* node);
 
     std::vector<const Node*> _nodes;

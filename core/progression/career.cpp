@@ -40,7 +40,9 @@ std::int32_t Career::Earned() const {
     return Text::Clamp32(earned);
 }
 
-std::int32_t Career::Budget() const { return std::min(Earned(), _rules.SkillPointCap); }
+std::int32_t Career::Budget() const {
+    return std::min(Earned(), _rules.SkillPointCap);
+}
 
 std::int32_t Career::Spent() const {
     // Costs read from a file are taken as they stand, so the sum may need more than 32 bits.
@@ -49,7 +51,9 @@ std::int32_t Career::Spent() const {
     return Text::Clamp32(spent);
 }
 
-std::int32_t Career::Spendable() const { return Text::Clamp32(static_cast<std::int64_t>(Budget()) - Spent()); }
+std::int32_t Career::Spendable() const {
+    return Text::Clamp32(static_cast<std::int64_t>(Budget()) - Spent());
+}
 
 bool Career::Assign(std::string_view nodeId, std::int32_t cost) {
     if (nodeId.empty() || cost <= 0 || Spendable() < cost) return false;
@@ -100,7 +104,8 @@ Career Career::Parse(std::string_view text, const Progression& rules) {
         const auto words = Text::Words(line);
         const std::string_view key = words[0];
         if (key == "stage" && words.size() >= 2) {
-            if (auto stage = Text::Integer<std::int32_t>(words[1])) career._highestStage = std::max(1, *stage);
+            if (auto stage = Text::Integer<std::int32_t>(words[1]))
+                career._highestStage = std::max(1, *stage);
         } else if (key == "locked" && words.size() >= 2) {
             if (auto locked = Text::Integer<std::int32_t>(words[1])) career._locked = *locked;
         } else if (key == "stat" && words.size() >= 3) {

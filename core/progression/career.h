@@ -29,7 +29,7 @@ struct Assignment {
 // The player's lasting progress across runs: highest stage, statistics, completed challenges
 // and the skill nodes placed with the points they earn. Stored as "career.txt" (Serialize/Parse).
 class Career {
-public:
+  public:
     static constexpr std::int32_t Version = 1;
 
     Career() = default;
@@ -66,7 +66,7 @@ public:
     // Reads leniently: a malformed line is skipped and reading goes on; never fails as a whole.
     static Career Parse(std::string_view text, const Progression& rules = Progression{});
 
-private:
+  private:
     Progression _rules;
     StatMap _stats;
     std::vector<std::string> _completed;

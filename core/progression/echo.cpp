@@ -6,8 +6,12 @@ namespace {
 
 // Signed values widen with their sign, unsigned ones without, so the fingerprint is the same
 // on every platform whatever the enumerations' underlying types.
-constexpr std::uint64_t Signed(std::int32_t value) { return static_cast<std::uint64_t>(static_cast<std::int64_t>(value)); }
-constexpr std::uint64_t Unsigned(std::uint32_t value) { return value; }
+constexpr std::uint64_t Signed(std::int32_t value) {
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(value));
+}
+constexpr std::uint64_t Unsigned(std::uint32_t value) {
+    return value;
+}
 
 }  // namespace
 

@@ -39,6 +39,8 @@ std::vector<std::string_view> Lines(std::string_view text) {
     return lines;
 }
 
-std::vector<std::string_view> Words(std::string_view line) { return Split(line, ' '); }
+std::vector<std::string_view> Words(std::string_view line) {
+    return Split(line, ' ');
+}
 
 }  // namespace Ombrel::Core::ProgressionText

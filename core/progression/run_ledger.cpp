@@ -37,7 +37,9 @@ std::optional<chr::sys_seconds> ReadDate(std::string_view word) {
         const bool digit = word[i] >= '0' && word[i] <= '9';
         if (form[i] == 'd' ? !digit : word[i] != form[i]) return std::nullopt;
     }
-    auto number = [&](std::size_t at, std::size_t length) { return *Text::Integer<int>(word.substr(at, length)); };
+    auto number = [&](std::size_t at, std::size_t length) {
+        return *Text::Integer<int>(word.substr(at, length));
+    };
     const chr::year_month_day date{chr::year(number(0, 4)), chr::month(static_cast<unsigned>(number(5, 2))),
                                    chr::day(static_cast<unsigned>(number(8, 2)))};
     const int h = number(11, 2), m = number(14, 2), s = number(17, 2);
@@ -89,11 +91,11 @@ std::int32_t RunLedger::RankOf(const RunHandle& run) const {
 std::string RunLedger::Serialize() const {
     std::string text = "ledger " + Text::Decimal(Version) + "\n";
     for (const RunHandle& run : _runs) {
-        text += "run " + Text::Decimal(run->Id) + " " + DateText(run->When) + " " + Text::Decimal(run->StartStage) +
-                " " + Text::Decimal(run->Stage) + " " + Text::Decimal(run->Ms) + " " + (run->Scored ? "1" : "0") +
-                " " + Text::Decimal(run->Score) + " " + Text::Decimal(run->Waves) + " " +
-                Text::Decimal(run->Escalation) + " " + Text::Decimal(run->Seed) + " " +
-                (run->BuildId.empty() ? "-" : run->BuildId) + "\n";
+        text += "run " + Text::Decimal(run->Id) + " " + DateText(run->When) + " " +
+                Text::Decimal(run->StartStage) + " " + Text::Decimal(run->Stage) + " " +
+                Text::Decimal(run->Ms) + " " + (run->Scored ? "1" : "0") + " " + Text::Decimal(run->Score) +
+                " " + Text::Decimal(run->Waves) + " " + Text::Decimal(run->Escalation) + " " +
+                Text::Decimal(run->Seed) + " " + (run->BuildId.empty() ? "-" : run->BuildId) + "\n";
     }
     return text;
 }
@@ -112,7 +114,8 @@ RunLedger RunLedger::Parse(std::string_view text) {
         const auto waves = Text::Integer<std::int32_t>(words[8]);
         const auto escalation = Text::Integer<std::int32_t>(words[9]);
         const auto seed = Text::Integer<std::uint64_t>(words[10]);
-        if (!id || !when || !startStage || !stage || !ms || !score || !waves || !escalation || !seed) continue;
+        if (!id || !when || !startStage || !stage || !ms || !score || !waves || !escalation || !seed)
+            continue;
         auto run = std::make_shared<RunRecord>();
         run->Id = *id;
         run->When = *when;

@@ -40,7 +40,7 @@ using RunHandle = std::shared_ptr<const RunRecord>;
 
 // The best runs, best first, kept as "runs.txt".
 class RunLedger {
-public:
+  public:
     static constexpr std::int32_t Version = 1;
     // The most runs kept.
     std::int32_t Keep = 50;
@@ -63,7 +63,7 @@ public:
     // A run time as shown: "m:ss" below an hour, "h:mm:ss" from an hour on; negative times show 0:00.
     static std::string TimeText(std::int64_t ms);
 
-private:
+  private:
     void Sort();
 
     std::vector<RunHandle> _runs;

@@ -16,10 +16,25 @@ namespace Ombrel::Core {
 enum class SkillPath : std::int32_t { Momentum = 0, Guard = 1, Essence = 2, Mana = 3, Resonance = 4 };
 
 // A node's step on its path. Root to Power have two ranks, Special and Charge one.
-enum class Rung : std::int32_t { Root = 0, Affinity = 1, Well = 2, Thrift = 3, Power = 4, Special = 5, Charge = 6 };
+enum class Rung : std::int32_t {
+    Root = 0,
+    Affinity = 1,
+    Well = 2,
+    Thrift = 3,
+    Power = 4,
+    Special = 5,
+    Charge = 6
+};
 
 // Why a node cannot be taken.
-enum class BuildRefusal : std::int32_t { None = 0, Unknown = 1, Taken = 2, Missing = 3, ThirdCharge = 4, Budget = 5 };
+enum class BuildRefusal : std::int32_t {
+    None = 0,
+    Unknown = 1,
+    Taken = 2,
+    Missing = 3,
+    ThirdCharge = 4,
+    Budget = 5
+};
 
 // One skill: its place in the tree, its shown texts, and what it does to a ruleset.
 struct Node {

@@ -57,7 +57,7 @@ struct Stats {
 // A map from statistic to value that keeps its keys in the order each was first set, so the
 // career text lists statistics in the order they were earned (or read). A missing key reads 0.
 class StatMap {
-public:
+  public:
     using Entry = std::pair<Stat, std::int32_t>;
 
     std::int32_t Of(Stat stat) const;
@@ -77,7 +77,7 @@ public:
 
     bool operator==(const StatMap& other) const { return _entries == other._entries; }
 
-private:
+  private:
     static std::int32_t Key(Stat stat) { return static_cast<std::int32_t>(stat); }
 
     std::vector<Entry> _entries;

@@ -4,14 +4,17 @@
 
 namespace Ombrel::Game {
 
-std::filesystem::path CareerStore::Path() { return StoreFolder::PathOf(FileName); }
+std::filesystem::path CareerStore::Path() {
+    return StoreFolder::PathOf(FileName);
+}
 
 Core::Career CareerStore::Load() {
     if (Volatile) {
         if (!_volatile) _volatile.emplace();
         return *_volatile;
     }
-    const std::optional<std::string> text = StoreFolder::Read(FileName, "[Ombrel] The career could not be read: ");
+    const std::optional<std::string> text =
+        StoreFolder::Read(FileName, "[Ombrel] The career could not be read: ");
     return text ? Core::Career::Parse(*text) : Core::Career();
 }
 

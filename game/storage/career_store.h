@@ -11,7 +11,7 @@ namespace Ombrel::Game {
 // Load reads the file and every Save replaces it whole, through a temporary file, so a failed
 // save leaves the old file as it was.
 class CareerStore {
-public:
+  public:
     static constexpr const char* FileName = "career.txt";
     // Keeps the career in memory instead of on disk; off unless a caller sets it.
     static inline bool Volatile = false;
@@ -24,7 +24,7 @@ public:
     static void Save(const Core::Career& career);
     static void ForgetVolatile() { _volatile.reset(); }
 
-private:
+  private:
     static inline std::optional<Core::Career> _volatile;
 };
 

@@ -26,20 +26,25 @@ std::int64_t FreshId(const Core::RunLedger& ledger, std::int64_t wanted) {
 
 }  // namespace
 
-std::filesystem::path RunLedgerStore::Path() { return StoreFolder::PathOf(FileName); }
+std::filesystem::path RunLedgerStore::Path() {
+    return StoreFolder::PathOf(FileName);
+}
 
 std::string RunLedgerStore::EchoName(std::int64_t runId) {
     return std::string(EchoFolder) + "/" + Core::ProgressionText::Decimal(runId) + ".txt";
 }
 
-std::filesystem::path RunLedgerStore::EchoPath(std::int64_t runId) { return StoreFolder::PathOf(EchoName(runId)); }
+std::filesystem::path RunLedgerStore::EchoPath(std::int64_t runId) {
+    return StoreFolder::PathOf(EchoName(runId));
+}
 
 Core::RunLedger RunLedgerStore::Load() {
     if (Volatile) {
         if (!_volatile) _volatile.emplace();
         return *_volatile;
     }
-    const std::optional<std::string> text = StoreFolder::Read(FileName, "[Ombrel] The runs could not be read: ");
+    const std::optional<std::string> text =
+        StoreFolder::Read(FileName, "[Ombrel] The runs could not be read: ");
     return text ? Core::RunLedger::Parse(*text) : Core::RunLedger();
 }
 
@@ -81,8 +86,9 @@ std::int32_t RunLedgerStore::Record(const Core::RunRecord& run, const std::optio
     // Only now that "runs.txt" no longer names them may the pushed-out runs' echoes go. One
     // failed delete leaves a stray file, never a kept run without its echo.
     for (const Core::RunHandle& out : pushedOut) {
-        const bool stillNamed = std::any_of(ledger.Runs().begin(), ledger.Runs().end(),
-                                            [&](const Core::RunHandle& keptRun) { return keptRun->Id == out->Id; });
+        const bool stillNamed =
+            std::any_of(ledger.Runs().begin(), ledger.Runs().end(),
+                        [&](const Core::RunHandle& keptRun) { return keptRun->Id == out->Id; });
         if (out == added || stillNamed) continue;
         try {
             if (folder->Exists(EchoName(out->Id))) folder->Delete(EchoName(out->Id));

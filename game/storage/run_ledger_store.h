@@ -13,7 +13,7 @@ namespace Ombrel::Game {
 // "echoes/<id>.txt" in the app's private data folder. Every file is replaced whole through a
 // temporary file, so a failed write leaves the old one as it was.
 class RunLedgerStore {
-public:
+  public:
     static constexpr const char* FileName = "runs.txt";
     static constexpr const char* EchoFolder = "echoes";
     // Keeps the ledger in memory instead of on disk; off unless a caller sets it.
@@ -32,7 +32,7 @@ public:
     static std::int32_t Record(const Core::RunRecord& run, const std::optional<std::string>& echoText);
     static void ForgetVolatile() { _volatile.reset(); }
 
-private:
+  private:
     static std::string EchoName(std::int64_t runId);
 
     static inline std::optional<Core::RunLedger> _volatile;

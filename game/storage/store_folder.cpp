@@ -13,11 +13,17 @@ std::optional<std::filesystem::path>& CurrentRoot() {
 
 }  // namespace
 
-void StoreFolder::Use(std::filesystem::path root) { CurrentRoot() = std::move(root); }
+void StoreFolder::Use(std::filesystem::path root) {
+    CurrentRoot() = std::move(root);
+}
 
-void StoreFolder::Forget() { CurrentRoot().reset(); }
+void StoreFolder::Forget() {
+    CurrentRoot().reset();
+}
 
-std::optional<std::filesystem::path> StoreFolder::Root() { return CurrentRoot(); }
+std::optional<std::filesystem::path> StoreFolder::Root() {
+    return CurrentRoot();
+}
 
 std::filesystem::path StoreFolder::PathOf(const std::string& relative) {
     return CurrentRoot() ? *CurrentRoot() / relative : std::filesystem::path(relative);
@@ -58,7 +64,8 @@ std::optional<std::string> StoreFolder::Read(const std::string& name, const std:
         try {
             KeepAside(*folder, name);
         } catch (const Engine::StorageError& error) {
-            Engine::Log::Warning("[Ombrel] The unreadable " + name + " could not be kept aside: " + error.what());
+            Engine::Log::Warning("[Ombrel] The unreadable " + name +
+                                 " could not be kept aside: " + error.what());
         }
     }
     return std::nullopt;

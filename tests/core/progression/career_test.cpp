@@ -92,7 +92,8 @@ TEST(CareerTest, AssignRefusals) {
         const char* Id;
         int Cost;
     };
-    for (Case c : {Case{"", 1}, Case{"momentum.edge", 0}, Case{"momentum.edge", -3}, Case{"momentum.edge", 51}}) {
+    for (Case c :
+         {Case{"", 1}, Case{"momentum.edge", 0}, Case{"momentum.edge", -3}, Case{"momentum.edge", 51}}) {
         Career career = AllDone();
         EXPECT_FALSE(career.Assign(c.Id, c.Cost)) << c.Id << " " << c.Cost;
         EXPECT_TRUE(career.Assignments().empty());

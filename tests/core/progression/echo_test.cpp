@@ -23,8 +23,12 @@ TEST(EchoTest, FingerprintSeesCellsTotalsAndWeavesButNotAfflictions) {
 
     std::vector<std::function<void(Board&, PayoutTotals&, std::int32_t&)>> changes = {
         [](Board& b, PayoutTotals&, std::int32_t&) { b.At(0, 0) = Cell::Stone(StoneType::Defense); },
-        [](Board& b, PayoutTotals&, std::int32_t&) { b.At(1, 1) = Cell::Special(StoneType::Rune, 3, BurstAxis::Row); },
-        [](Board& b, PayoutTotals&, std::int32_t&) { b.At(2, 1) = Cell::Special(StoneType::Attack, 3, BurstAxis::Row); },
+        [](Board& b, PayoutTotals&, std::int32_t&) {
+            b.At(1, 1) = Cell::Special(StoneType::Rune, 3, BurstAxis::Row);
+        },
+        [](Board& b, PayoutTotals&, std::int32_t&) {
+            b.At(2, 1) = Cell::Special(StoneType::Attack, 3, BurstAxis::Row);
+        },
         [](Board& b, PayoutTotals&, std::int32_t&) { b.At(0, 2) = Cell::Void(StoneType::Attack); },
         [](Board& b, PayoutTotals&, std::int32_t&) { b.Swap(Coord(0, 0), Coord(1, 0)); },
         [](Board&, PayoutTotals& t, std::int32_t&) { t.Resonance = -1; },

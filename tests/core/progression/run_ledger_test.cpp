@@ -22,7 +22,9 @@ RunRecord MakeRun(std::int64_t id, bool scored, int score, int stage, int ms, in
     return run;
 }
 
-RunHandle Handle(RunRecord run) { return std::make_shared<const RunRecord>(std::move(run)); }
+RunHandle Handle(RunRecord run) {
+    return std::make_shared<const RunRecord>(std::move(run));
+}
 
 TEST(RunRecordTest, LedgerOrder) {
     struct Case {
@@ -134,7 +136,8 @@ TEST(RunLedgerTextTest, MalformedLinesAreSkipped) {
 TEST(RunLedgerTextTest, ReadingDoesNotCutTheLedger) {
     std::string text = "ledger 1\n";
     for (int i = 0; i < 60; ++i)
-        text += "run " + std::to_string(i) + " 2024-01-01T12:00:00Z 1 2 " + std::to_string(i) + " 0 0 0 0 1 -\n";
+        text +=
+            "run " + std::to_string(i) + " 2024-01-01T12:00:00Z 1 2 " + std::to_string(i) + " 0 0 0 0 1 -\n";
     RunLedger ledger = RunLedger::Parse(text);
     EXPECT_EQ(ledger.Count(), 60);
     EXPECT_EQ(ledger.Best()->Id, 59);
@@ -147,9 +150,9 @@ TEST(RunLedgerTest, TimeText) {
         std::int64_t Ms;
         const char* Text;
     };
-    for (Case c : {Case{-5, "0:00"}, Case{0, "0:00"}, Case{65000, "1:05"}, Case{59999, "0:59"},
-                   Case{3599999, "59:59"}, Case{3600000, "1:00:00"}, Case{3725000, "1:02:05"},
-                   Case{2147483647, "596:31:23"}})
+    for (Case c :
+         {Case{-5, "0:00"}, Case{0, "0:00"}, Case{65000, "1:05"}, Case{59999, "0:59"}, Case{3599999, "59:59"},
+          Case{3600000, "1:00:00"}, Case{3725000, "1:02:05"}, Case{2147483647, "596:31:23"}})
         EXPECT_EQ(RunLedger::TimeText(c.Ms), c.Text) << c.Ms;
 }
 

@@ -10,18 +10,21 @@ namespace {
 
 // Stored in every career and build id: these must never change.
 const std::vector<std::string> TableIds{
-    "momentum.edge", "momentum.edge2", "momentum.affinity", "momentum.affinity2", "momentum.well",
-    "momentum.well2", "momentum.thrift", "momentum.thrift2", "momentum.power", "momentum.power2",
-    "momentum.break", "momentum.rampage", "guard.stance", "guard.stance2", "guard.affinity",
-    "guard.affinity2", "guard.well", "guard.well2", "guard.thrift", "guard.thrift2",
-    "guard.power", "guard.power2", "guard.riposte", "guard.shieldstorm", "essence.salve",
-    "essence.salve2", "essence.affinity", "essence.affinity2", "essence.well", "essence.well2",
-    "essence.thrift", "essence.thrift2", "essence.power", "essence.power2", "essence.ward",
-    "essence.bloodlust", "mana.attunement", "mana.attunement2", "mana.affinity", "mana.affinity2",
-    "mana.well", "mana.well2", "mana.thrift", "mana.thrift2", "mana.power",
-    "mana.power2", "mana.dispel", "mana.shock", "resonance.reach", "resonance.reach2",
-    "resonance.affinity", "resonance.affinity2", "resonance.well", "resonance.well2", "resonance.thrift",
-    "resonance.thrift2", "resonance.power", "resonance.power2", "resonance.mend", "resonance.stillness",
+    "momentum.edge",   "momentum.edge2",   "momentum.affinity",  "momentum.affinity2",
+    "momentum.well",   "momentum.well2",   "momentum.thrift",    "momentum.thrift2",
+    "momentum.power",  "momentum.power2",  "momentum.break",     "momentum.rampage",
+    "guard.stance",    "guard.stance2",    "guard.affinity",     "guard.affinity2",
+    "guard.well",      "guard.well2",      "guard.thrift",       "guard.thrift2",
+    "guard.power",     "guard.power2",     "guard.riposte",      "guard.shieldstorm",
+    "essence.salve",   "essence.salve2",   "essence.affinity",   "essence.affinity2",
+    "essence.well",    "essence.well2",    "essence.thrift",     "essence.thrift2",
+    "essence.power",   "essence.power2",   "essence.ward",       "essence.bloodlust",
+    "mana.attunement", "mana.attunement2", "mana.affinity",      "mana.affinity2",
+    "mana.well",       "mana.well2",       "mana.thrift",        "mana.thrift2",
+    "mana.power",      "mana.power2",      "mana.dispel",        "mana.shock",
+    "resonance.reach", "resonance.reach2", "resonance.affinity", "resonance.affinity2",
+    "resonance.well",  "resonance.well2",  "resonance.thrift",   "resonance.thrift2",
+    "resonance.power", "resonance.power2", "resonance.mend",     "resonance.stillness",
 };
 
 TEST(SkillsTest, TableOrderIdsAndCosts) {
@@ -32,8 +35,8 @@ TEST(SkillsTest, TableOrderIdsAndCosts) {
         EXPECT_EQ(Skills::Find(all[i].Id), &all[i]);
         EXPECT_EQ(Skills::StoneOf(all[i].Path), StoneTypes::All[i / 12]);
     }
-    for (SkillPath path : {SkillPath::Momentum, SkillPath::Guard, SkillPath::Essence, SkillPath::Mana,
-                           SkillPath::Resonance}) {
+    for (SkillPath path :
+         {SkillPath::Momentum, SkillPath::Guard, SkillPath::Essence, SkillPath::Mana, SkillPath::Resonance}) {
         int cost = 0;
         for (const Node* node : Skills::Of(path)) cost += node->Cost;
         EXPECT_EQ(cost, Skills::PathCost);
@@ -69,7 +72,8 @@ TEST(SkillsTest, ShownTexts) {
          "below 1, never healed",
          "Paid in blood, every time"},
         {"resonance.stillness", "Stillness",
-         "The whole pool: every clock on the board \u2014 Threats, rot, the move window \u2014 holds for 6 s. "
+         "The whole pool: every clock on the board \u2014 Threats, rot, the move window \u2014 holds for 6 "
+         "s. "
          "The boss's script does not",
          nullptr},
         {"resonance.power2", "Long Breath II", "Reweave buys 7 s", nullptr},
@@ -93,9 +97,10 @@ TEST(SkillsTest, Prerequisites) {
         int Rank;
     };
     const Case cases[] = {
-        {"guard.stance", std::nullopt, 1},   {"guard.stance2", Rung::Root, 1},   {"guard.well", Rung::Root, 1},
-        {"guard.thrift2", Rung::Thrift, 1}, {"guard.power", Rung::Thrift, 1},  {"guard.power2", Rung::Power, 1},
-        {"guard.riposte", Rung::Power, 1},  {"guard.shieldstorm", Rung::Power, 1},
+        {"guard.stance", std::nullopt, 1}, {"guard.stance2", Rung::Root, 1},
+        {"guard.well", Rung::Root, 1},     {"guard.thrift2", Rung::Thrift, 1},
+        {"guard.power", Rung::Thrift, 1},  {"guard.power2", Rung::Power, 1},
+        {"guard.riposte", Rung::Power, 1}, {"guard.shieldstorm", Rung::Power, 1},
     };
     for (const Case& c : cases) {
         const Node* node = Skills::Find(c.Id);
@@ -119,10 +124,10 @@ TEST(BuildTest, TakeRefusesInOrderOnASmallBudget) {
         BuildRefusal Why;
     };
     const Step steps[] = {
-        {"momentum.edge", BuildRefusal::None},      {"momentum.power", BuildRefusal::Missing},
-        {"momentum.edge", BuildRefusal::Taken},     {"momentum.edge2", BuildRefusal::None},
+        {"momentum.edge", BuildRefusal::None},       {"momentum.power", BuildRefusal::Missing},
+        {"momentum.edge", BuildRefusal::Taken},      {"momentum.edge2", BuildRefusal::None},
         {"momentum.nothing", BuildRefusal::Unknown}, {"momentum.affinity", BuildRefusal::None},
-        {"momentum.well", BuildRefusal::Budget},    {"momentum.affinity2", BuildRefusal::Budget},
+        {"momentum.well", BuildRefusal::Budget},     {"momentum.affinity2", BuildRefusal::Budget},
     };
     for (const Step& step : steps) {
         const BuildCheck asked = Build::CanTake(&career, step.Id);
@@ -139,7 +144,8 @@ TEST(BuildTest, TakeRefusesInOrderOnASmallBudget) {
 
 TEST(BuildTest, ThirdChargeIsRefusedBeforeTheBudget) {
     const std::string held =
-        "assign momentum.edge 1\nassign momentum.thrift 2\nassign momentum.power 4\nassign momentum.rampage 7\n"
+        "assign momentum.edge 1\nassign momentum.thrift 2\nassign momentum.power 4\nassign momentum.rampage "
+        "7\n"
         "assign guard.stance 1\nassign guard.thrift 2\nassign guard.power 4\nassign guard.shieldstorm 7\n"
         "assign mana.attunement 1\nassign mana.thrift 2\nassign mana.power 4\n";
     std::string done;

@@ -5,7 +5,9 @@ namespace {
 
 using CareerStoreTest = StoreTest;
 
-Core::Career SomeCareer() { return Core::Career::Parse("stage 3\nstat Weaves 12\ndone weave\n"); }
+Core::Career SomeCareer() {
+    return Core::Career::Parse("stage 3\nstat Weaves 12\ndone weave\n");
+}
 
 const std::string OldCareer = "career 1\nstage 4\nlocked 0\nstat Weaves 40\ndone weave\n";
 
@@ -42,9 +44,11 @@ TEST_F(CareerStoreTest, AnUnwritableFolderLeavesTheOldFileAsItWas) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     WriteFile("career.txt", OldCareer);
     const auto before = Snapshot();
-    std::filesystem::permissions(Root, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    std::filesystem::permissions(Root, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
     CareerStore::Save(SomeCareer());
-    std::filesystem::permissions(Root, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    std::filesystem::permissions(Root, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
     EXPECT_EQ(Snapshot(), before);
     EXPECT_TRUE(Warned("[Ombrel] The career could not be saved: "));
 }

@@ -6,7 +6,7 @@ namespace {
 using namespace std::chrono;
 
 class RunLedgerStoreTest : public StoreTest {
-protected:
+  protected:
     // Fifty stored runs with ids 1..50, run n lasting n seconds at stage 2, each with its echo.
     void StoreFiftyRuns() {
         Core::RunLedger ledger;
@@ -131,7 +131,8 @@ TEST_F(RunLedgerStoreTest, AnUnreadableLedgerIsKeptAsideAndItsEchoesStay) {
     EXPECT_TRUE(Warned("[Ombrel] The runs could not be read: "));
     EXPECT_EQ(ReadFile("runs.txt.unreadable/inside"), old);
     EXPECT_EQ(RunLedgerStore::Load().Count(), 1);
-    for (int n = 1; n <= 50; ++n) EXPECT_TRUE(std::filesystem::exists(Root / ("echoes/" + std::to_string(n) + ".txt")));
+    for (int n = 1; n <= 50; ++n)
+        EXPECT_TRUE(std::filesystem::exists(Root / ("echoes/" + std::to_string(n) + ".txt")));
 }
 
 TEST_F(RunLedgerStoreTest, VolatileModeTouchesNoFile) {

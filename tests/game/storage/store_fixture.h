@@ -21,7 +21,7 @@ namespace Ombrel::Game {
 
 // A fresh data folder per test, with the stores pointed at it and the engine log's warnings captured.
 class StoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "ombrel-store-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -38,7 +38,8 @@ protected:
         CareerStore::ForgetVolatile();
         RunLedgerStore::Volatile = false;
         RunLedgerStore::ForgetVolatile();
-        std::filesystem::permissions(Root, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+        std::filesystem::permissions(Root, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
         std::filesystem::remove_all(Root);
     }
 
@@ -73,7 +74,7 @@ protected:
     std::filesystem::path Root;
     std::vector<std::string> Warnings;
 
-private:
+  private:
     static void Capture(void* self, int, SDL_LogPriority priority, const char* message) {
         if (priority == SDL_LOG_PRIORITY_WARN) static_cast<StoreTest*>(self)->Warnings.emplace_back(message);
     }
@@ -84,7 +85,7 @@ private:
 
 // Files may grow to no more than the given size while it lives: a disk that fills up mid-write.
 class FullDisk {
-public:
+  public:
     explicit FullDisk(rlim_t bytes) {
         ::getrlimit(RLIMIT_FSIZE, &_old);
         _oldSignal = ::signal(SIGXFSZ, SIG_IGN);
@@ -99,7 +100,7 @@ public:
         ::signal(SIGXFSZ, _oldSignal);
     }
 
-private:
+  private:
     rlimit _old{};
     sighandler_t _oldSignal;
 };
