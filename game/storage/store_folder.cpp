@@ -34,7 +34,7 @@ Engine::DataFolder StoreFolder::Open() {
     return Engine::DataFolder(*CurrentRoot());
 }
 
-void StoreFolder::KeepAside(const Engine::DataFolder& folder, const std::string& name) {
+void StoreFolder::KeepAside(Engine::DataFolder& folder, const std::string& name) {
     std::string aside = name + ".unreadable";
     for (int n = 2; folder.Exists(aside); ++n) {
         if (n > 99) throw Engine::StorageError("no free name to keep the unreadable " + name + " aside");
@@ -44,7 +44,7 @@ void StoreFolder::KeepAside(const Engine::DataFolder& folder, const std::string&
     Engine::Log::Warning("[Ombrel] The unreadable " + name + " was kept as " + aside);
 }
 
-void StoreFolder::EnsureReplaceable(const Engine::DataFolder& folder, const std::string& name) {
+void StoreFolder::EnsureReplaceable(Engine::DataFolder& folder, const std::string& name) {
     try {
         folder.ReadText(name);
     } catch (const Engine::StorageError&) {
@@ -73,7 +73,7 @@ std::optional<std::string> StoreFolder::Read(const std::string& name, const std:
 
 void StoreFolder::Write(const std::string& name, const std::string& text, const std::string& warning) {
     try {
-        const Engine::DataFolder folder = Open();
+        Engine::DataFolder folder = Open();
         EnsureReplaceable(folder, name);
         folder.WriteTextAtomic(name, text);
     } catch (const Engine::StorageError& error) {

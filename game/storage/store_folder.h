@@ -24,9 +24,9 @@ struct StoreFolder {
     // Renames a file that exists but cannot be read out of the way ("<name>.unreadable", or a
     // numbered name when that is taken), so no save replaces what may still be the player's data.
     // Logs where it went; throws StorageError when it could not be moved.
-    static void KeepAside(const Engine::DataFolder& folder, const std::string& name);
+    static void KeepAside(Engine::DataFolder& folder, const std::string& name);
     // Makes sure that writing name replaces nothing unreadable: such a file is kept aside first.
-    static void EnsureReplaceable(const Engine::DataFolder& folder, const std::string& name);
+    static void EnsureReplaceable(Engine::DataFolder& folder, const std::string& name);
 
     // A store's file, none when it is missing or could not be read; then warning and the error's
     // message are logged and an unreadable file is kept aside.
