@@ -1,6 +1,6 @@
 #include "core/progression/build.h"
 
-#include "core/progression/progression_text.h"
+#include "core/plain_text.h"
 
 namespace Ombrel::Core {
 
@@ -48,8 +48,7 @@ Build Build::Of(const Career* career) {
 Build Build::Parse(std::string_view text) {
     Build build;
     if (text.empty()) return build;
-    for (std::string_view part : ProgressionText::Split(text, '+'))
-        build.Add(Skills::Find(ProgressionText::Trim(part)));
+    for (std::string_view part : PlainText::Split(text, '+')) build.Add(Skills::Find(PlainText::Trim(part)));
     return build;
 }
 

@@ -12,12 +12,6 @@
 
 namespace Ombrel::Core::ProgressionText {
 
-// Cuts white space (blanks, tabs, carriage returns and the like) from both ends.
-std::string_view Trim(std::string_view text);
-
-// Splits at every separator, keeping empty pieces.
-std::vector<std::string_view> Split(std::string_view text, char separator);
-
 // The career and ledger files are line based. A reader takes every line trimmed of white
 // space at both ends (so "\r\n" endings read like "\n") and skips the empty ones.
 std::vector<std::string_view> Lines(std::string_view text);

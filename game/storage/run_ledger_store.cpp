@@ -48,6 +48,10 @@ Core::RunLedger RunLedgerStore::Load() {
     return text ? Core::RunLedger::Parse(*text) : Core::RunLedger();
 }
 
+std::int32_t RunLedgerStore::Record(const Core::RunRecord& run, const Core::CommandLog* echo) {
+    return Record(run, echo ? std::optional<std::string>(echo->Serialize()) : std::nullopt);
+}
+
 std::int32_t RunLedgerStore::Record(const Core::RunRecord& run, const std::optional<std::string>& echoText) {
     Core::RunLedger ledger = Load();
     Core::RunRecord fresh = run;

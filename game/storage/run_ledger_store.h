@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/command_log.h"
 #include "core/progression/run_ledger.h"
 
 namespace Ombrel::Game {
@@ -26,14 +27,15 @@ class RunLedgerStore {
     static Core::RunLedger Load();
     // Adds the run to the stored ledger and returns its rank (1-based, 0 when it did not make the
     // ledger). The run gets an id above every id already in the ledger, so a clock set back never
-    // takes another run's echo. When kept, echoText (the run's command log) is written first, then
-    // "runs.txt"; only then are the echoes of runs pushed out deleted. A failure is logged; the
-    // rank is the one the ledger gives in memory either way.
-    static std::int32_t Record(const Core::RunRecord& run, const std::optional<std::string>& echoText);
+    // takes another run's echo. When kept, the echo (the run's command log, if given) is written
+    // first, then "runs.txt"; only then are the echoes of runs pushed out deleted. A failure is
+    // logged; the rank is the one the ledger gives in memory either way.
+    static std::int32_t Record(const Core::RunRecord& run, const Core::CommandLog* echo);
     static void ForgetVolatile() { _volatile.reset(); }
 
   private:
     static std::string EchoName(std::int64_t runId);
+    static std::int32_t Record(const Core::RunRecord& run, const std::optional<std::string>& echoText);
 
     static inline std::optional<Core::RunLedger> _volatile;
 };

@@ -27,8 +27,16 @@ class RunLedgerStoreTest : public StoreTest {
         return run;
     }
 
-    static std::string EchoOf(std::int64_t id) {
-        return "ombrel-echo 1\nseed " + std::to_string(id * 7) + "\nruleset 0.2.0\nstage 1\nbuild \nend 0\n";
+    // A run's command log; moves make it longer.
+    static Core::CommandLog LogOf(std::int64_t id, int moves = 0) {
+        Core::CommandLog log(static_cast<std::uint64_t>(id) * 7, "0.2.0");
+        for (int i = 0; i < moves; ++i) log.Move(100 * i, Core::Coord(1, 2), Core::Coord(2, 2));
+        return log;
+    }
+    static std::string EchoOf(std::int64_t id) { return LogOf(id).Serialize(); }
+
+    static std::int32_t Record(const Core::RunRecord& run, const Core::CommandLog& echo) {
+        return RunLedgerStore::Record(run, &echo);
     }
 
     int LedgerLines() const {
@@ -45,24 +53,24 @@ TEST_F(RunLedgerStoreTest, MissingFileGivesAnEmptyLedgerQuietly) {
 }
 
 TEST_F(RunLedgerStoreTest, FirstRecordMakesTheEchoFolder) {
-    EXPECT_EQ(RunLedgerStore::Record(Run(77, 3, 5000), EchoOf(77)), 1);
+    EXPECT_EQ(Record(Run(77, 3, 5000), LogOf(77)), 1);
     EXPECT_EQ(ReadFile("echoes/77.txt"), EchoOf(77));
     EXPECT_EQ(RunLedgerStore::Load().Best()->Id, 77);
     // A run without an echo is ranked and listed all the same.
-    EXPECT_EQ(RunLedgerStore::Record(Run(78, 1, 5000), std::nullopt), 2);
+    EXPECT_EQ(RunLedgerStore::Record(Run(78, 1, 5000), nullptr), 2);
     EXPECT_FALSE(std::filesystem::exists(Root / "echoes/78.txt"));
     EXPECT_TRUE(Warnings.empty());
 }
 
 TEST_F(RunLedgerStoreTest, KeepsTheBestFiftyWritingTheKeptEchoAndDeletingTheDroppedOne) {
     StoreFiftyRuns();
-    EXPECT_EQ(RunLedgerStore::Record(Run(100, 2, 25500), EchoOf(100)), 26);
+    EXPECT_EQ(Record(Run(100, 2, 25500), LogOf(100)), 26);
     EXPECT_EQ(ReadFile("echoes/100.txt"), EchoOf(100));
     EXPECT_FALSE(std::filesystem::exists(Root / "echoes/1.txt"));
     EXPECT_TRUE(std::filesystem::exists(Root / "echoes/2.txt"));
     EXPECT_EQ(LedgerLines(), 50);
 
-    EXPECT_EQ(RunLedgerStore::Record(Run(101, 5, 1), EchoOf(101)), 1);
+    EXPECT_EQ(Record(Run(101, 5, 1), LogOf(101)), 1);
     EXPECT_FALSE(std::filesystem::exists(Root / "echoes/2.txt"));
     const Core::RunLedger ledger = RunLedgerStore::Load();
     EXPECT_EQ(ledger.Count(), 50);
@@ -74,15 +82,15 @@ TEST_F(RunLedgerStoreTest, KeepsTheBestFiftyWritingTheKeptEchoAndDeletingTheDrop
 TEST_F(RunLedgerStoreTest, ARunBelowTheFiftyChangesNoFile) {
     StoreFiftyRuns();
     const auto before = Snapshot();
-    EXPECT_EQ(RunLedgerStore::Record(Run(100, 1, 1), EchoOf(100)), 0);
+    EXPECT_EQ(Record(Run(100, 1, 1), LogOf(100)), 0);
     EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(RunLedgerStoreTest, AClockSetBackNeverTakesAnotherRunsEcho) {
     StoreFiftyRuns();
-    EXPECT_EQ(RunLedgerStore::Record(Run(30, 5, 1), "the new echo"), 1);
+    EXPECT_EQ(Record(Run(30, 5, 1), LogOf(999)), 1);
     EXPECT_EQ(ReadFile("echoes/30.txt"), EchoOf(30));
-    EXPECT_EQ(ReadFile("echoes/51.txt"), "the new echo");
+    EXPECT_EQ(ReadFile("echoes/51.txt"), EchoOf(999));
     EXPECT_EQ(RunLedgerStore::Load().Best()->Id, 51);
 }
 
@@ -92,7 +100,7 @@ TEST_F(RunLedgerStoreTest, FailedRecordsLeaveEveryOldFileAsItWas) {
         bool PlainFileForEchoes;
         rlim_t DiskLimit;
     };
-    const std::string echo = EchoOf(100) + std::string(300, 'm') + "\n";
+    const Core::CommandLog echo = LogOf(100, 30);
     const Case cases[] = {
         {"a plain file named echoes", true, RLIM_INFINITY},
         {"a disk full before the echo is whole", false, 200},
@@ -112,7 +120,7 @@ TEST_F(RunLedgerStoreTest, FailedRecordsLeaveEveryOldFileAsItWas) {
         std::int32_t rank;
         {
             FullDisk full(c.DiskLimit);
-            rank = RunLedgerStore::Record(Run(100, 5, 1), echo);
+            rank = RunLedgerStore::Record(Run(100, 5, 1), &echo);
         }
         EXPECT_EQ(rank, 1);
         EXPECT_EQ(Snapshot(), before);
@@ -127,7 +135,7 @@ TEST_F(RunLedgerStoreTest, AnUnreadableLedgerIsKeptAsideAndItsEchoesStay) {
     std::filesystem::rename(Root / "saved", Root / "runs.txt" / "inside");
     const std::string old = ReadFile("runs.txt/inside");
 
-    EXPECT_EQ(RunLedgerStore::Record(Run(100, 1, 1), EchoOf(100)), 1);
+    EXPECT_EQ(Record(Run(100, 1, 1), LogOf(100)), 1);
     EXPECT_TRUE(Warned("[Ombrel] The runs could not be read: "));
     EXPECT_EQ(ReadFile("runs.txt.unreadable/inside"), old);
     EXPECT_EQ(RunLedgerStore::Load().Count(), 1);
@@ -137,8 +145,8 @@ TEST_F(RunLedgerStoreTest, AnUnreadableLedgerIsKeptAsideAndItsEchoesStay) {
 
 TEST_F(RunLedgerStoreTest, VolatileModeTouchesNoFile) {
     RunLedgerStore::Volatile = true;
-    EXPECT_EQ(RunLedgerStore::Record(Run(5, 2, 100), EchoOf(5)), 1);
-    EXPECT_EQ(RunLedgerStore::Record(Run(6, 3, 100), EchoOf(6)), 1);
+    EXPECT_EQ(Record(Run(5, 2, 100), LogOf(5)), 1);
+    EXPECT_EQ(Record(Run(6, 3, 100), LogOf(6)), 1);
     EXPECT_EQ(RunLedgerStore::Load().Count(), 2);
     EXPECT_TRUE(Snapshot().empty());
     RunLedgerStore::ForgetVolatile();
