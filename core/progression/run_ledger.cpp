@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/plain_text.h"
 #include "core/progression/progression_text.h"
 
 namespace Ombrel::Core {
@@ -127,7 +128,9 @@ RunLedger RunLedger::Parse(std::string_view text) {
         run->Waves = *waves;
         run->Escalation = *escalation;
         run->Seed = *seed;
-        run->BuildId = words[11] == "-" ? std::string() : std::string(words[11]);
+        // Trimmed, since as the last word written it would lose white space at its end on the next read.
+        const std::string_view buildId = PlainText::Trim(words[11]);
+        run->BuildId = buildId == "-" ? std::string() : std::string(buildId);
         ledger._runs.push_back(std::move(run));
     }
     ledger.Sort();

@@ -122,9 +122,13 @@ TEST(RunLedgerTextTest, MalformedLinesAreSkipped) {
     std::string text;
     for (const std::string& line : bad) text += line + "\n";
     text += "  " + good + " extra words\r\n";
-    text += "run 9 2024-01-01T12:00:00Z 1 3 400 true 5 0 0 42 b";
+    text += "run 9 2024-01-01T12:00:00Z 1 3 400 true 5 0 0 42 b\n";
+    // Written back as the last word, white space after the build id would be lost on the next read.
+    text += "run 10 2024-01-01T12:00:00Z 1 3 300 0 0 0 0 42 c\t more";
     const RunLedger ledger = RunLedger::Parse(text);
-    ASSERT_EQ(ledger.Count(), 2);
+    ASSERT_EQ(ledger.Count(), 3);
+    EXPECT_EQ(ledger.Runs()[2]->BuildId, "c");
+    EXPECT_EQ(RunLedger::Parse(ledger.Serialize()).Serialize(), ledger.Serialize());
     EXPECT_EQ(ledger.Runs()[0]->Id, 7);
     EXPECT_EQ(ledger.Runs()[0]->BuildId, "");
     EXPECT_EQ(ledger.Runs()[1]->Id, 9);
