@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,89 @@ TEST(EncounterTest, ADrainLandsOnItsPoolOrIsLifted) {
     Fight empty(BossScript::TheDrainer(), 8);
     empty.To(13999);
     EXPECT_EQ(empty.To(14000), (Strings{"14000 Placed Drain/1 pool 1", "14000 DrainLifted Drain/0 pool 1"}));
+}
+
+}  // namespace
+}  // namespace Ombrel::Core
+
+namespace Ombrel::Core {
+namespace {
+
+// A script drawn at random: any kinds, levels and counts, clocks and delays of 0 included, as long
+// as a pass through it takes some time.
+BossScript RandomScript(Rng& r) {
+    BossScript s;
+    const int steps = 1 + r.NextInt(6);
+    for (int i = 0; i < steps; ++i) {
+        BossStep step;
+        step.DelayMs = r.NextInt(3) == 0 ? 0 : r.NextInt(4000);
+        step.Kind = static_cast<AfflictionKind>(r.NextInt(9));
+        step.Level = r.NextInt(4);
+        step.Count = r.NextInt(4);
+        step.CountdownMs = r.NextInt(3) == 0 ? 0 : r.NextInt(9000);
+        step.Pool = static_cast<StoneType>(r.NextInt(5));
+        if (r.NextInt(2)) step.Tell = "line " + std::to_string(i);
+        s.Steps.push_back(step);
+    }
+    s.RestMs = 1 + r.NextInt(5000);
+    s.MinCountdownMs = r.NextInt(2) * r.NextInt(3000);
+    s.TellLeadMs = r.NextInt(2000);
+    s.InfectionMs = r.NextInt(3) == 0 ? 0 : r.NextInt(5000);
+    s.SpreadStrength = r.NextInt(4);
+    s.MaxRot = r.NextInt(10);
+    s.CorruptionTickMs = 100 + r.NextInt(2000);
+    s.EscalatesEachLoop = r.NextInt(2) == 1;
+    s.Endless = r.NextInt(2) == 1;
+    s.MaxHp = 1000000;
+    s.PlayerMaxHp = 100000;
+    return s;
+}
+
+// What the session does between advances, always at the tick it has advanced to.
+void Change(Fight& f, int what, std::int32_t tick) {
+    switch (what) {
+        case 0: f.Boss.Thaw(tick); break;
+        case 1: f.Boss.Shock(1000); break;
+        case 2: f.Boss.Hold(2000, &f.Cells); break;
+        case 3: f.Boss.Delay(1500, &f.Cells); break;
+        case 4: f.Boss.HitBoss(600000, tick, &f.Events); break;
+        case 5: f.Boss.LiftDrain(tick, StoneType::Defense, &f.Events); break;
+        case 6:  // a resolution that answered everything
+            for (Coord c : f.Cells.AllCoords()) f.Cells[c] = f.Cells[c].Cleansed();
+            break;
+        case 7: f.Cells[Coord(2, 2)] = f.Cells[Coord(2, 2)].With(Affliction(K::Corruption, 1, 0, 0)); break;
+        default: f.Pools.Guard += 7; break;
+    }
+}
+
+TEST(EncounterTest, OutsideChangesKeepTheFightIndependentOfHowItIsAdvanced) {
+    Rng r(2026, 12);
+    for (int trial = 0; trial < 20; ++trial) {
+        SCOPED_TRACE(trial);
+        const BossScript script = RandomScript(r);
+        const std::uint64_t seed = r.NextUInt();
+        const int end = 30000;
+        std::vector<std::pair<std::int32_t, int>> changes;
+        for (int k = 0; k < 6; ++k) changes.emplace_back(r.NextInt(end), r.NextInt(9));
+        std::sort(changes.begin(), changes.end());
+        const int frame = 60 + r.NextInt(400);
+
+        Fight jumps(script, seed);
+        Fight frames(script, seed);
+        jumps.Pools.Guard = frames.Pools.Guard = 9;
+        std::int32_t t = 0;
+        for (auto [tick, what] : changes) {
+            jumps.To(tick);
+            Change(jumps, what, tick);
+            for (; t + frame < tick; t += frame) frames.To(t + frame);
+            t = tick;
+            frames.To(tick);
+            Change(frames, what, tick);
+        }
+        jumps.To(end);
+        for (; t < end; t += frame) frames.To(std::min(t + frame, end));
+        ASSERT_EQ(Capture(frames), Capture(jumps));
+    }
 }
 
 }  // namespace
