@@ -96,7 +96,7 @@ MoveVerdict BoardSession::Preview(Coord from, Coord to, RejectReason& reason) {
         if (SpecialEffects::FindRecipe(a, b)) return MoveVerdict::Fusion;
         return weaving ? MoveVerdict::ForcedClose : reject(RejectReason::NoRecipe);
     }
-    if (!PatternsOfSwap(_board, from, to).empty()) return MoveVerdict::Accepted;
+    if (!PatternsOfSwap(from, to).empty()) return MoveVerdict::Accepted;
     return weaving ? MoveVerdict::ClosingMove : reject(RejectReason::FirstMoveMustWeave);
 }
 

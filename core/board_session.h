@@ -27,8 +27,9 @@ namespace Ombrel::Core {
 // - the clock runs in time order: whatever falls due inside a span (a weave's deadline, a boss step,
 //   a threat's clock) happens at its own due tick, so advancing to a tick in one call or in many
 //   gives the same state and the same events;
-// - every operation at tick T first runs the clock to T, and every change made from outside the core
-//   (moves, weave ends, pool uses, stage changes, thaws) is logged with its tick.
+// - every operation at tick T first runs the clock to T (a thaw, which is about the time that passed
+//   unwatched, first acts on the state the session was last run to), and every change made from
+//   outside the core (moves, weave ends, pool uses, stage changes, thaws) is logged with its tick.
 class BoardSession {
 public:
     static constexpr std::int32_t Never = Ticks::Never;
@@ -88,6 +89,8 @@ public:
 
     // The patterns a swap of the two cells would make through them; the board is left as it was.
     static std::vector<Pattern> PatternsOfSwap(Core::Board& board, Coord from, Coord to);
+    // The same on the session's board, for a move search that must not write the board.
+    std::vector<Pattern> PatternsOfSwap(Coord from, Coord to) { return PatternsOfSwap(_board, from, to); }
 
     // Plays one logged command at its tick, as the run that logged it did; the replay's one dispatch.
     // A command that names no stone type is refused like any other refused use.

@@ -355,19 +355,16 @@ TEST(BoardSessionScoreTest, OnlyTheScoredStageScores) {
     session.Totals.Momentum = 12;
     session.UsePool(100, StoneType::Attack, false);
     EXPECT_EQ(session.Score(200), RunScore::None);
-    // The scored boss, without a script so that nothing but the player acts on the fight.
-    BossScript endless;
-    endless.MaxHp = 150;
-    endless.Endless = true;
-    endless.Scored = true;
-    session.NextStage(endless, 5000);
+    for (std::int32_t stage = 2; stage <= 5; ++stage) session.NextStage(BossScript::Stage(stage), 5000);
 
-    // 180 damage on a 150-health wave breaks one wave and raises the escalation.
+    // 180 damage on a 150-health wave breaks one wave and raises the escalation; the boss's first
+    // step is told only at 9100, so nothing else touches the fight before the score is taken.
     session.Totals.Momentum = 12;
     PoolOutcome finisher = session.UsePool(6000, StoneType::Attack, false);
     ASSERT_EQ(finisher.Damage, 180);
     EXPECT_EQ(session.Encounter()->Waves(), 1);
-    EXPECT_EQ(session.Score(65000), RunScore(true, 180, 1, 2, 60000));
+    EXPECT_EQ(session.Encounter()->BossHp(), 120);
+    EXPECT_EQ(session.Score(9000), RunScore(true, 180, 1, 2, 4000));
     EXPECT_EQ(session.Score(4000).SurvivedMs, 0);
 }
 
