@@ -5,7 +5,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_target.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/render/world_renderer.h"
+#include "engine/render/world_rendering.h"
+#include "engine/runtime/world.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +30,8 @@ void RunFrames(benchmark::State& state, Timed timed) {
   const bool overlapping = state.range(0) == 1;
   HeadlessGl gl(1080, 1920);
   RenderTarget target(1080, 1920, "Bench Frame");
-  Camera camera;
+  World world;
+  Camera& camera = world.CreateObject("Camera").AddComponent<Camera>();
   camera.SetPixelSize(1080, 1920);
   camera.OrthographicSize = 16;
   auto atlas = Texture::FromImage(Image::Filled(256, 256, {200, 180, 160, 255}));
@@ -43,12 +45,12 @@ void RunFrames(benchmark::State& state, Timed timed) {
     materials.push_back(std::make_shared<Material>(Shader::Find(Shader::DefaultSpriteName), "Bench " + std::to_string(i)));
     materials.back()->SetColor({1, 1 - 0.2f * i, 1, 1});
   }
-  RenderList list;
-  std::vector<std::unique_ptr<SpriteRenderer>> renderers;
+  RenderList& list = world.Service<WorldRendering>().Renderers();
   std::mt19937 random(7);
   const float half = camera.OrthographicSize;
   for (int i = 0; i < 3000; ++i) {
-    auto renderer = std::make_unique<SpriteRenderer>(&list);
+    GameObject& object = world.CreateObject("Sprite");
+    auto* renderer = &object.AddComponent<SpriteRenderer>();
     renderer->SetSprite(sprites[random() % sprites.size()]);
     renderer->SetSharedMaterial(materials[random() % materials.size()]);
     renderer->SetSortingOrder(static_cast<int>(random() % 20) - 10);
@@ -59,8 +61,8 @@ void RunFrames(benchmark::State& state, Timed timed) {
     } else {
       at = {-8.6f + (i % 50) * 0.35f, -15.5f + (i / 50) * 0.52f};  // 50 × 60 cells of 0.5 units
     }
-    renderer->SetWorldMatrix(Affine2::Trs(at, 0, {0.6f, 0.6f}));
-    renderers.push_back(std::move(renderer));
+    object.GetTransform().SetLocalPosition(Vector3(at));
+    object.GetTransform().SetLocalScale({0.6f, 0.6f});
   }
   Batcher batcher;
   int drawCalls = 0;
@@ -78,7 +80,7 @@ void RunFrames(benchmark::State& state, Timed timed) {
     state.ResumeTiming();
   }
   state.counters["draw_calls"] = drawCalls;
-  state.counters["sprites"] = static_cast<double>(renderers.size());
+  state.counters["sprites"] = static_cast<double>(list.Count());
 }
 void BM_BuildSprites(benchmark::State& state) { RunFrames(state, Timed::Build); }
 void BM_SubmitSprites(benchmark::State& state) { RunFrames(state, Timed::Submit); }

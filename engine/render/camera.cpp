@@ -1,23 +1,42 @@
 #include "engine/render/camera.h"
 
+#include "engine/render/world_rendering.h"
+#include "engine/runtime/world.h"
+
 #include <algorithm>
 
 namespace Ombrel::Engine {
+
+Camera* Camera::Main(World& world) {
+  WorldRendering* rendering = world.FindService<WorldRendering>();
+  return rendering != nullptr ? rendering->MainCamera() : nullptr;
+}
+
+void Camera::OnEnable() { GetWorld().Service<WorldRendering>().AddCamera(this); }
+
+void Camera::OnDisable() { GetWorld().Service<WorldRendering>().RemoveCamera(this); }
+
+Vector3 Camera::Position() const { return GetTransform().Position(); }
 
 void Camera::SetPixelSize(int width, int height) {
   pixelWidth_ = std::max(width, 1);
   pixelHeight_ = std::max(height, 1);
 }
 
+int Camera::PixelWidth() const { return pixelWidth_ ? *pixelWidth_ : std::max(GetWorld().ScreenWidth(), 1); }
+
+int Camera::PixelHeight() const { return pixelHeight_ ? *pixelHeight_ : std::max(GetWorld().ScreenHeight(), 1); }
+
 float Camera::Aspect() const {
   if (aspectOverride_ && *aspectOverride_ > 0) return *aspectOverride_;
-  return static_cast<float>(pixelWidth_) / static_cast<float>(std::max(pixelHeight_, 1));
+  return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight());
 }
 
 Rect Camera::ViewRect() const {
+  const Vector3 at = Position();
   const float halfHeight = OrthographicSize;
   const float halfWidth = halfHeight * Aspect();
-  return {Position.x - halfWidth, Position.y - halfHeight, 2 * halfWidth, 2 * halfHeight};
+  return {at.x - halfWidth, at.y - halfHeight, 2 * halfWidth, 2 * halfHeight};
 }
 
 Matrix4 Camera::ViewProjection() const {
@@ -37,11 +56,13 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
   const Vector3 viewport = WorldToViewportPoint(world);
-  return {viewport.x * pixelWidth_, viewport.y * pixelHeight_, viewport.z};
+  return {viewport.x * PixelWidth(), viewport.y * PixelHeight(), viewport.z};
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
-  return ViewportToWorldPoint({screen.x / pixelWidth_, screen.y / pixelHeight_, screen.z});
+  const float width = static_cast<float>(PixelWidth());
+  const float height = static_cast<float>(PixelHeight());
+  return ViewportToWorldPoint({screen.x / width, screen.y / height, screen.z});
 }
 
 }  // namespace Ombrel::Engine

@@ -1,29 +1,35 @@
-// The orthographic camera: what part of the world a pass shows, and conversions between world
-// points and screen pixels.
+// The orthographic camera: what part of the world is drawn, and conversions between world points
+// and screen pixels. It looks from its object's position; its pixel size follows the screen.
 #pragma once
 
 #include "engine/math/color.h"
 #include "engine/math/geometry.h"
 #include "engine/render/batcher.h"
+#include "engine/runtime/component.h"
 
 #include <optional>
 
 namespace Ombrel::Engine {
 
-class Camera {
+class Camera : public Component {
  public:
-  // Where the camera looks: the centre of the view (z is kept but not used by 2D drawing).
-  Vector3 Position;
+  // The first live camera of the world: the one the world is drawn through. nullptr when none.
+  static Camera* Main(World& world);
+
+  // Always orthographic; kept so scene code can say what it expects.
+  bool Orthographic() const { return true; }
   // Half the view's height in world units; set at run time to fit the board.
   float OrthographicSize = 5;
-  // Colour the view is cleared to before drawing; no clearing when ClearColor is false.
+  // Colour the view is cleared to before the world is drawn; no clearing when ClearsColor is false.
   Color BackgroundColor = Color::Black();
-  bool ClearColor = true;
+  bool ClearsColor = true;
 
-  // The pixel size of what the camera draws into (the screen, or a render target).
+  // Where the camera looks: its object's world position (the view's centre).
+  Vector3 Position() const;
+  // The pixel size of what the camera draws into; the world's screen size unless set.
   void SetPixelSize(int width, int height);
-  int PixelWidth() const { return pixelWidth_; }
-  int PixelHeight() const { return pixelHeight_; }
+  int PixelWidth() const;
+  int PixelHeight() const;
   // Width / height: the override when set, else the pixel size's (a height below 1 counts as 1).
   float Aspect() const;
   void SetAspectOverride(std::optional<float> aspect) { aspectOverride_ = aspect; }
@@ -39,9 +45,13 @@ class Camera {
   Vector3 WorldToViewportPoint(Vector3 world) const;
   Vector3 ViewportToWorldPoint(Vector3 viewport) const;
 
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
-  int pixelWidth_ = 1;
-  int pixelHeight_ = 1;
+  std::optional<int> pixelWidth_;
+  std::optional<int> pixelHeight_;
   std::optional<float> aspectOverride_;
 };
 

@@ -4,7 +4,17 @@
 
 namespace Ombrel::Engine {
 
-Rect MeshRenderer::WorldBounds() const { return TransformedBounds(WorldMatrix(), mesh_->LocalBounds().ToRect()); }
+const Mesh* MeshRenderer::Drawn() const {
+  const MeshFilter* filter = GetComponent<MeshFilter>();
+  return filter != nullptr ? filter->Mesh().get() : nullptr;
+}
+
+bool MeshRenderer::HasContent() const {
+  const Mesh* mesh = Drawn();
+  return mesh != nullptr && !mesh->Triangles().empty();
+}
+
+Rect MeshRenderer::WorldBounds() const { return TransformedBounds(WorldMatrix(), Drawn()->LocalBounds().ToRect()); }
 
 DrawState MeshRenderer::State() const {
   const MaterialPropertyBlock& block = PropertyBlock();
@@ -15,15 +25,16 @@ DrawState MeshRenderer::State() const {
 }
 
 void MeshRenderer::Emit(Batcher& batcher) const {
-  const auto positions = mesh_->Vertices();
-  const auto coordinates = mesh_->UVs();
-  const auto colours = mesh_->PackedColors();
-  const Affine2& world = WorldMatrix();
+  const Mesh& mesh = *Drawn();
+  const auto positions = mesh.Vertices();
+  const auto coordinates = mesh.UVs();
+  const auto colours = mesh.PackedColors();
+  const Affine2 world = WorldMatrix();
   scratch_.resize(positions.size());
   for (std::size_t i = 0; i < positions.size(); ++i) {
     scratch_[i] = {world.Apply(positions[i].XY()), coordinates[i], colours[i]};
   }
-  batcher.Draw(State(), scratch_, mesh_->Triangles());
+  batcher.Draw(State(), scratch_, mesh.Triangles());
 }
 
 }  // namespace Ombrel::Engine

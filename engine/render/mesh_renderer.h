@@ -1,4 +1,5 @@
-// Draws a run-time mesh in the world with a material, in the same sorting order as sprites.
+// Draws the run-time mesh of its object's MeshFilter with a material, in the same sorting order as
+// sprites.
 #pragma once
 
 #include "engine/render/mesh.h"
@@ -8,21 +9,26 @@
 
 namespace Ombrel::Engine {
 
-class MeshRenderer : public WorldRenderer {
+// Holds the mesh its object's MeshRenderer draws.
+class MeshFilter : public Component {
  public:
-  using WorldRenderer::WorldRenderer;
-
   const std::shared_ptr<Engine::Mesh>& Mesh() const { return mesh_; }
   void SetMesh(std::shared_ptr<Engine::Mesh> mesh) { mesh_ = std::move(mesh); }
 
-  bool Visible() const override { return Enabled() && mesh_ != nullptr && !mesh_->Triangles().empty(); }
+ private:
+  std::shared_ptr<Engine::Mesh> mesh_;
+};
+
+class MeshRenderer : public WorldRenderer {
+ public:
+  bool HasContent() const override;
   Rect WorldBounds() const override;
   // Samples the override block's "_MainTex", else the material's.
   DrawState State() const override;
   void Emit(Batcher& batcher) const override;
 
  private:
-  std::shared_ptr<Engine::Mesh> mesh_;
+  const Mesh* Drawn() const;
   mutable std::vector<Vertex> scratch_;
 };
 

@@ -60,7 +60,7 @@ void SpriteRenderer::Emit(Batcher& batcher) const {
   const Engine::Sprite& sprite = *sprite_;
   const Rect local = LocalBounds().ToRect();
   const Rect uv = sprite.Uv();
-  const Affine2& world = WorldMatrix();
+  const Affine2 world = WorldMatrix();
   const std::uint32_t colour = color_.Packed();
   auto corner = [&](Vertex& v, float x, float y, float u, float t) {
     v.Position = world.Apply({x, y});

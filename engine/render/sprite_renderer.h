@@ -13,8 +13,6 @@ enum class SpriteDrawMode {
 
 class SpriteRenderer : public WorldRenderer {
  public:
-  using WorldRenderer::WorldRenderer;
-
   const std::shared_ptr<const Engine::Sprite>& Sprite() const { return sprite_; }
   void SetSprite(std::shared_ptr<const Engine::Sprite> sprite) { sprite_ = std::move(sprite); }
   Engine::Color Color() const { return color_; }
@@ -30,7 +28,7 @@ class SpriteRenderer : public WorldRenderer {
   // The world area drawn, as centre and extents.
   Engine::Bounds Bounds() const;
 
-  bool Visible() const override { return Enabled() && sprite_ != nullptr; }
+  bool HasContent() const override { return sprite_ != nullptr; }
   Rect WorldBounds() const override { return Bounds().ToRect(); }
   DrawState State() const override;
   void Emit(Batcher& batcher) const override;

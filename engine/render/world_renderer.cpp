@@ -1,5 +1,9 @@
 #include "engine/render/world_renderer.h"
 
+#include "engine/render/camera.h"
+#include "engine/render/world_rendering.h"
+#include "engine/runtime/world.h"
+
 #include <algorithm>
 
 namespace Ombrel::Engine {
@@ -17,43 +21,57 @@ Rect Union(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-WorldRenderer::WorldRenderer(RenderList* list) : list_(list != nullptr ? list : &RenderList::Default()) {
-  list_->Add(this);
+WorldRenderer::WorldRenderer() {
+  static std::uint64_t made = 0;  // creation order across every world
+  sequence_ = made++;
 }
 
 WorldRenderer::~WorldRenderer() {
   if (list_ != nullptr) list_->Remove(this);
 }
 
-const std::shared_ptr<Material>& WorldRenderer::SharedMaterial() const {
-  return material_ ? material_ : Batcher::DefaultMaterial();
+void WorldRenderer::OnEnable() { GetWorld().Service<WorldRendering>().Renderers().Add(this); }
+
+void WorldRenderer::OnDisable() {
+  if (list_ != nullptr) list_->Remove(this);
 }
 
-RenderList& RenderList::Default() {
-  static RenderList list;
-  return list;
+Affine2 WorldRenderer::WorldMatrix() const { return GetTransform().LocalToWorld(); }
+
+const std::shared_ptr<Material>& WorldRenderer::SharedMaterial() const {
+  return material_ ? material_ : Batcher::DefaultMaterial();
 }
 
 RenderList::~RenderList() {
   for (WorldRenderer* renderer : renderers_) renderer->list_ = nullptr;
 }
 
+namespace {
+
+auto BySequence(std::vector<WorldRenderer*>& renderers, const WorldRenderer* renderer) {
+  return std::lower_bound(renderers.begin(), renderers.end(), renderer->Sequence(),
+                          [](const WorldRenderer* r, std::uint64_t sequence) { return r->Sequence() < sequence; });
+}
+
+}  // namespace
+
 void RenderList::Add(WorldRenderer* renderer) {
-  renderer->sequence_ = nextSequence_++;
-  renderers_.push_back(renderer);  // sequences rise, so the list stays in creation order
+  if (renderer->list_ == this) return;
+  renderers_.insert(BySequence(renderers_, renderer), renderer);
+  renderer->list_ = this;
 }
 
 void RenderList::Remove(WorldRenderer* renderer) {
-  auto at = std::lower_bound(renderers_.begin(), renderers_.end(), renderer->sequence_,
-                             [](const WorldRenderer* r, std::uint64_t sequence) { return r->sequence_ < sequence; });
+  auto at = BySequence(renderers_, renderer);
   if (at != renderers_.end() && *at == renderer) renderers_.erase(at);
+  renderer->list_ = nullptr;
 }
 
 void RenderList::Draw(Batcher& batcher, const Camera& camera) {
   const Rect view = camera.ViewRect();
   items_.clear();
   for (WorldRenderer* renderer : renderers_) {
-    if (!renderer->Visible()) continue;
+    if (!renderer->HasContent()) continue;
     const Rect bounds = renderer->WorldBounds();
     const bool outside = bounds.x > view.x + view.width || bounds.x + bounds.width < view.x ||
                          bounds.y > view.y + view.height || bounds.y + bounds.height < view.y;

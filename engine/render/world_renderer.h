@@ -5,8 +5,8 @@
 #include "engine/math/color.h"
 #include "engine/math/geometry.h"
 #include "engine/render/batcher.h"
-#include "engine/render/camera.h"
 #include "engine/render/material.h"
+#include "engine/runtime/component.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,20 +14,17 @@
 
 namespace Ombrel::Engine {
 
+class Camera;
 class RenderList;
 
-class WorldRenderer {
+// A component that draws in the world; it is in its world's render list while active and enabled.
+class WorldRenderer : public Component {
  public:
-  // Joins the list (the process-wide world list unless another is given).
-  explicit WorldRenderer(RenderList* list = nullptr);
-  WorldRenderer(const WorldRenderer&) = delete;
-  WorldRenderer& operator=(const WorldRenderer&) = delete;
-  virtual ~WorldRenderer();
+  WorldRenderer();
+  ~WorldRenderer() override;
 
   int SortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }
-  bool Enabled() const { return enabled_; }
-  void SetEnabled(bool enabled) { enabled_ = enabled; }
 
   // The material drawn with; the default sprite material when none is set.
   const std::shared_ptr<Material>& SharedMaterial() const;
@@ -39,34 +36,34 @@ class WorldRenderer {
   void GetPropertyBlock(MaterialPropertyBlock& block) const { block = block_; }
   const MaterialPropertyBlock& PropertyBlock() const { return block_; }
 
-  // The renderer's place in the world (from its transform).
-  const Affine2& WorldMatrix() const { return world_; }
-  void SetWorldMatrix(const Affine2& world) { world_ = world; }
-
+  // The object's local-to-world map.
+  Affine2 WorldMatrix() const;
   // Creation order: the tie-break between equal sorting orders.
   std::uint64_t Sequence() const { return sequence_; }
 
-  // Whether there is anything to draw (enabled, and content such as a sprite).
-  virtual bool Visible() const { return enabled_; }
-  // The world area the drawing covers (used to batch drawings that do not overlap).
+  // Whether there is anything to draw (content such as a sprite); the list holds only live renderers.
+  virtual bool HasContent() const = 0;
+  // The world area the drawing covers (used to cull and to batch drawings that do not overlap).
   virtual Rect WorldBounds() const = 0;
   // The state it draws with.
   virtual DrawState State() const = 0;
   // Appends its geometry.
   virtual void Emit(Batcher& batcher) const = 0;
 
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   friend class RenderList;
-  RenderList* list_;
+  RenderList* list_ = nullptr;
   std::uint64_t sequence_;
   int sortingOrder_ = 0;
-  bool enabled_ = true;
   std::shared_ptr<Material> material_;
   MaterialPropertyBlock block_;
-  Affine2 world_;
 };
 
-// The renderers of one world, drawn in sorting order through a camera.
+// The live renderers of one world, drawn in sorting order through a camera.
 class RenderList {
  public:
   RenderList() = default;
@@ -74,10 +71,7 @@ class RenderList {
   RenderList& operator=(const RenderList&) = delete;
   ~RenderList();
 
-  // The list renderers join by default.
-  static RenderList& Default();
-
-  // Draws every visible renderer into the batcher's current pass.
+  // Draws every renderer with content in view into the batcher's current pass.
   // Renderers of one sorting order that share a state are drawn together when no drawing of
   // another state that overlaps them lies between, so the picture is the same as drawing them
   // strictly in creation order.
@@ -89,8 +83,7 @@ class RenderList {
   void Add(WorldRenderer* renderer);
   void Remove(WorldRenderer* renderer);
 
-  std::vector<WorldRenderer*> renderers_;
-  std::uint64_t nextSequence_ = 0;
+  std::vector<WorldRenderer*> renderers_;  // by sequence
   // Scratch kept between frames so drawing allocates nothing once warm.
   struct Item {
     int Order;

@@ -1,4 +1,5 @@
 #include "engine/render/camera.h"
+#include "engine/runtime/world.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,12 @@ void ExpectNear(Vector3 actual, Vector3 expected, const char* what) {
 }
 
 TEST(CameraTest, MapsViewCornersAndCentreToScreenPixels) {
-  Camera camera;
-  camera.SetPixelSize(1080, 2400);
+  World world;
+  world.SetScreenSize(1080, 2400);  // the camera follows the screen
+  Camera& camera = world.CreateObject("Camera").AddComponent<Camera>();
   camera.OrthographicSize = 6.67f;
-  camera.Position = {3, -2, -10};
+  camera.GetTransform().SetLocalPosition({3, -2, -10});
+  EXPECT_EQ(Camera::Main(world), &camera);
   EXPECT_NEAR(camera.Aspect(), 0.45f, 1e-6f);
   const float halfWidth = 6.67f * 0.45f;
   struct Case {
@@ -49,11 +52,12 @@ TEST(CameraTest, RoundTripsAtAnySizeAspectAndPlace) {
       {1, 0, 3, {0, 0, 0}, {}},         // a height below 1 counts as 1
   };
   const Vector3 points[] = {{0, 0, 0}, {1.25f, -3.5f, 2}, {-7, 9, 0}};
+  World world;
+  Camera& camera = world.CreateObject("Camera").AddComponent<Camera>();
   for (const Case& c : cases) {
-    Camera camera;
     camera.SetPixelSize(c.width, c.height);
     camera.OrthographicSize = c.size;
-    camera.Position = c.position;
+    camera.GetTransform().SetLocalPosition(c.position);
     camera.SetAspectOverride(c.aspect);
     if (c.aspect) {
       EXPECT_EQ(camera.Aspect(), *c.aspect);
@@ -68,13 +72,20 @@ TEST(CameraTest, RoundTripsAtAnySizeAspectAndPlace) {
 }
 
 TEST(CameraTest, ViewRectFollowsSizeChangesAtRunTime) {
-  Camera camera;
+  World world;
+  Camera& camera = world.CreateObject("Camera").AddComponent<Camera>();
   camera.SetPixelSize(200, 100);
   camera.OrthographicSize = 1;
   EXPECT_EQ(camera.ViewRect(), (Rect{-2, -1, 4, 2}));
   camera.OrthographicSize = 3;
   EXPECT_EQ(camera.ViewRect(), (Rect{-6, -3, 12, 6}));
   ExpectNear(camera.ViewportToWorldPoint({1, 1, 0}), {6, 3, 0}, "upper right after resize");
+
+  // The main camera is the first live one.
+  Camera& second = world.CreateObject("Second").AddComponent<Camera>();
+  EXPECT_EQ(Camera::Main(world), &camera);
+  camera.SetEnabled(false);
+  EXPECT_EQ(Camera::Main(world), &second);
 }
 
 }  // namespace

@@ -91,10 +91,10 @@ struct FaceScene {
   TestFrame frame{64, 16, 8};
   std::shared_ptr<Material> face =
       std::make_shared<Material>(GameShader("Ombrel/StoneFace", "stone_face.glsl"), "Stone Face");
-  std::vector<std::unique_ptr<SpriteRenderer>> stones;
+  std::vector<SpriteRenderer*> stones;
   FaceScene() {
     for (int i = 0; i < 4; ++i) {
-      stones.push_back(frame.Sprite(WhiteSquare(), {-3.0f + 2 * i, 0}, {1, 0, 0, 1}));
+      stones.push_back(&frame.Sprite(WhiteSquare(), {-3.0f + 2 * i, 0}, {1, 0, 0, 1}));
       stones.back()->SetSharedMaterial(face);
     }
   }
@@ -127,32 +127,30 @@ TEST(MaterialTest, PropertyBlockChangesOnlyTheRendererItIsSetOn) {
 TEST(MaterialTest, EqualOverridesBatchAndDifferentOnesSplit) {
   FaceScene scene;
   scene.frame.Draw();
-  EXPECT_EQ(scene.frame.batcher.DrawCalls(), 1);
+  EXPECT_EQ(scene.frame.DrawCalls(), 1);
 
   MaterialPropertyBlock hollow;
   hollow.SetFloat("_Saturation", 0.4f);
   scene.stones[1]->SetPropertyBlock(hollow);
   scene.stones[2]->SetPropertyBlock(hollow);
-  scene.frame.batcher.ResetStats();
-  scene.frame.Draw();
-  EXPECT_EQ(scene.frame.batcher.DrawCalls(), 2);  // plain stones together, hollow stones together
+    scene.frame.Draw();
+  EXPECT_EQ(scene.frame.DrawCalls(), 2);  // plain stones together, hollow stones together
 
   MaterialPropertyBlock other;
   other.SetFloat("_Saturation", 0.8f);
   scene.stones[2]->SetPropertyBlock(other);
-  scene.frame.batcher.ResetStats();
-  scene.frame.Draw();
-  EXPECT_EQ(scene.frame.batcher.DrawCalls(), 3);
+    scene.frame.Draw();
+  EXPECT_EQ(scene.frame.DrawCalls(), 3);
 }
 
 TEST(MaterialTest, MaterialColourTintsAndDefaultMaterialIsShared) {
   TestFrame frame(16, 16, 8);
-  auto plain = frame.Sprite(WhiteSquare(), {0, 0}, {1, 1, 1, 1});
-  EXPECT_EQ(plain->SharedMaterial(), Batcher::DefaultMaterial());
+  auto& plain = frame.Sprite(WhiteSquare(), {0, 0}, {1, 1, 1, 1});
+  EXPECT_EQ(plain.SharedMaterial(), Batcher::DefaultMaterial());
   auto tinted = std::make_shared<Material>(Shader::Find("Sprites/Default"), "Tinted");
   EXPECT_EQ(tinted->Color(), Color::White());
   tinted->SetColor({0, 1, 0, 1});
-  plain->SetSharedMaterial(tinted);
+  plain.SetSharedMaterial(tinted);
   const Image image = frame.Draw();
   EXPECT_TRUE(Near(frame.At(image, {0, 0}), Green));
   EXPECT_THROW(Material(nullptr), std::invalid_argument);
@@ -165,12 +163,12 @@ TEST(MaterialTest, ThreatRingFillsClockwiseFromTheTop) {
   ring->SetTexture("_FullTex", Texture::FromImage(Image::Filled(4, 4, Red)));
   auto empty = Sprite::Whole(Texture::FromImage(Image::Filled(4, 4, Blue)), 1);  // 4 units wide
   TestFrame frame(32, 32, 8);
-  auto renderer = frame.Sprite(empty, {0, 0}, {1, 1, 1, 1});
-  renderer->SetSharedMaterial(ring);
+  auto& renderer = frame.Sprite(empty, {0, 0}, {1, 1, 1, 1});
+  renderer.SetSharedMaterial(ring);
   MaterialPropertyBlock block;
   block.SetFloat("_Progress", 0.25f);
   block.SetFloat("_Soft", 0.01f);
-  renderer->SetPropertyBlock(block);
+  renderer.SetPropertyBlock(block);
   const Image image = frame.Draw();
   ExpectPixels(frame, image,
                {
@@ -191,9 +189,10 @@ TEST(MeshRendererTest, DrawsVertexColouredMeshesInTheSpriteSortingSpace) {
   const int triangles[] = {0, 1, 2, 0, 2, 3};
   mesh->SetTriangles(triangles);
 
-  auto over = frame.Sprite(WhiteSquare(), {0, 0}, {1, 0, 0, 1}, 4);
-  MeshRenderer band(&frame.list);
-  band.SetMesh(mesh);
+  frame.Sprite(WhiteSquare(), {0, 0}, {1, 0, 0, 1}, 4);
+  GameObject& holder = frame.world.CreateObject("Band");
+  holder.AddComponent<MeshFilter>().SetMesh(mesh);
+  auto& band = holder.AddComponent<MeshRenderer>();
   band.SetSortingOrder(2);
   Image image = frame.Draw();
   EXPECT_TRUE(Near(frame.At(image, {0, 0}), Red));      // sprite at 4 over the mesh at 2

@@ -7,6 +7,8 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/world_renderer.h"
+#include "engine/render/world_rendering.h"
+#include "engine/runtime/world.h"
 #include "tests/engine/gl/headless.h"
 
 #include <gtest/gtest.h>
@@ -26,22 +28,23 @@ struct TestFrame {
   struct GlReady {
     GlReady() { SharedGl(); }
   } ready;  // first member: the context must be open before the target is made
+  World world;
   RenderTarget target;
-  Camera camera;
-  Batcher batcher;
-  RenderList list;
+  Camera& camera;
 
   // pixelsPerUnit screen pixels per world unit, the camera centred on the origin.
-  TestFrame(int width, int height, float pixelsPerUnit) : target(width, height, "Test Frame") {
+  TestFrame(int width, int height, float pixelsPerUnit)
+      : target(width, height, "Test Frame"), camera(world.CreateObject("Camera").AddComponent<Camera>()) {
     camera.SetPixelSize(width, height);
     camera.OrthographicSize = height / (2 * pixelsPerUnit);
   }
 
+  WorldRendering& Rendering() { return world.Service<WorldRendering>(); }
+  int DrawCalls() { return Rendering().LastDrawCalls(); }
+
   Image Draw(Color background = Color::Black()) {
-    target.Clear(background);
-    batcher.Begin(target.Framebuffer(), target.Width(), target.Height(), camera.ViewProjection());
-    list.Draw(batcher, camera);
-    batcher.End();
+    camera.BackgroundColor = background;
+    Rendering().RenderTo(target, camera);
     return target.ReadPixels();
   }
 
@@ -54,14 +57,14 @@ struct TestFrame {
   }
   Rgba8 At(const Image& image, Vector2 world) const { return At(image, camera, world); }
 
-  // A renderer in this frame's list showing a sprite at a place.
-  std::unique_ptr<SpriteRenderer> Sprite(std::shared_ptr<const Engine::Sprite> sprite, Vector2 at, Color colour,
-                                         int order = 0) {
-    auto renderer = std::make_unique<SpriteRenderer>(&list);
-    renderer->SetSprite(std::move(sprite));
-    renderer->SetColor(colour);
-    renderer->SetSortingOrder(order);
-    renderer->SetWorldMatrix(Affine2::Translation(at));
+  // An object at a place with a renderer showing a sprite.
+  SpriteRenderer& Sprite(std::shared_ptr<const Engine::Sprite> sprite, Vector2 at, Color colour, int order = 0) {
+    GameObject& object = world.CreateObject("Sprite");
+    object.GetTransform().SetLocalPosition(Vector3(at));
+    auto& renderer = object.AddComponent<SpriteRenderer>();
+    renderer.SetSprite(std::move(sprite));
+    renderer.SetColor(colour);
+    renderer.SetSortingOrder(order);
     return renderer;
   }
 };

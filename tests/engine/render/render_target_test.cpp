@@ -12,17 +12,17 @@ TEST(RenderTargetTest, DrawnIntoThenSampledKeepsItsPicture) {
   SharedGl();
   // Draw a green top half and a red bottom half into a 16 × 16 target.
   TestFrame offscreen(16, 16, 8);  // spans -1..1 both ways
-  auto top = offscreen.Sprite(WhiteSquare(), {0, 0.5f}, {0, 1, 0, 1});
-  auto bottom = offscreen.Sprite(WhiteSquare(), {0, -0.5f}, {1, 0, 0, 1});
-  top->SetDrawMode(SpriteDrawMode::Sliced);
-  top->SetSize({2, 1});
-  bottom->SetDrawMode(SpriteDrawMode::Sliced);
-  bottom->SetSize({2, 1});
+  auto& top = offscreen.Sprite(WhiteSquare(), {0, 0.5f}, {0, 1, 0, 1});
+  auto& bottom = offscreen.Sprite(WhiteSquare(), {0, -0.5f}, {1, 0, 0, 1});
+  top.SetDrawMode(SpriteDrawMode::Sliced);
+  top.SetSize({2, 1});
+  bottom.SetDrawMode(SpriteDrawMode::Sliced);
+  bottom.SetSize({2, 1});
   offscreen.Draw();
 
   // Show the target's texture as a 2 × 2 unit sprite in another frame.
   TestFrame screen(32, 32, 8);
-  auto shown = screen.Sprite(Sprite::Whole(offscreen.target.Texture(), 8), {0, 0}, {1, 1, 1, 1});
+  screen.Sprite(Sprite::Whole(offscreen.target.Texture(), 8), {0, 0}, {1, 1, 1, 1});
   Image image = screen.Draw();
   EXPECT_TRUE(Near(screen.At(image, {0, 0.5f}), Green)) << Describe(screen.At(image, {0, 0.5f}));
   EXPECT_TRUE(Near(screen.At(image, {0, -0.5f}), Red));

@@ -10,10 +10,10 @@ using namespace Testing;
 
 TEST(SpriteDrawingTest, DrawsSpritesAtTheirPlacesWithTheirColours) {
   TestFrame frame(64, 32, 8);  // the view spans x -4..4, y -2..2
-  auto red = frame.Sprite(WhiteSquare(), {-2, 0}, {1, 0, 0, 1});
-  auto green = frame.Sprite(WhiteSquare(), {2, 1}, {0, 1, 0, 1});
-  auto hidden = frame.Sprite(WhiteSquare(), {0, -1}, {0, 0, 1, 1});
-  hidden->SetEnabled(false);
+  frame.Sprite(WhiteSquare(), {-2, 0}, {1, 0, 0, 1});
+  frame.Sprite(WhiteSquare(), {2, 1}, {0, 1, 0, 1});
+  auto& hidden = frame.Sprite(WhiteSquare(), {0, -1}, {0, 0, 1, 1});
+  hidden.SetEnabled(false);
   const Image image = frame.Draw();
   ExpectPixels(frame, image,
                {
@@ -36,8 +36,8 @@ TEST(SpriteDrawingTest, HigherOrderDrawsOnTopAndEqualOrdersKeepCreationOrder) {
   };
   for (const Case& c : cases) {
     TestFrame frame(32, 32, 8);
-    auto first = frame.Sprite(WhiteSquare(), {0, 0}, {1, 0, 0, 1}, c.firstOrder);
-    auto second = frame.Sprite(WhiteSquare(), {0.5f, 0}, {0, 0, 1, 1}, c.secondOrder);
+    frame.Sprite(WhiteSquare(), {0, 0}, {1, 0, 0, 1}, c.firstOrder);
+    frame.Sprite(WhiteSquare(), {0.5f, 0}, {0, 0, 1, 1}, c.secondOrder);
     const Image image = frame.Draw();
     EXPECT_TRUE(Near(frame.At(image, {0.25f, 0}), c.expectedOnTop)) << c.name;
     EXPECT_TRUE(Near(frame.At(image, {-0.4f, 0}), Red)) << c.name;
@@ -47,9 +47,9 @@ TEST(SpriteDrawingTest, HigherOrderDrawsOnTopAndEqualOrdersKeepCreationOrder) {
 
 TEST(SpriteDrawingTest, ReorderingAfterCreationAndTranslucencyBlend) {
   TestFrame frame(32, 32, 8);
-  auto below = frame.Sprite(WhiteSquare(), {0, 0}, {1, 0, 0, 1}, 5);
-  auto above = frame.Sprite(WhiteSquare(), {0, 0}, {0, 0, 1, 0.5f}, 0);
-  above->SetSortingOrder(6);
+  frame.Sprite(WhiteSquare(), {0, 0}, {1, 0, 0, 1}, 5);
+  auto& above = frame.Sprite(WhiteSquare(), {0, 0}, {0, 0, 1, 0.5f}, 0);
+  above.SetSortingOrder(6);
   const Image image = frame.Draw();
   EXPECT_TRUE(Near(frame.At(image, {0, 0}), {128, 0, 127, 255}, 3)) << Describe(frame.At(image, {0, 0}));
 }
@@ -70,7 +70,7 @@ TEST(SpriteDrawingTest, TextureRowsKeepTheirPlaceFromPngToScreen) {
   // A sprite of the left half only, to check sub-rectangles too.
   auto sprite = Sprite::Create(texture, {0, 0, 2, 4}, {0.5f, 0.5f}, 4);
   EXPECT_EQ(sprite->Size(), (Vector2{0.5f, 1}));
-  auto renderer = frame.Sprite(sprite, {0, 0}, {1, 1, 1, 1});
+  frame.Sprite(sprite, {0, 0}, {1, 1, 1, 1});
   const Image image = frame.Draw();
   EXPECT_TRUE(Near(frame.At(image, {0, 0.3f}), Green));
   EXPECT_TRUE(Near(frame.At(image, {0, -0.3f}), Red));
@@ -90,10 +90,10 @@ TEST(SpriteDrawingTest, NineSliceKeepsItsBordersAtEverySize) {
   const Vector2 sizes[] = {{1, 1}, {3, 1}, {1.5f, 3.5f}, {0.75f, 0.75f}};
   for (const Vector2 size : sizes) {
     TestFrame frame(80, 80, 16);  // 0.25 units = 4 pixels
-    auto tile = frame.Sprite(sprite, {0, 0}, {1, 1, 1, 1});
-    tile->SetDrawMode(SpriteDrawMode::Sliced);
-    tile->SetSize(size);
-    EXPECT_EQ(tile->Bounds().extents, size / 2);
+    auto& tile = frame.Sprite(sprite, {0, 0}, {1, 1, 1, 1});
+    tile.SetDrawMode(SpriteDrawMode::Sliced);
+    tile.SetSize(size);
+    EXPECT_EQ(tile.Bounds().extents, size / 2);
     const Image image = frame.Draw();
     const Vector2 half = size / 2;
     const float in = 1.0f / 16;  // one pixel inside
@@ -117,9 +117,9 @@ TEST(SpriteDrawingTest, SliceSmallerThanItsBordersShrinksThemInProportion) {
   }
   auto sprite = Sprite::Whole(Texture::FromImage(picture, FilterMode::Point), 8, {2, 2, 2, 2});
   TestFrame frame(32, 32, 16);
-  auto tile = frame.Sprite(sprite, {0, 0}, {1, 1, 1, 1});
-  tile->SetDrawMode(SpriteDrawMode::Sliced);
-  tile->SetSize({0.25f, 0.25f});  // half the width of two borders
+  auto& tile = frame.Sprite(sprite, {0, 0}, {1, 1, 1, 1});
+  tile.SetDrawMode(SpriteDrawMode::Sliced);
+  tile.SetSize({0.25f, 0.25f});  // half the width of two borders
   const Image image = frame.Draw();
   EXPECT_TRUE(Near(frame.At(image, {-0.1f, 0.1f}), Red));
   EXPECT_TRUE(Near(frame.At(image, {0.1f, -0.1f}), Red));

@@ -1,0 +1,46 @@
+#include "engine/render/world_rendering.h"
+
+#include "engine/render/camera.h"
+#include "engine/render/render_target.h"
+#include "engine/runtime/world.h"
+
+#include <algorithm>
+
+namespace Ombrel::Engine {
+
+WorldRendering::WorldRendering(World& world)
+    : world_(world), pass_(world.AddRenderPass(PassOrder, [this] { Render(); })) {}
+
+WorldRendering::~WorldRendering() { world_.RemoveRenderPass(pass_); }
+
+void WorldRendering::AddCamera(Camera* camera) {
+  if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end()) cameras_.push_back(camera);
+}
+
+void WorldRendering::RemoveCamera(Camera* camera) { std::erase(cameras_, camera); }
+
+void WorldRendering::Render() {
+  Camera* camera = MainCamera();
+  if (camera == nullptr || !Gl::Loaded() || world_.ScreenWidth() < 1 || world_.ScreenHeight() < 1) return;
+  Draw(0, world_.ScreenWidth(), world_.ScreenHeight(), *camera);
+}
+
+void WorldRendering::RenderTo(RenderTarget& target, Camera& camera) {
+  if (!target.IsCreated()) return;
+  Draw(target.Framebuffer(), target.Width(), target.Height(), camera);
+}
+
+void WorldRendering::Draw(GLuint framebuffer, int width, int height, Camera& camera) {
+  batcher_.ResetStats();
+  batcher_.Begin(framebuffer, width, height, camera.ViewProjection());
+  if (camera.ClearsColor) {
+    const Color c = camera.BackgroundColor;
+    Gl::ClearColor(c.r, c.g, c.b, c.a);
+    Gl::Clear(GL_COLOR_BUFFER_BIT);
+  }
+  renderers_.Draw(batcher_, camera);
+  batcher_.End();
+  lastDrawCalls_ = batcher_.DrawCalls();
+}
+
+}  // namespace Ombrel::Engine

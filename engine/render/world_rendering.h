@@ -1,0 +1,56 @@
+// The world's drawing: its render list, its cameras and the render pass that draws the world
+// through the main camera each frame, before the UI. One per world (World::Service).
+#pragma once
+
+#include "engine/render/batcher.h"
+#include "engine/render/world_renderer.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Ombrel::Engine {
+
+class Camera;
+class RenderTarget;
+class World;
+
+class WorldRendering {
+ public:
+  // The order of the world's pass among the world's render passes; the UI draws after it.
+  static constexpr int PassOrder = 0;
+
+  explicit WorldRendering(World& world);
+  WorldRendering(const WorldRendering&) = delete;
+  WorldRendering& operator=(const WorldRendering&) = delete;
+  ~WorldRendering();
+
+  RenderList& Renderers() { return renderers_; }
+  // The batcher of the world pass; also usable by other passes of the same frame.
+  Batcher& GetBatcher() { return batcher_; }
+
+  void AddCamera(Camera* camera);
+  void RemoveCamera(Camera* camera);
+  // The live camera enabled first; nullptr when none.
+  Camera* MainCamera() const { return cameras_.empty() ? nullptr : cameras_.front(); }
+
+  // The pass: draws the world through the main camera into the window's framebuffer at the screen
+  // size (clearing it first when the camera clears). Nothing without a camera or a GL context, so
+  // worlds that draw nothing run without one.
+  void Render();
+  // Draws the world through a camera into a target, clearing it when the camera clears.
+  void RenderTo(RenderTarget& target, Camera& camera);
+  // Draw calls of the last pass.
+  int LastDrawCalls() const { return lastDrawCalls_; }
+
+ private:
+  void Draw(GLuint framebuffer, int width, int height, Camera& camera);
+
+  World& world_;
+  std::uint64_t pass_;
+  RenderList renderers_;
+  Batcher batcher_;
+  std::vector<Camera*> cameras_;
+  int lastDrawCalls_ = 0;
+};
+
+}  // namespace Ombrel::Engine
