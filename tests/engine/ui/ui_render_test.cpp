@@ -1,5 +1,7 @@
 // Real frames of the UI, drawn headless into a render target and read back.
 #include "engine/render/render_target.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
@@ -161,6 +163,29 @@ TEST_F(UiFrameTest, RadialFillOfAQuarterCoversTheTopRightQuadrant) {
   image.FillAmount = 0;
   const Image empty = Draw("radial_fill_empty");
   EXPECT_EQ(At(empty, Screen({100, 100})), kBackground);
+}
+
+TEST_F(UiFrameTest, ImagesShowTheirPicturesKeptInAspectAndTexturesByTheirUvRect) {
+  Image picture = Image::Filled(2, 1, {255, 0, 0, 255});
+  picture.Set(1, 0, {0, 0, 255, 255});
+  auto texture = Texture::FromImage(picture, FilterMode::Point);
+  GameObject& icon = Element("Icon", *root, Centred({-250, 0}, {400, 400}));
+  auto& image = icon.AddComponent<UiImage>();
+  image.Sprite = Sprite::Whole(texture, 1);
+  image.PreserveAspect = true;  // a 400 x 200 band across the middle
+  GameObject& video = Element("Video", *root, Centred({250, 0}, {200, 200}));
+  auto& frame = video.AddComponent<TextureImage>();
+  frame.Texture = texture;
+  frame.UvRect = {0.5f, 0, 0.5f, 1};  // the right half only
+  frame.Colour = {1, 1, 1, 0.5f};
+  const Image shot = Draw("images");
+  const Rgba8 red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+  EXPECT_TRUE(Near(At(shot, Screen({-350, 0})), red));
+  EXPECT_TRUE(Near(At(shot, Screen({-150, 0})), blue));
+  EXPECT_TRUE(Near(At(shot, Screen({-250, 90})), red) || Near(At(shot, Screen({-250, 90})), blue));
+  EXPECT_EQ(At(shot, Screen({-250, 150})), kBackground) << "the picture keeps its 2:1 aspect";
+  EXPECT_TRUE(Near(At(shot, Screen({180, 0})), {10, 12, 144, 255}, 4)) << "half-transparent blue over the background";
+  EXPECT_TRUE(Near(At(shot, Screen({320, 0})), {10, 12, 144, 255}, 4));
 }
 
 TEST_F(UiFrameTest, ScrollViewClipsItsContentToTheViewport) {

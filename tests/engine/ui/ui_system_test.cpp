@@ -1,9 +1,11 @@
 #include "engine/ui/ui_system.h"
 
+#include "engine/render/camera.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_mapping.h"
 #include "engine/ui/scroll_view.h"
 
 #include <SDL.h>
@@ -93,11 +95,32 @@ TEST_F(UiSystemTest, LaysOutToTheScreenAndFollowsARotation) {
   Frame();
   EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 0.5f);
   EXPECT_EQ(at(corner), (Vector2{528, 947}));
-  // A screen point maps into the rectangle's own space, and a world point into another rectangle's.
-  const auto local = ScreenPointToLocalPoint(corner.GetTransform().LocalToWorld(), {528 - 20, 947 - 10});
+}
+
+TEST_F(UiSystemTest, MapsScreenAndWorldPointsIntoRectangles) {
+  GameObject& corner = Element("Corner", *root, {{1, 1}, {1, 1}, {1, 1}, {-24, -26}, {80, 80}});
+  GameObject& inner = Element("Inner", corner, Centred({10, 0}, {20, 20}));
+  canvas->System()->SetScreenSize(Vector2{540, 960});  // half the reference: 0.5 px per unit
+  Frame();
+  const RectTransform& rect = *corner.GetComponent<RectTransform>();
+  const auto local = ScreenPointToLocalPointInRectangle(rect, {528 - 20, 947 - 10});
   ASSERT_TRUE(local);
   EXPECT_EQ(*local, (Vector2{-40, -20}));
-  EXPECT_EQ(corner.GetTransform().InverseTransformPoint(inner.GetTransform().Position()).XY(), (Vector2{-30, -40}));
+  EXPECT_TRUE(RectangleContainsScreenPoint(rect, {528 - 39, 947 - 39}));
+  EXPECT_FALSE(RectangleContainsScreenPoint(rect, {528 - 41, 947 - 10}));
+  EXPECT_EQ(WorldPositionInRectangle(inner.GetTransform(), rect), (Vector2{-30, -40}));
+
+  // A board point seen by the camera lands where the camera shows it.
+  Camera camera;
+  camera.SetPixelSize(540, 960);
+  camera.OrthographicSize = 8;  // 60 pixels per world unit
+  const auto board = WorldPointToLocalPointInRectangle(&camera, {2, -1, 0}, *root->GetComponent<RectTransform>());
+  ASSERT_TRUE(board);
+  EXPECT_NEAR(board->x, 2 * 60 / 0.5f, 1e-3f);
+  EXPECT_NEAR(board->y, -1 * 60 / 0.5f, 1e-3f);
+  EXPECT_FALSE(WorldPointToLocalPointInRectangle(nullptr, {0, 0, 0}, rect)) << "no camera, no mapping";
+  corner.GetTransform().SetLocalScale({0, 1});
+  EXPECT_FALSE(ScreenPointToLocalPointInRectangle(rect, {500, 900})) << "a rectangle scaled to nothing";
 }
 
 TEST_F(UiSystemTest, DirectTransformMovesStickThroughLayout) {
@@ -269,6 +292,44 @@ TEST_F(UiSystemTest, LabelsBuildGlyphQuadsInTheirColours) {
     EXPECT_LE(v.Position.y, 1060);
   }
   EXPECT_EQ(canvas->System()->Raycast({300, 1000}), nullptr) << "labels take no touches by default";
+}
+
+// A custom-mesh graphic that counts its builds: a ribbon whose points the owner sets.
+class Ribbon : public Graphic {
+ public:
+  std::vector<Vector2> Points;
+  int Builds = 0;
+
+ protected:
+  void PopulateMesh(UiMesh& mesh, const Rect&, const UiBuildContext&) override {
+    ++Builds;
+    for (size_t i = 0; i + 1 < Points.size(); ++i) {
+      const auto a = mesh.Add(Points[i], Colour, {0, 0});
+      const auto b = mesh.Add(Points[i + 1], Colour, {1, 0});
+      const auto c = mesh.Add(Points[i + 1] + Vector2{0, 4}, Colour, {1, 1});
+      mesh.Triangle(a, b, c);
+    }
+  }
+};
+
+TEST_F(UiSystemTest, CustomMeshesRebuildOnlyWhenAskedOrResized) {
+  GameObject& trail = Element("Trail", *root, {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}}, false);
+  auto& ribbon = trail.AddComponent<Ribbon>();
+  ribbon.Points = {{0, 0}, {10, 0}};
+  Frame();
+  Frame();
+  EXPECT_EQ(ribbon.Builds, 1);
+  ribbon.Points.push_back({20, 5});
+  ribbon.SetVerticesDirty();
+  Frame();
+  EXPECT_EQ(ribbon.Builds, 2);
+  ASSERT_EQ(canvas->System()->DrawList().Size(), 1u);
+  EXPECT_EQ(canvas->System()->DrawList().begin()->Mesh.Indices.size(), 6u);
+  EXPECT_EQ(canvas->System()->DrawList().begin()->Mesh.Vertices[0].Position, (Vector2{540, 960}))
+      << "drawn in its rectangle's space";
+  canvas->System()->SetScreenSize(Vector2{1920, 1080});
+  Frame();
+  EXPECT_EQ(ribbon.Builds, 3) << "its rectangle changed";
 }
 
 TEST_F(UiSystemTest, AClickThatSwitchesOffTheLastCanvasEndsTheFrameSafely) {
