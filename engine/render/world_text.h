@@ -1,0 +1,77 @@
+// Text drawn in the world, sorted with sprites and meshes: one line (or more, at line breaks) in a
+// box centred on its object, with a size, bold style, alignment and colour. Glyphs come from the
+// world's glyph atlas, drawn at the main camera's pixel density so they stay sharp.
+#pragma once
+
+#include "engine/render/texture.h"
+#include "engine/render/world_renderer.h"
+#include "engine/text/glyph_atlas.h"
+#include "engine/text/text_layout.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Ombrel::Engine {
+
+class World;
+
+// The world's fonts and glyph atlas with its texture (World::Service).
+class WorldTextResources {
+ public:
+  WorldTextResources();
+  FontLibrary& Fonts() { return *fonts_; }
+  GlyphAtlas& Atlas() { return atlas_; }
+  // The atlas texture, re-sent whenever glyphs were added; nullptr without a GL context.
+  const Texture* AtlasTexture();
+
+ private:
+  std::unique_ptr<FontLibrary> fonts_;
+  GlyphAtlas atlas_;
+  std::shared_ptr<Texture> texture_;
+  std::uint64_t sentVersion_ = 0;
+};
+
+class WorldText : public WorldRenderer {
+ public:
+  // Font sizes are in tenths of a world unit per em: FontSize 10 is one unit.
+  static constexpr float UnitsPerFontSize = 0.1f;
+
+  const std::string& Text() const { return text_; }
+  void SetText(std::string text);
+  float FontSize() const { return fontSize_; }
+  void SetFontSize(float size);
+  bool Bold() const { return bold_; }
+  void SetBold(bool bold);
+  TextAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TextAlignment alignment);
+  Engine::Color Color() const { return color_; }
+  void SetColor(Engine::Color color);
+  // The box the text is laid out in, centred on the object (2 × 1 units at first); no wrapping.
+  Vector2 BoxSize() const { return box_; }
+  void SetBoxSize(Vector2 size);
+
+  bool HasContent() const override { return !text_.empty(); }
+  Rect WorldBounds() const override;
+  DrawState State() const override;
+  void Emit(Batcher& batcher) const override;
+
+ private:
+  // Lays the text out again when it or the pixel density changed since the last time.
+  const std::vector<GlyphQuad>& Quads() const;
+  WorldTextResources& Resources() const;
+
+  std::string text_;
+  float fontSize_ = 10;
+  bool bold_ = false;
+  TextAlignment alignment_ = TextAlignment::Center;
+  Engine::Color color_ = Engine::Color::White();
+  Vector2 box_{2, 1};
+
+  mutable bool dirty_ = true;
+  mutable float laidOutAt_ = 0;  // pixels per unit of the cached layout
+  mutable std::uint64_t atlasGeneration_ = 0;
+  mutable std::vector<GlyphQuad> quads_;
+};
+
+}  // namespace Ombrel::Engine
