@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Ombrel::Bake {
+
+// Paints, synthesises and encodes every asset the game loads into `folder`, on up to `threads` threads,
+// and writes "manifest.txt" (one line per file: its path, size and FNV-1a hash) last, so a bake that
+// stopped half way has no manifest. Returns the baked files' paths relative to `folder`, sorted.
+std::vector<std::string> BakeAll(const std::filesystem::path& folder, int threads);
+
+}  // namespace Ombrel::Bake
