@@ -265,6 +265,7 @@ void VideoDecoder::SetClip(const std::string& path) {
     _prepared = false;
     _state = _wanted = State::Stopped;
     _awaiting = _hasPicture = false;
+    _pendingFrame.reset();
     _clock = 0;
     _generation = 0;
     _frameCount = 0;
@@ -329,6 +330,7 @@ void VideoDecoder::Stop() {
 }
 
 void VideoDecoder::Seek(double seconds) {
+    _pendingFrame.reset();
     // No later than the middle of the last frame, so a seek always lands on a picture.
     if (_length > 0 && _frameRate > 0) seconds = std::min(seconds, std::max(_length - 0.5 / _frameRate, 0.0));
     Restart(std::max(seconds, 0.0));
@@ -336,8 +338,14 @@ void VideoDecoder::Seek(double seconds) {
 }
 
 void VideoDecoder::SeekFrame(std::int64_t frame) {
+    // Before the clip is open its rate is unknown: the seek waits for it.
+    if (_frameRate <= 0) {
+        _pendingFrame = frame;
+        EnsureWorker();
+        return;
+    }
     // The middle of the frame, safe from the millisecond rounding of the file's timestamps.
-    if (_frameRate > 0) Seek((frame + 0.5) / _frameRate);
+    Seek((frame + 0.5) / _frameRate);
 }
 
 void VideoDecoder::TakeInfo() {
@@ -355,6 +363,10 @@ void VideoDecoder::TakeInfo() {
         }
     }
     if (!error.empty()) return Fail(error);
+    if (_prepared && _pendingFrame) {
+        SeekFrame(*_pendingFrame);
+        _pendingFrame.reset();
+    }
     if (_prepared && _wanted != State::Stopped) {
         _state = _wanted;
         _wanted = State::Stopped;
@@ -366,6 +378,7 @@ void VideoDecoder::Fail(const std::string& message) {
     _prepared = false;
     _state = _wanted = State::Stopped;
     _awaiting = _hasPicture = false;
+    _pendingFrame.reset();
     if (ErrorReceived) ErrorReceived(message);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,7 @@ private:
     double _length = 0, _frameRate = 0;
     int _width = 0, _height = 0;
     double _pictureTimeline = 0;
+    std::optional<std::int64_t> _pendingFrame;
     VideoFrame _picture;
     std::unique_ptr<Worker> _worker;
 };

@@ -145,6 +145,13 @@ TEST(VideoDecoder, SeeksToTheFrameThatHoldsTheTimeAlsoWhilePaused) {
     EXPECT_TRUE(Settle(decoder, [&] { return decoder.Frame() == 44; }));
     decoder.Play();
     Advance(decoder, FrameSeconds, 45);
+
+    // A frame asked for before the clip is open (its rate still unknown) is shown once it is.
+    VideoDecoder early;
+    early.SetClip(Clip("boss_reader_loop.webm"));
+    early.SeekFrame(20);
+    early.Pause();
+    EXPECT_TRUE(Settle(early, [&] { return early.Frame() == 20; }));
 }
 
 TEST(VideoDecoder, PauseHoldsTheClockAndStopShowsNothingUntilPlayStartsAgain) {

@@ -1,0 +1,168 @@
+#include "tools/bake/bake.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "engine/video/video_decoder.h"
+#include "tools/bake/clips.h"
+#include "tools/bake/sounds.h"
+#include "tools/bake/sprites.h"
+
+namespace Ombrel::Bake {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path Assets{OMBREL_ASSET_DIR};
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+TEST(Bake, BakingAgainGivesTheSameBytesAsTheBuildsBake) {
+    const fs::path again = fs::path(testing::TempDir()) / "ombrel_bake_again";
+    fs::remove_all(again);
+    const auto files = BakeAll(again, 4);
+    EXPECT_EQ(ReadAll(again / "manifest.txt"), ReadAll(Assets / "manifest.txt"));
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        EXPECT_TRUE(ReadAll(again / file) == ReadAll(Assets / file));
+    }
+    fs::remove_all(again);
+}
+
+TEST(Bake, MakesEveryAssetTheGameLoadsAtItsSize) {
+    struct Case {
+        std::string File;
+        int Width, Height;
+    };
+    std::vector<Case> sprites;
+    for (const StoneLook& look : StoneLooks)
+        for (int tier = 0; tier < StoneTiers; ++tier) {
+            const std::string stem = "sprites/stone_" + std::string(look.Name) + "_" + std::to_string(tier);
+            sprites.push_back({stem + ".png", 128, 128});
+            sprites.push_back({stem + "_glow.png", 128, 128});
+        }
+    for (const BossArt& boss : Bosses) sprites.push_back({"sprites/still_" + std::string(boss.Name) + ".png", 288, 512});
+    sprites.insert(sprites.end(), {{"sprites/still_arena.png", 288, 512},
+                                   {"sprites/dot.png", 64, 64},
+                                   {"sprites/ring.png", 128, 128},
+                                   {"sprites/glow.png", 128, 128},
+                                   {"sprites/plate.png", 96, 96}});
+    for (const Case& c : sprites) {
+        SCOPED_TRACE(c.File);
+        int w = 0, h = 0, channels = 0;
+        ASSERT_TRUE(stbi_info((Assets / c.File).c_str(), &w, &h, &channels));
+        EXPECT_EQ(w, c.Width);
+        EXPECT_EQ(h, c.Height);
+        EXPECT_EQ(channels, 4);
+    }
+    for (const char* file : {"sounds/stone_moved.wav", "sounds/player_death.wav", "sounds/cast_resonance.wav",
+                             "music/title.wav", "music/board.wav", "music/ambient.wav"})
+        EXPECT_TRUE(fs::is_regular_file(Assets / file)) << file;
+    std::size_t cues = std::distance(fs::directory_iterator(Assets / "sounds"), fs::directory_iterator());
+    EXPECT_EQ(cues, 32u);
+}
+
+// Mean absolute difference per channel, in 0..255 levels.
+double Difference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    double sum = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) sum += std::abs(int(a[i]) - int(b[i]));
+    return sum / a.size();
+}
+
+const ClipSpec& ClipNamed(const std::string& file) {
+    static const std::vector<ClipSpec> clips = Clips();
+    for (const ClipSpec& clip : clips)
+        if (clip.File == file) return clip;
+    throw std::invalid_argument(file);
+}
+
+TEST(Bake, ADecodedClipShowsTheFrameThatWasDrawnForTheTimeSoughtTo) {
+    struct Case {
+        const char* File;
+        int Frame;
+    };
+    // Key frames and frames between them; the attack's flash; the portrait intro.
+    const Case cases[] = {{"boss_reader_loop.webm", 0},    {"boss_reader_loop.webm", 23},
+                          {"boss_reader_loop.webm", 59},   {"boss_corrupted_attack.webm", 26},
+                          {"boss_corrupted_attack.webm", 40}, {"intro.webm", 37}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.File) + " frame " + std::to_string(c.Frame));
+        const ClipSpec& clip = ClipNamed(c.File);
+        Engine::VideoDecoder decoder;
+        decoder.SetClip((Assets / "clips" / c.File).string());
+        decoder.Pause();
+        decoder.Seek(c.Frame / double(clip.FramesPerSecond));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (decoder.Frame() != c.Frame && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            decoder.Update(0);
+        }
+        ASSERT_EQ(decoder.Frame(), c.Frame);
+        const auto& shown = decoder.Picture()->Pixels;
+        const double right = Difference(shown, ClipFrame(clip, c.Frame).Bytes());
+        EXPECT_LT(right, 3.0);
+        // The frames around it differ more than the codec's loss.
+        const int other = c.Frame >= 4 ? c.Frame - 4 : c.Frame + 4;
+        EXPECT_LT(right * 1.5, Difference(shown, ClipFrame(clip, other).Bytes()));
+    }
+}
+
+TEST(Bake, LoopsJoinUpAndAttacksEndWhereTheLoopStarts) {
+    for (const BossArt& boss : Bosses) {
+        SCOPED_TRACE(boss.Name);
+        const std::string name(boss.Name);
+        const ClipSpec& loop = ClipNamed("boss_" + name + "_loop.webm");
+        const ClipSpec& attack = ClipNamed("boss_" + name + "_attack.webm");
+        const auto first = ClipFrame(loop, 0).Bytes();
+        const double step = Difference(first, ClipFrame(loop, 1).Bytes());
+        EXPECT_GT(step, 0.05);
+        // From the last frame to the first is one ordinary step of the motion.
+        EXPECT_LT(Difference(ClipFrame(loop, loop.Frames - 1).Bytes(), first), step * 1.5);
+        EXPECT_LT(Difference(ClipFrame(attack, attack.Frames - 1).Bytes(), first), step * 1.5);
+    }
+}
+
+TEST(Bake, SoundsAreMonoAtTheDeviceRateAndLoudButNotClipped) {
+    struct Case {
+        std::vector<std::int16_t> Samples;
+        double MinSeconds, MaxSeconds;
+        bool Loop;
+    };
+    const Case cases[] = {{Cue("UnlockTick"), 0.04, 0.1, false},
+                          {Cue("BossDefeated"), 1, 1.6, false},
+                          {Music("board"), 15.9, 16.1, true},
+                          {Music("ambient"), 11.9, 12.1, true}};
+    for (const Case& c : cases) {
+        const double seconds = c.Samples.size() / double(SampleRate);
+        EXPECT_GE(seconds, c.MinSeconds);
+        EXPECT_LE(seconds, c.MaxSeconds);
+        int peak = 0;
+        for (std::int16_t s : c.Samples) peak = std::max(peak, std::abs(int(s)));
+        EXPECT_GT(peak, 12000);
+        EXPECT_LT(peak, 32000);
+        // A cue fades out to silence; a loop's end meets its start without a click.
+        const int last = c.Samples.back(), first = c.Samples.front();
+        EXPECT_LT(std::abs(last - (c.Loop ? first : 0)), 1500);
+    }
+    const auto wav = WavBytes(Cue("Heal"));
+    ASSERT_GT(wav.size(), 44u);
+    EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+    EXPECT_EQ(wav[22], 1);                                   // one channel
+    EXPECT_EQ(wav[24] | (wav[25] << 8) | (wav[26] << 16), 48000);  // rate
+}
+
+}  // namespace
+}  // namespace Ombrel::Bake
