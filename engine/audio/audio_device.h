@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace Ombrel::Engine {
+
+struct AudioMixer;
+
+// The game's sound output: SDL2_mixer on the system's audio device, 48 kHz stereo. One per process.
+// Without a device (a phone muted by the system, a server) it logs one warning and stays silent: clips,
+// sources and one-shots all keep working, only nothing is heard, and the game never fails for it.
+class AudioDevice {
+public:
+    AudioDevice();
+    ~AudioDevice();
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+    bool IsSilent() const;
+
+    // Shared with clips and sources, which keep the mixer open as long as one of them lives.
+    const std::shared_ptr<AudioMixer>& Mixer() const { return _mixer; }
+
+private:
+    std::shared_ptr<AudioMixer> _mixer;
+};
+
+// The one place the audio layer writes a warning (SDL's log: stderr, and the system log on Android).
+void LogAudioWarning(const std::string& message);
+
+}  // namespace Ombrel::Engine

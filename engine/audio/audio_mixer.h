@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+// The audio layer's shared state behind AudioDevice, AudioClip and AudioSource; not for other callers.
+namespace Ombrel::Engine {
+
+struct AudioMixer {
+    AudioMixer();
+    ~AudioMixer();
+    AudioMixer(const AudioMixer&) = delete;
+    AudioMixer& operator=(const AudioMixer&) = delete;
+
+    // Whether SDL2_mixer is open; false = silent.
+    bool Open = false;
+    // Channels below SourceChannels belong to sources, one each; the rest carry one-shots.
+    static constexpr int SourceChannels = 32;
+    std::vector<bool> SourceTaken = std::vector<bool>(SourceChannels, false);
+    int Channels = 0;
+
+    // A free source channel, or −1 when all are taken.
+    int TakeSourceChannel();
+    void GiveBack(int channel);
+    // A one-shot channel that is not sounding, growing the pool when all are busy; −1 at the limit.
+    int FreeOneShotChannel();
+};
+
+}  // namespace Ombrel::Engine

@@ -1,0 +1,83 @@
+#include "engine/audio/audio_source.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_mixer.h"
+
+namespace Ombrel::Engine {
+
+namespace {
+
+int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+AudioSource::AudioSource(const AudioDevice& device) : _mixer(device.Mixer()), _channel(_mixer->TakeSourceChannel()) {
+    if (_channel < 0 && _mixer->Open)
+        LogAudioWarning("Every audio channel is taken; a sound source stays silent.");
+}
+
+AudioSource::~AudioSource() { _mixer->GiveBack(_channel); }
+
+void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
+    if (clip == _clip) return;
+    Stop();
+    _clip = std::move(clip);
+}
+
+void AudioSource::SetVolume(float volume) {
+    _volume = std::clamp(volume, 0.0f, 1.0f);
+    if (_mixer->Open && _channel >= 0) Mix_Volume(_channel, MixerVolume(_volume));
+}
+
+void AudioSource::Play() {
+    Stop();
+    if (!_clip) return;
+    _started = true;
+    _resumedAt = Clock::now();
+    if (!_mixer->Open || _channel < 0 || !_clip->Chunk()) return;
+    Mix_Volume(_channel, MixerVolume(_volume));
+    Mix_PlayChannel(_channel, _clip->Chunk(), _loop ? -1 : 0);
+}
+
+void AudioSource::Stop() {
+    _started = _paused = false;
+    _heard = {};
+    if (_mixer->Open && _channel >= 0) Mix_HaltChannel(_channel);
+}
+
+void AudioSource::Pause() {
+    if (!_started || _paused) return;
+    _paused = true;
+    _heard += Clock::now() - _resumedAt;
+    if (_mixer->Open && _channel >= 0) Mix_Pause(_channel);
+}
+
+void AudioSource::UnPause() {
+    if (!_paused) return;
+    _paused = false;
+    _resumedAt = Clock::now();
+    if (_mixer->Open && _channel >= 0) Mix_Resume(_channel);
+}
+
+bool AudioSource::IsPlaying() const {
+    if (!_started || _paused || !_clip) return false;
+    if (_mixer->Open && _channel >= 0 && _clip->Chunk()) return Mix_Playing(_channel) != 0;
+    if (_loop) return true;
+    const std::chrono::duration<double> heard = _heard + (Clock::now() - _resumedAt);
+    return heard.count() < _clip->Length();
+}
+
+void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
+    if (!clip.Chunk()) return;
+    const int channel = _mixer->FreeOneShotChannel();
+    if (channel < 0) return;  // everything is sounding: one more cue would not be heard anyway
+    // The volume is set before the channel starts, so no buffer is mixed at the channel's old volume.
+    Mix_Volume(channel, MixerVolume(_volume * std::clamp(volumeScale, 0.0f, 1.0f)));
+    Mix_PlayChannel(channel, clip.Chunk(), 0);
+}
+
+}  // namespace Ombrel::Engine

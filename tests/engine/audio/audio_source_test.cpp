@@ -1,0 +1,274 @@
+#include "engine/audio/audio_source.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_device.h"
+
+namespace Ombrel::Engine {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+void PutLe(std::vector<std::uint8_t>& bytes, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// A WAV in the device's own format (48 kHz, 16-bit stereo), so the mixer plays its samples unconverted,
+// holding one level for `seconds`: the mixed output is then exactly the sum of level × volume.
+std::vector<std::uint8_t> LevelWav(std::int16_t level, double seconds) {
+    const auto frames = static_cast<std::uint32_t>(seconds * 48000);
+    std::vector<std::uint8_t> bytes;
+    auto tag = [&](std::string_view t) {
+        for (char c : t) bytes.push_back(static_cast<std::uint8_t>(c));
+    };
+    tag("RIFF");
+    PutLe(bytes, 36 + frames * 4, 4);
+    tag("WAVE");
+    tag("fmt ");
+    PutLe(bytes, 16, 4);
+    PutLe(bytes, 1, 2);
+    PutLe(bytes, 2, 2);
+    PutLe(bytes, 48000, 4);
+    PutLe(bytes, 48000 * 4, 4);
+    PutLe(bytes, 4, 2);
+    PutLe(bytes, 16, 2);
+    tag("data");
+    PutLe(bytes, frames * 4, 4);
+    for (std::uint32_t i = 0; i < frames * 2; ++i) PutLe(bytes, static_cast<std::uint16_t>(level), 2);
+    return bytes;
+}
+
+std::shared_ptr<AudioClip> Level(const AudioDevice& device, std::int16_t level, double seconds) {
+    return AudioClip::FromMemory(device, LevelWav(level, seconds), "level " + std::to_string(level));
+}
+
+// Collects the audio layer's warnings.
+class Warnings {
+public:
+    Warnings() {
+        SDL_LogGetOutputFunction(&_previous, &_previousData);
+        SDL_LogSetOutputFunction(&Warnings::Collect, this);
+    }
+    ~Warnings() { SDL_LogSetOutputFunction(_previous, _previousData); }
+    std::vector<std::string> Lines;
+
+private:
+    static void Collect(void* self, int, SDL_LogPriority, const char* message) {
+        static_cast<Warnings*>(self)->Lines.emplace_back(message);
+    }
+    SDL_LogOutputFunction _previous = nullptr;
+    void* _previousData = nullptr;
+};
+
+fs::path TempFile(const std::string& name) {
+    const fs::path folder = fs::path(testing::TempDir()) / "ombrel_audio";
+    fs::create_directories(folder);
+    return folder / name;
+}
+
+// Left-channel samples of a disk-driver recording.
+std::vector<std::int16_t> Recording(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::vector<std::int16_t> left;
+    for (std::size_t i = 0; i + 3 < bytes.size(); i += 4) {
+        const auto l = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) | (bytes[i + 1] << 8));
+        const auto r = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i + 2]) | (bytes[i + 3] << 8));
+        EXPECT_EQ(l, r);
+        left.push_back(l);
+    }
+    return left;
+}
+
+TEST(AudioSource, TheDiskRecordingHoldsTheBedAndTheCuesAtTheirVolumes) {
+    const fs::path recording = TempFile("mix.raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+    {
+        AudioDevice device;
+        ASSERT_FALSE(device.IsSilent());
+        AudioSource bed(device);
+        bed.SetClip(Level(device, 8000, 0.25));  // shorter than the test: it must loop to last
+        bed.SetLoop(true);
+        bed.SetVolume(0.5f);
+        bed.Play();
+        std::this_thread::sleep_for(300ms);
+        AudioSource cues(device);
+        cues.SetVolume(0.5f);
+        const auto quiet = Level(device, 2000, 0.2), loud = Level(device, 6000, 0.2);
+        cues.PlayOneShot(*quiet);
+        cues.PlayOneShot(*loud);
+        std::this_thread::sleep_for(400ms);
+        bed.SetVolume(0.25f);
+        std::this_thread::sleep_for(200ms);
+        bed.Pause();
+        std::this_thread::sleep_for(200ms);
+    }
+    unsetenv("SDL_DISKAUDIOFILE");
+    const auto samples = Recording(recording);
+    ASSERT_GT(samples.size(), 48000u / 2);
+
+    // Bed 8000 × .5 = 4000; the cues add 2000 × .5 = 1000 and 6000 × .5 = 3000; the bed at .25 is 2000.
+    std::map<int, int> counts;
+    std::vector<int> levels;  // the levels in the order they came, each run once
+    for (std::int16_t s : samples) {
+        ++counts[s];
+        if (levels.empty() || levels.back() != s) levels.push_back(s);
+    }
+    for (const auto& [level, count] : counts) {
+        const bool known = level == 0 || level == 4000 || level == 5000 || level == 7000 || level == 8000 ||
+                           level == 2000;
+        EXPECT_TRUE(known) << level << " heard " << count << " times";
+    }
+    const int tenth = 48000 / 10;
+    EXPECT_GT(counts[4000], 2 * tenth);  // the bed alone, before and after the cues
+    EXPECT_GT(counts[8000], tenth);      // both cues over the bed at once
+    EXPECT_GT(counts[2000], tenth);
+    // In order: the bed, the bed with both cues, the bed again, the quieter bed, the pause.
+    const std::vector<int> story{4000, 8000, 4000, 2000, 0};
+    std::size_t at = 0;
+    for (int level : levels)
+        if (at < story.size() && level == story[at]) ++at;
+    EXPECT_EQ(at, story.size());
+    EXPECT_EQ(levels.back(), 0);
+}
+
+TEST(AudioSource, ABakedCueSoundsAtItsOwnPeakTimesTheVolume) {
+    const fs::path recording = TempFile("cue.raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+    const std::string path = std::string(OMBREL_ASSET_DIR) + "/sounds/pattern_bound.wav";
+    int peak = 0;
+    {
+        SDL_AudioSpec spec;
+        Uint8* buffer = nullptr;
+        Uint32 length = 0;
+        ASSERT_TRUE(SDL_LoadWAV(path.c_str(), &spec, &buffer, &length));
+        const auto* samples = reinterpret_cast<const std::int16_t*>(buffer);
+        for (Uint32 i = 0; i < length / 2; ++i) peak = std::max(peak, std::abs(int(samples[i])));
+        SDL_FreeWAV(buffer);
+    }
+    {
+        AudioDevice device;
+        const auto cue = AudioClip::Load(device, path);
+        ASSERT_NE(cue, nullptr);
+        EXPECT_NEAR(cue->Length(), 0.19, 0.01);
+        AudioSource source(device);
+        source.SetVolume(0.5f);
+        source.PlayOneShot(*cue);
+        std::this_thread::sleep_for(400ms);
+    }
+    unsetenv("SDL_DISKAUDIOFILE");
+    int heard = 0;
+    for (std::int16_t s : Recording(recording)) heard = std::max(heard, std::abs(int(s)));
+    EXPECT_NEAR(heard, peak * 0.5, peak * 0.01);
+}
+
+TEST(AudioSource, LoopsPausesResumesAndRestartsOnTheDummyDriver) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioDevice device;
+    ASSERT_FALSE(device.IsSilent());
+    const auto clip = Level(device, 1000, 0.05);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NEAR(clip->Length(), 0.05, 1e-6);
+
+    AudioSource bed(device), once(device);
+    bed.SetClip(clip);
+    bed.SetLoop(true);
+    once.SetClip(clip);
+    EXPECT_FALSE(bed.IsPlaying());
+    bed.Play();
+    once.Play();
+    EXPECT_TRUE(bed.IsPlaying());
+    EXPECT_TRUE(once.IsPlaying());
+    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(bed.IsPlaying());    // round again and again
+    EXPECT_FALSE(once.IsPlaying());  // played out
+
+    bed.Pause();
+    EXPECT_FALSE(bed.IsPlaying());
+    EXPECT_TRUE(bed.IsPaused());
+    bed.UnPause();
+    EXPECT_TRUE(bed.IsPlaying());
+    bed.Pause();
+    bed.Play();  // a restart also ends the pause
+    EXPECT_TRUE(bed.IsPlaying());
+    EXPECT_FALSE(bed.IsPaused());
+
+    bed.SetVolume(3);
+    EXPECT_EQ(bed.Volume(), 1);
+    bed.SetVolume(-1);
+    EXPECT_EQ(bed.Volume(), 0);
+    bed.SetClip(Level(device, 2000, 0.05));  // another clip stops the one sounding
+    EXPECT_FALSE(bed.IsPlaying());
+    bed.Stop();
+    EXPECT_FALSE(bed.IsPlaying());
+
+    // Far more overlapping one-shots than channels neither fail nor take a source's channel.
+    for (int i = 0; i < 200; ++i) once.PlayOneShot(*clip);
+    bed.Play();
+    EXPECT_TRUE(bed.IsPlaying());
+}
+
+TEST(AudioSource, WithoutADeviceTheGameGoesOnSilentAfterOneWarning) {
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    Warnings warnings;
+    AudioDevice device;
+    EXPECT_TRUE(device.IsSilent());
+    ASSERT_EQ(warnings.Lines.size(), 1u);
+    EXPECT_NE(warnings.Lines[0].find("plays silent"), std::string::npos) << warnings.Lines[0];
+
+    const auto clip = Level(device, 1000, 0.05);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NEAR(clip->Length(), 0.05, 1e-6);
+    EXPECT_EQ(clip->Chunk(), nullptr);
+    AudioSource bed(device), once(device);
+    bed.SetClip(clip);
+    bed.SetLoop(true);
+    bed.SetVolume(0.7f);
+    once.SetClip(clip);
+    bed.Play();
+    once.Play();
+    once.PlayOneShot(*clip);
+    EXPECT_TRUE(once.IsPlaying());
+    std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(bed.IsPlaying());
+    EXPECT_FALSE(once.IsPlaying());
+    bed.Pause();
+    EXPECT_FALSE(bed.IsPlaying());
+    bed.UnPause();
+    EXPECT_TRUE(bed.IsPlaying());
+    EXPECT_FLOAT_EQ(bed.Volume(), 0.7f);
+    // Only the device's warning: silence itself is not reported again.
+    EXPECT_EQ(warnings.Lines.size(), 1u);
+
+    EXPECT_EQ(AudioClip::Load(device, TempFile("missing.wav").string()), nullptr);
+    EXPECT_EQ(warnings.Lines.size(), 2u);
+}
+
+TEST(AudioSource, AFileThatIsNotASoundGivesNoClipAndAWarning) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Warnings warnings;
+    AudioDevice device;
+    const std::string words = "not a sound";
+    const std::vector<std::uint8_t> bytes(words.begin(), words.end());
+    EXPECT_EQ(AudioClip::FromMemory(device, bytes, "words.wav"), nullptr);
+    ASSERT_EQ(warnings.Lines.size(), 1u);
+    EXPECT_NE(warnings.Lines[0].find("words.wav"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace Ombrel::Engine
