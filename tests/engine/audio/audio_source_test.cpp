@@ -15,6 +15,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
+#include "tests/engine/storage/temp_folder.h"
 
 namespace Ombrel::Engine {
 namespace {
@@ -74,9 +75,8 @@ private:
 };
 
 fs::path TempFile(const std::string& name) {
-    const fs::path folder = fs::path(testing::TempDir()) / "ombrel_audio";
-    fs::create_directories(folder);
-    return folder / name;
+    static const Testing::TempFolder folder;
+    return folder.Path() / name;
 }
 
 // Left-channel samples of a disk-driver recording.

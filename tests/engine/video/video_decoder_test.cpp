@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/engine/storage/temp_folder.h"
+
 namespace Ombrel::Engine {
 namespace {
 
@@ -188,8 +190,8 @@ TEST(VideoDecoder, PlayingBeforeTheClipIsOpenCountsAsPlayingAndStartsAtTheFirstP
 }
 
 TEST(VideoDecoder, AClipThatCannotPlayRaisesTheErrorOnceAndLeavesTheDecoderUsable) {
-    const fs::path folder = fs::path(testing::TempDir()) / "ombrel_video_errors";
-    fs::create_directories(folder);
+    const Testing::TempFolder temp;
+    const fs::path& folder = temp.Path();
     const fs::path garbage = folder / "garbage.webm";
     std::ofstream(garbage) << "this is not a video at all, only some words that fill a file";
     struct Case {

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "engine/video/video_decoder.h"
+#include "tests/engine/storage/temp_folder.h"
 #include "tools/bake/clips.h"
 #include "tools/bake/sounds.h"
 #include "tools/bake/sprites.h"
@@ -31,15 +32,14 @@ std::string ReadAll(const fs::path& path) {
 }
 
 TEST(Bake, BakingAgainGivesTheSameBytesAsTheBuildsBake) {
-    const fs::path again = fs::path(testing::TempDir()) / "ombrel_bake_again";
-    fs::remove_all(again);
+    const Engine::Testing::TempFolder temp;
+    const fs::path& again = temp.Path();
     const auto files = BakeAll(again, 4);
     EXPECT_EQ(ReadAll(again / "manifest.txt"), ReadAll(Assets / "manifest.txt"));
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         EXPECT_TRUE(ReadAll(again / file) == ReadAll(Assets / file));
     }
-    fs::remove_all(again);
 }
 
 TEST(Bake, MakesEveryAssetTheGameLoadsAtItsSize) {
