@@ -18,8 +18,10 @@ double WavLength(std::span<const std::uint8_t> bytes) {
     SDL_AudioSpec spec;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec, &buffer, &length))
-        return 0;
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    const bool read = SDL_LoadWAV_RW(source, 0, &spec, &buffer, &length) != nullptr;
+    SDL_RWclose(source);
+    if (!read) return 0;
     SDL_FreeWAV(buffer);
     const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
     return frameBytes > 0 && spec.freq > 0 ? double(length) / frameBytes / spec.freq : 0;
@@ -48,7 +50,10 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(const AudioDevice& device, std:
                                                  const std::string& name) {
     const auto& mixer = device.Mixer();
     if (!mixer->Open) return std::shared_ptr<AudioClip>(new AudioClip(mixer, name, nullptr, WavLength(bytes)));
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    // The reader is closed here, not by the mixer, which leaks it on some unreadable files.
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 0);
+    SDL_RWclose(source);
     if (!chunk) {
         LogAudioWarning("The sound " + name + " cannot be read (" + Mix_GetError() + ").");
         return nullptr;

@@ -81,8 +81,10 @@ std::uint64_t Fnv1a(const std::vector<char>& bytes) {
 
 }  // namespace
 
-std::vector<std::string> BakeAll(const fs::path& folder, int threads) {
-    const std::vector<Job> jobs = Jobs();
+std::vector<std::string> BakeAll(const fs::path& folder, int threads, std::span<const std::string> only) {
+    std::vector<Job> jobs = Jobs();
+    if (!only.empty())
+        std::erase_if(jobs, [&](const Job& job) { return std::find(only.begin(), only.end(), job.File) == only.end(); });
     fs::remove(folder / "manifest.txt");
     for (const char* sub : {"sprites", "sounds", "music", "clips"}) fs::create_directories(folder / sub);
 
