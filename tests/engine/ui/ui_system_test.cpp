@@ -111,7 +111,7 @@ TEST_F(UiSystemTest, MapsScreenAndWorldPointsIntoRectangles) {
   EXPECT_EQ(WorldPositionInRectangle(inner.GetTransform(), rect), (Vector2{-30, -40}));
 
   // A board point seen by the camera lands where the camera shows it.
-  Camera camera;
+  Camera& camera = world.CreateObject("Camera").AddComponent<Camera>();
   camera.SetPixelSize(540, 960);
   camera.OrthographicSize = 8;  // 60 pixels per world unit
   const auto board = WorldPointToLocalPointInRectangle(&camera, {2, -1, 0}, *root->GetComponent<RectTransform>());
