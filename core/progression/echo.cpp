@@ -1,5 +1,8 @@
 #include "core/progression/echo.h"
 
+#include "core/boss_script.h"
+#include "core/progression/build.h"
+
 namespace Ombrel::Core {
 
 namespace {
@@ -14,6 +17,26 @@ constexpr std::uint64_t Unsigned(std::uint32_t value) {
 }
 
 }  // namespace
+
+BoardSession Echo::Replay(const CommandLog& log, const std::optional<Ruleset>& rules) {
+    std::optional<Ruleset> runRules = rules;
+    if (!log.BuildId().empty()) runRules = Build::Parse(log.BuildId()).Apply(rules.value_or(Ruleset{}));
+    BoardSession session = BoardSession::Start(log.Seed(), runRules);
+    if (log.WithBoss) session.BeginEncounter(BossScript::Stage(log.StartingStage), 0);
+    for (const Command& command : log.Commands()) {
+        session.Advance(command.Tick);
+        session.Apply(command);
+    }
+    session.Advance(log.EndTick());
+    // The replayed session logs what it plays; touched like the run's log, the two read the same.
+    session.Log().SetBuildId(log.BuildId());
+    session.Log().Touch(log.EndTick());
+    return session;
+}
+
+std::uint64_t Echo::Fingerprint(const BoardSession& session) {
+    return Fingerprint(session.Board(), session.Totals, session.WeaveCount());
+}
 
 std::uint64_t Echo::Fingerprint(const Board& board, const PayoutTotals& totals, std::int32_t weaveCount) {
     std::uint64_t hash = OffsetBasis;

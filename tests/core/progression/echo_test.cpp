@@ -4,6 +4,9 @@
 #include <set>
 
 #include "core/board_text.h"
+#include "core/boss_script.h"
+#include "core/heuristic_player.h"
+#include "core/progression/build.h"
 #include "core/progression/echo.h"
 
 namespace Ombrel::Core {
@@ -47,6 +50,62 @@ TEST(EchoTest, FingerprintSeesCellsTotalsAndWeavesButNotAfflictions) {
     Board afflicted = board.Clone();
     afflicted.At(0, 0) = afflicted.At(0, 0).With(Affliction{AfflictionKind::Threat, 2, 900, 100});
     EXPECT_EQ(Echo::Fingerprint(afflicted, totals, 7), reference);
+}
+
+TEST(EchoReplayTest, AnEmptyLogReplaysToTheStartingBoard) {
+    const CommandLog log(1234, "0.2.0");
+    const BoardSession replayed = Echo::Replay(log);
+    const BoardSession fresh = BoardSession::Start(1234);
+    EXPECT_EQ(Echo::Fingerprint(replayed), Echo::Fingerprint(fresh));
+    EXPECT_EQ(replayed.Board(), fresh.Board());
+    EXPECT_EQ(replayed.Encounter(), nullptr);
+    EXPECT_NE(Echo::Fingerprint(Echo::Replay(CommandLog(1235, "0.2.0"))), Echo::Fingerprint(fresh));
+}
+
+TEST(EchoReplayTest, TheBuildRewritesACopyOfTheGivenRules) {
+    Ruleset base;
+    base.AttackDamagePct = 50;
+    CommandLog log(9, base.Version);
+    log.SetBuildId("momentum.edge+resonance.reach");
+    const BoardSession built = Echo::Replay(log, base);
+    EXPECT_EQ(built.Rules().AttackDamagePct, 60);
+    EXPECT_EQ(built.Rules().FirstMoveRange, 2);
+    EXPECT_EQ(base.AttackDamagePct, 50);
+    EXPECT_EQ(Echo::Replay(log).Rules().AttackDamagePct, 110);
+
+    const CommandLog plain(9, base.Version);
+    EXPECT_EQ(Echo::Replay(plain, base).Rules().AttackDamagePct, 50);
+    EXPECT_EQ(Echo::Replay(plain).Rules().AttackDamagePct, Ruleset().AttackDamagePct);
+}
+
+// Whole headless runs of the heuristic player, read back from their echo text.
+TEST(EchoReplayTest, ARunReplayedFromItsEchoGivesItsFingerprint) {
+    struct Case {
+        std::uint64_t Seed;
+        std::int32_t Stage;
+        const char* BuildId;
+    };
+    for (const Case c : {Case{7, 1, ""}, Case{20241, 2, "guard.stance+guard.thrift+essence.salve"},
+                         Case{99, 3, "momentum.edge+momentum.thrift+momentum.power+momentum.rampage"}}) {
+        SCOPED_TRACE(c.Seed);
+        const Build build = Build::Parse(c.BuildId);
+        BoardSession played = BoardSession::Start(c.Seed, build.Apply());
+        played.Log().SetBuildId(build.Serialize());
+        played.BeginEncounter(BossScript::Stage(1), 0);
+        for (std::int32_t stage = 2; stage <= c.Stage; ++stage) played.NextStage(BossScript::Stage(stage), 0);
+        HeuristicPlayer player;
+        player.TimeoutMs = 120000;
+        const RunResult result = player.Play(played);
+        played.Log().Touch(played.Clock());
+        ASSERT_GT(result.Weaves, 3);
+
+        const BoardSession replayed = Echo::Replay(CommandLog::Parse(played.Log().Serialize()));
+        EXPECT_EQ(Echo::Fingerprint(replayed), Echo::Fingerprint(played));
+        EXPECT_EQ(replayed.Board(), played.Board());
+        EXPECT_EQ(replayed.Log().Serialize(), played.Log().Serialize());
+        ASSERT_NE(replayed.Encounter(), nullptr);
+        EXPECT_EQ(replayed.Encounter()->PlayerHp(), played.Encounter()->PlayerHp());
+    }
 }
 
 }  // namespace
