@@ -318,19 +318,26 @@ TEST(BoardSessionCloseTest, EndingAWeaveThatIsNotOpenIsRefusedAndNotLogged) {
 }
 
 TEST(BoardSessionCloseTest, AMoveAfterTheWindowRanOutStartsAfresh) {
-    // The window closed at 2000 before the move at 2500 was played: the move cannot join the old weave.
+    // The window closed at 2000 before the move at 2500 was played: the move opens a weave of its own.
+    // The top row's refill leaves the diagonal move at (5,2) in place.
     BoardSession session = On(Known);
     ASSERT_EQ(session.Submit(0, {3, 0}, {2, 0}).Verdict, MoveVerdict::Accepted);
     MoveOutcome late = session.Submit(2500, {5, 2}, {4, 3});
-    std::optional<MoveOutcome> closed = session.Advance(2500);
-    ASSERT_TRUE(closed.has_value());
-    EXPECT_EQ(closed->EndReason, WeaveEndReason::Timer);
+    ASSERT_EQ(late.Verdict, MoveVerdict::Accepted);
+    EXPECT_EQ(late.MoveNumber, 1);
+    EXPECT_EQ(late.DeadlineTick, 4500);
     EXPECT_EQ(session.WeaveCount(), 1);
-    if (late.Verdict == MoveVerdict::Accepted) {
-        EXPECT_EQ(late.MoveNumber, 1);
-    }
-    EXPECT_NE(late.Verdict, MoveVerdict::ClosingMove);
-    EXPECT_EQ(session.Advance(2500), std::nullopt);
+    EXPECT_EQ(session.Log().EndTick(), 2500);
+    // Both closes reach the caller, in order, one per Advance.
+    std::optional<MoveOutcome> first = session.Advance(5000);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->EndReason, WeaveEndReason::Timer);
+    EXPECT_EQ(first->Resolution->Steps[0].Patterns[0].Cells(), (std::vector<Coord>{{0, 0}, {1, 0}, {2, 0}}));
+    std::optional<MoveOutcome> second = session.Advance(5000);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->Resolution->Steps[0].Patterns[0].Cells(), (std::vector<Coord>{{2, 3}, {3, 3}, {4, 3}}));
+    EXPECT_EQ(session.WeaveCount(), 2);
+    EXPECT_EQ(session.Advance(5000), std::nullopt);
 }
 
 TEST(BoardSessionCloseTest, ADetonationClosesTheWeaveAtItsOwnTick) {
@@ -363,6 +370,19 @@ TEST(BoardSessionCloseTest, ADetonationClosesTheWeaveAtItsOwnTick) {
         EXPECT_EQ(detonated->Tick, c.ThreatDue);
         EXPECT_EQ(session.Encounter()->PlayerHp(), session.Encounter()->PlayerMaxHp() - 4);
     }
+}
+
+TEST(BoardSessionCloseTest, AClockWrittenOntoTheBoardIsSeenByTheNextAdvance) {
+    // A quiet Advance only compares with the next due tick; a lesson writing a threat onto the board
+    // must not be missed by it.
+    BoardSession session = On(Known);
+    session.BeginEncounter(BossScript(), 0);
+    ASSERT_EQ(session.Advance(100), std::nullopt);
+    Testing::Afflict(session.EditBoard(), {5, 5}, AfflictionKind::Threat, 1, 500);
+    ASSERT_EQ(session.Advance(1000), std::nullopt);
+    ASSERT_EQ(session.BossEvents.size(), 1u);
+    EXPECT_EQ(session.BossEvents[0].Kind, EncounterEventKind::Detonated);
+    EXPECT_EQ(session.BossEvents[0].Tick, 500);
 }
 
 TEST(BoardSessionFusionTest, TwoSpecialsWithARecipeChargeAFusion) {
