@@ -128,6 +128,27 @@ TEST_F(RunLedgerStoreTest, FailedRecordsLeaveEveryOldFileAsItWas) {
     }
 }
 
+TEST_F(RunLedgerStoreTest, EachDroppedEchoIsDeletedOnItsOwn) {
+    // A ledger file of 52 runs: the next record pushes out three, and the worst one's echo cannot go.
+    StoreFiftyRuns();
+    std::string text = ReadFile("runs.txt");
+    for (int n : {-1, 0}) {
+        text += "run " + std::to_string(n) + " 2025-06-01T00:00:00Z 1 1 5 0 0 0 0 0 -\n";
+        WriteFile("echoes/" + std::to_string(n) + ".txt", EchoOf(n));
+    }
+    WriteFile("runs.txt", text);
+    std::filesystem::remove(Root / "echoes/-1.txt");
+    WriteFile("echoes/-1.txt/stuck", "a folder that will not go");
+
+    EXPECT_EQ(Record(Run(100, 5, 1), LogOf(100)), 1);
+    EXPECT_TRUE(Warned("[Ombrel] An old echo could not be deleted: "));
+    EXPECT_FALSE(Warned("[Ombrel] The run could not be kept: "));
+    EXPECT_FALSE(std::filesystem::exists(Root / "echoes/0.txt"));
+    EXPECT_FALSE(std::filesystem::exists(Root / "echoes/1.txt"));
+    EXPECT_TRUE(std::filesystem::exists(Root / "echoes/100.txt"));
+    EXPECT_EQ(LedgerLines(), 50);
+}
+
 TEST_F(RunLedgerStoreTest, AnUnreadableLedgerIsKeptAsideAndItsEchoesStay) {
     StoreFiftyRuns();
     std::filesystem::rename(Root / "runs.txt", Root / "saved");
