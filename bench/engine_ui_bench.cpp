@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/runtime/world.h"
-#include "engine/text/shared_text.h"
 #include "engine/text/text_layout.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -13,12 +12,18 @@
 namespace Ombrel::Engine {
 namespace {
 
+GlyphAtlas& Atlas() {
+  static const auto fonts = FontLibrary::FromDirectory(FontLibrary::DefaultDirectory());
+  static GlyphAtlas atlas(*fonts, 1024);
+  return atlas;
+}
+
 constexpr const char* kClosingCallout =
     "<size=60%>The Weave slips</size>\nScore 48213\n<size=46%>wave 7 \xC2\xB7 312 s</size>\n"
     "<size=60%>+3 skill points\n<size=46%>Fill a pool to the brim\nBreak a wave\nand 2 more</size></size>";
 
 void BM_LayOutCallout(benchmark::State& state) {
-  GlyphAtlas& atlas = SharedGlyphAtlas();
+  GlyphAtlas& atlas = Atlas();
   TextSettings settings;
   settings.FontSize = 96;
   settings.Alignment = TextAlignment::Center;
@@ -30,7 +35,7 @@ void BM_LayOutCallout(benchmark::State& state) {
 BENCHMARK(BM_LayOutCallout);
 
 void BM_GlyphQuadsWarm(benchmark::State& state) {
-  GlyphAtlas& atlas = SharedGlyphAtlas();
+  GlyphAtlas& atlas = Atlas();
   TextSettings settings;
   settings.FontSize = 96;
   const TextLayout layout = LayOutText(kClosingCallout, settings, {-450, -300, 900, 600}, 2.5f, atlas.Fonts());

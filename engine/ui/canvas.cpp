@@ -13,14 +13,14 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
-  system_ = UiSystem::For(GetWorld());
+  system_ = &UiSystem::Of(GetWorld());
   system_->AddCanvas(*this);
   Fit(system_->ScreenSize());
 }
 
 void Canvas::OnDisable() {
   if (system_) system_->RemoveCanvas(*this);
-  system_.reset();
+  system_ = nullptr;
 }
 
 void Canvas::Fit(Vector2 screenSize) {

@@ -6,8 +6,6 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 
-#include <memory>
-
 namespace Ombrel::Engine {
 
 class UiSystem;
@@ -31,7 +29,7 @@ class Canvas : public Component {
   // Sizes the canvas's rectangle to the screen: done by the UI system every frame before layout.
   void Fit(Vector2 screenSize);
   // The UI system the canvas belongs to while enabled.
-  UiSystem* System() const { return system_.get(); }
+  UiSystem* System() const { return system_; }
 
  protected:
   void Awake() override;
@@ -40,7 +38,7 @@ class Canvas : public Component {
 
  private:
   RectTransform* rect_ = nullptr;
-  std::shared_ptr<UiSystem> system_;
+  UiSystem* system_ = nullptr;
   Vector2 screen_{};
 };
 

@@ -1,8 +1,6 @@
 #include "engine/ui/ui_renderer.h"
 
 #include "engine/render/batcher.h"
-#include "engine/render/texture.h"
-#include "engine/text/glyph_atlas.h"
 #include "engine/ui/ui_draw_list.h"
 
 namespace Ombrel::Engine {
@@ -11,22 +9,7 @@ UiRenderer::UiRenderer() : batcher_(std::make_unique<Batcher>()) {}
 
 UiRenderer::~UiRenderer() = default;
 
-const Texture* UiRenderer::AtlasTexture(GlyphAtlas* atlas) {
-  if (!atlas) return nullptr;
-  if (!atlasTexture_) {
-    atlasTexture_ = Texture::FromImage(atlas->Pixels(), FilterMode::Bilinear);
-    atlasTexture_->Name = "Glyph atlas";
-    atlasVersion_ = atlas->Version();
-  }
-  return atlasTexture_.get();
-}
-
-void UiRenderer::Draw(const UiDrawList& list, GlyphAtlas* atlas, unsigned framebuffer, Vector2 screenSize) {
-  // Labels draw their new glyphs into the atlas while their meshes are built: send it now, before drawing.
-  if (atlas && atlasTexture_ && atlasVersion_ != atlas->Version()) {
-    atlasTexture_->Upload(atlas->Pixels());
-    atlasVersion_ = atlas->Version();
-  }
+void UiRenderer::Draw(const UiDrawList& list, unsigned framebuffer, Vector2 screenSize) {
   const int width = static_cast<int>(screenSize.x);
   const int height = static_cast<int>(screenSize.y);
   if (width <= 0 || height <= 0) return;

@@ -3,7 +3,7 @@
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/world.h"
-#include "engine/text/shared_text.h"
+#include "engine/render/world_text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_handlers.h"
 #include "engine/ui/ui_renderer.h"
@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace Ombrel::Engine {
 
@@ -20,11 +19,6 @@ namespace {
 
 // After the world's own passes: the UI draws over everything.
 constexpr int kUiPassOrder = 1000;
-
-std::map<const World*, std::weak_ptr<UiSystem>>& Systems() {
-  static std::map<const World*, std::weak_ptr<UiSystem>> systems;
-  return systems;
-}
 
 int WheelWatch(void* system, SDL_Event* event) {
   if (event->type == SDL_MOUSEWHEEL) {
@@ -67,13 +61,7 @@ void Dispatch(GameObject& object, F&& call) {
 
 }  // namespace
 
-std::shared_ptr<UiSystem> UiSystem::For(World& world) {
-  auto& slot = Systems()[&world];
-  if (auto existing = slot.lock()) return existing;
-  auto made = std::make_shared<UiSystem>(world);
-  slot = made;
-  return made;
-}
+UiSystem& UiSystem::Of(World& world) { return world.Service<UiSystem>(); }
 
 UiSystem::UiSystem(World& world) : world_(world) {
   pass_ = world_.AddRenderPass(kUiPassOrder, [this] { Frame(); });
@@ -85,8 +73,6 @@ UiSystem::~UiSystem() {
   SDL_DelEventWatch(WheelWatch, this);
   world_.GetInput().SetUiHitTest(nullptr);
   world_.RemoveRenderPass(pass_);
-  auto& systems = Systems();
-  if (auto found = systems.find(&world_); found != systems.end() && found->second.expired()) systems.erase(found);
 }
 
 void UiSystem::AddCanvas(Canvas& canvas) {
@@ -242,10 +228,10 @@ void UiSystem::RouteInput() {
   if (const float steps = wheel_.exchange(0); steps != 0) router_.Wheel(at, {0, steps});
 }
 
-GlyphAtlas* UiSystem::Atlas() {
+WorldTextResources* UiSystem::Text() {
   if (fontsFailed_) return nullptr;
   try {
-    return &SharedGlyphAtlas();
+    return &world_.Service<WorldTextResources>();
   } catch (const std::exception& error) {
     fontsFailed_ = true;  // said once; labels stay blank
     Log::Error(std::string("UI text is off: ") + error.what());
@@ -256,8 +242,10 @@ GlyphAtlas* UiSystem::Atlas() {
 void UiSystem::BuildDrawList() {
   drawList_.Clear();
   UiBuildContext context;
-  context.Atlas = Atlas();
-  if (renderer_) context.AtlasTexture = renderer_->AtlasTexture(context.Atlas);
+  if (WorldTextResources* text = Text()) {
+    context.Atlas = &text->Atlas();
+    context.AtlasTexture = text->AtlasTexture();
+  }
   for (const Entry& entry : entries_) {
     Graphic* graphic = entry.Drawn.Get();
     if (!graphic || !graphic->IsActiveAndEnabled()) continue;
@@ -275,8 +263,6 @@ void UiSystem::BuildDrawList() {
 
 void UiSystem::Frame() {
   if (canvases_.empty()) return;
-  // A handler may switch off the last canvas, which lets the system go: keep it to the frame's end.
-  const std::shared_ptr<UiSystem> keep = Systems()[&world_].lock();
   LayOut();
   Collect();
   delivered_ = false;
@@ -290,7 +276,10 @@ void UiSystem::Frame() {
   const bool gl = SDL_GL_GetCurrentContext() != nullptr;
   if (gl && !renderer_) renderer_ = std::make_unique<UiRenderer>();
   BuildDrawList();
-  if (gl) renderer_->Draw(drawList_, Atlas(), framebuffer_, ScreenSize());
+  if (!gl) return;
+  // Labels draw their new glyphs into the atlas while their meshes are built: send it before drawing.
+  if (WorldTextResources* text = Text()) text->AtlasTexture();
+  renderer_->Draw(drawList_, framebuffer_, ScreenSize());
 }
 
 }  // namespace Ombrel::Engine

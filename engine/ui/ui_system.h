@@ -1,6 +1,6 @@
-// The UI of one world: its canvases laid out to the screen, the pointer routed to their elements,
-// and their graphics drawn over the world in one render pass. Made by the first canvas enabled in
-// a world and gone with the last one; it answers the world's "is the pointer over UI".
+// The UI of one world (a world service): its canvases laid out to the screen, the pointer routed to
+// their elements, and their graphics drawn over the world in one render pass. It answers the
+// world's "is the pointer over UI".
 //
 // Each frame, in the render step: canvases are fitted to the screen and their rectangles laid out;
 // the frame's pointer press, moves, release and wheel become UI events (handlers run here, between
@@ -23,7 +23,7 @@
 namespace Ombrel::Engine {
 
 class Canvas;
-class GlyphAtlas;
+class WorldTextResources;
 class GameObject;
 class UiRenderer;
 class World;
@@ -31,7 +31,7 @@ class World;
 class UiSystem {
  public:
   // The world's UI system, made when it has none.
-  static std::shared_ptr<UiSystem> For(World& world);
+  static UiSystem& Of(World& world);
   explicit UiSystem(World& world);
   UiSystem(const UiSystem&) = delete;
   UiSystem& operator=(const UiSystem&) = delete;
@@ -80,8 +80,8 @@ class UiSystem {
   void Walk(GameObject& object, const Canvas& canvas, float alpha, bool blocks, std::optional<Rect> clip);
   void RouteInput();
   void BuildDrawList();
-  // The shared glyph atlas, or nullptr when the fonts cannot be read.
-  GlyphAtlas* Atlas();
+  // The world's fonts and glyph atlas, shared with world-space text; nullptr when the fonts cannot be read.
+  WorldTextResources* Text();
 
   World& world_;
   std::vector<Canvas*> canvases_;  // in the order enabled

@@ -338,12 +338,12 @@ TEST_F(UiSystemTest, AClickThatSwitchesOffTheLastCanvasEndsTheFrameSafely) {
   Frame();
   Tap({540, 960});
   EXPECT_FALSE(root->ActiveSelf());
-  EXPECT_FALSE(world.GetInput().IsPointerOverUi()) << "the UI system went with its last canvas";
+  EXPECT_FALSE(world.GetInput().IsPointerOverUi()) << "nothing of the switched-off canvas catches the pointer";
   root->SetActive(true);
   Frame();
   world.GetInput().PointerMove({540, 960});
   Frame();
-  EXPECT_TRUE(world.GetInput().IsPointerOverUi()) << "and came back with it";
+  EXPECT_TRUE(world.GetInput().IsPointerOverUi()) << "until it is back";
 }
 
 }  // namespace
