@@ -468,6 +468,19 @@ TEST(HintFinderTest, ListsEachMoverOnceInBoardOrder) {
     EXPECT_FALSE(HintFinder::Any(nullptr));
 }
 
+TEST(HintFinderTest, AfterTheFirstMoveTheOngoingReachCounts) {
+    // (10,0) -> (8,0) is a two-cell move: out of the first move's reach, inside the later moves'.
+    Ruleset rules;
+    rules.MoveRange = 2;
+    BoardSession session = On("A A S A M R V V S M V", rules);
+    std::vector<Coord> hints;
+    HintFinder::Find(&session, hints);
+    EXPECT_EQ(hints, (std::vector<Coord>{{3, 0}}));
+    ASSERT_EQ(session.Submit(0, {3, 0}, {2, 0}).Verdict, MoveVerdict::Accepted);
+    HintFinder::Find(&session, hints);
+    EXPECT_EQ(hints, (std::vector<Coord>{{10, 0}}));
+}
+
 TEST(HintFinderTest, FusionsAreNoHintsAndTheMoverIsTheStoneThatMoves) {
     BoardSession session = On(R"(A1 S1 V M
 M R2 A S
