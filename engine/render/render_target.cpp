@@ -13,7 +13,8 @@ RenderTarget::RenderTarget(int width, int height, std::string name)
 }
 
 void RenderTarget::Create() {
-  if (framebuffer_) return;
+  // Without a context there is nothing to make yet; IsCreated() says so.
+  if (framebuffer_ || !Gl::Loaded()) return;
   if (!texture_) {
     texture_ = Texture::Blank(width_, height_);
     texture_->Name = name_;

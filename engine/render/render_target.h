@@ -14,8 +14,9 @@ namespace Ombrel::Engine {
 
 class RenderTarget {
  public:
-  // Makes the target at once. Throws std::invalid_argument for a size below 1, and
-  // std::runtime_error when the driver refuses the framebuffer.
+  // Makes the target at once (or, without a GL context, at the first Create() with one). Throws
+  // std::invalid_argument for a size below 1, and std::runtime_error when the driver refuses the
+  // framebuffer.
   RenderTarget(int width, int height, std::string name = "");
   RenderTarget(const RenderTarget&) = delete;
   RenderTarget& operator=(const RenderTarget&) = delete;

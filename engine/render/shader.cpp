@@ -74,7 +74,7 @@ ParsedSource Parse(const std::string& name, std::string_view source) {
 
 GlShader CompileStage(const std::string& name, GLenum stage, const std::string& body) {
   const GlContext* context = GlContext::Current();
-  if (context == nullptr) throw std::runtime_error("shader " + name + ": no GL context");
+  if (context == nullptr) throw ShaderError("shader " + name + ": no GL context");
   const std::string text = context->ShaderHeader(stage) + body;
   GlShader shader(Gl::CreateShader(stage));
   const char* pointer = text.c_str();
@@ -139,13 +139,20 @@ int ShaderIds::Color() {
 }
 
 std::shared_ptr<Shader> Shader::Compile(std::string name, std::string_view source) {
-  const ParsedSource parsed = Parse(name, source);
-  GlShader vertex = CompileStage(name, GL_VERTEX_SHADER, parsed.vertex);
-  GlShader fragment = CompileStage(name, GL_FRAGMENT_SHADER, parsed.fragment);
+  Parse(name, source);  // a malformed file fails here, with or without a context
   std::shared_ptr<Shader> shader(new Shader());
   shader->name_ = std::move(name);
-  shader->program_ = GlProgram(Gl::CreateProgram());
-  const GLuint program = shader->program_.Id();
+  shader->source_ = std::string(source);
+  shader->EnsureBuilt();
+  return shader;
+}
+
+void Shader::Build() const {
+  const ParsedSource parsed = Parse(name_, source_);
+  GlShader vertex = CompileStage(name_, GL_VERTEX_SHADER, parsed.vertex);
+  GlShader fragment = CompileStage(name_, GL_FRAGMENT_SHADER, parsed.fragment);
+  GlProgram linked(Gl::CreateProgram());
+  const GLuint program = linked.Id();
   Gl::AttachShader(program, vertex.Id());
   Gl::AttachShader(program, fragment.Id());
   Gl::BindAttribLocation(program, 0, "a_Position");
@@ -157,10 +164,11 @@ std::shared_ptr<Shader> Shader::Compile(std::string name, std::string_view sourc
   if (!ok) {
     char log[2048] = {};
     Gl::GetProgramInfoLog(program, sizeof log, nullptr, log);
-    throw ShaderError("shader " + shader->name_ + ": link failed: " + log);
+    throw ShaderError("shader " + name_ + ": link failed: " + log);
   }
 
-  shader->viewProjection_ = Gl::GetUniformLocation(program, "_ViewProjection");
+  std::vector<ShaderProperty> properties;
+  const GLint viewProjection = Gl::GetUniformLocation(program, "_ViewProjection");
   GLint count = 0;
   Gl::GetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
   Gl::UseProgram(program);
@@ -186,7 +194,7 @@ std::shared_ptr<Shader> Shader::Compile(std::string name, std::string_view sourc
         property.Unit = unit++;
         break;
       default:
-        throw ShaderError("shader " + shader->name_ + ": uniform " + property.Name +
+        throw ShaderError("shader " + name_ + ": uniform " + property.Name +
                           " is neither float, vec4 nor sampler2D");
     }
     property.Id = PropertyToId(property.Name);
@@ -195,15 +203,32 @@ std::shared_ptr<Shader> Shader::Compile(std::string name, std::string_view sourc
     if (auto found = parsed.defaults.find(property.Name); found != parsed.defaults.end()) {
       const std::vector<float>& values = found->second;
       if ((property.Type == PropertyType::Float) != (values.size() == 1) || property.Type == PropertyType::Texture) {
-        throw ShaderError("shader " + shader->name_ + ": default of " + property.Name + " does not fit its type");
+        throw ShaderError("shader " + name_ + ": default of " + property.Name + " does not fit its type");
       }
       std::copy(values.begin(), values.end(), property.Default.begin());
     }
-    shader->properties_.push_back(std::move(property));
+    properties.push_back(std::move(property));
   }
   Gl::UseProgram(0);
-  Gl::CheckError("shader " + shader->name_);
-  return shader;
+  Gl::CheckError("shader " + name_);
+  program_ = std::move(linked);
+  viewProjection_ = viewProjection;
+  properties_ = std::move(properties);
+}
+
+GLuint Shader::Program() const {
+  EnsureBuilt();
+  return program_.Id();
+}
+
+GLint Shader::ViewProjectionLocation() const {
+  EnsureBuilt();
+  return viewProjection_;
+}
+
+std::span<const ShaderProperty> Shader::Properties() const {
+  EnsureBuilt();
+  return properties_;
 }
 
 std::shared_ptr<Shader> Shader::Load(std::string name, const std::filesystem::path& path) {
@@ -233,7 +258,7 @@ std::shared_ptr<Shader> Shader::Find(std::string_view name) {
 }
 
 const ShaderProperty* Shader::Property(int id) const {
-  for (const ShaderProperty& property : properties_) {
+  for (const ShaderProperty& property : Properties()) {
     if (property.Id == id) return &property;
   }
   return nullptr;

@@ -2,7 +2,8 @@
 //
 // A shader file holds both stages after "#stage vertex" and "#stage fragment" lines; one without a
 // vertex stage gets the default sprite shader's. The version and precision lines are added for
-// the context's profile. "#property <name> <values...>" lines give a property's default (one
+// the context's profile. A shader made before any GL context is compiled when one is there and
+// it is first needed, so scenes can be built (and tested) without a context. "#property <name> <values...>" lines give a property's default (one
 // number for a float, four for a colour); unlisted floats default to 0, colours to white and
 // textures to the white texture. The engine feeds "_ViewProjection" (mat4), "_MainTex" (the
 // drawing's texture) and the vertex inputs a_Position, a_TexCoord and a_Color.
@@ -43,8 +44,8 @@ class Shader {
   // The name the default sprite shader is found by.
   static constexpr std::string_view DefaultSpriteName = "Sprites/Default";
 
-  // Compiles source for the current GL context. Throws ShaderError, or std::runtime_error when
-  // no context is open.
+  // Compiles source for the current GL context (later, without one). Throws ShaderError for a
+  // malformed file, or one the driver refuses.
   static std::shared_ptr<Shader> Compile(std::string name, std::string_view source);
   // Compiles a file; throws std::runtime_error when it cannot be read.
   static std::shared_ptr<Shader> Load(std::string name, const std::filesystem::path& path);
@@ -61,19 +62,27 @@ class Shader {
   Shader& operator=(const Shader&) = delete;
 
   const std::string& Name() const { return name_; }
-  GLuint Program() const { return program_.Id(); }
-  GLint ViewProjectionLocation() const { return viewProjection_; }
-  std::span<const ShaderProperty> Properties() const { return properties_; }
+  GLuint Program() const;
+  GLint ViewProjectionLocation() const;
+  // The shader's properties; none known until it is compiled.
+  std::span<const ShaderProperty> Properties() const;
   // The property with that id, nullptr when the shader has none.
   const ShaderProperty* Property(int id) const;
   bool HasProperty(std::string_view name) const { return Property(PropertyToId(name)) != nullptr; }
 
  private:
   Shader() = default;
+  // Compiles and links for the current context, once one is open.
+  void Build() const;
+  void EnsureBuilt() const {
+    if (!program_ && Gl::Loaded()) Build();
+  }
+
   std::string name_;
-  GlProgram program_;
-  GLint viewProjection_ = -1;
-  std::vector<ShaderProperty> properties_;
+  std::string source_;
+  mutable GlProgram program_;
+  mutable GLint viewProjection_ = -1;
+  mutable std::vector<ShaderProperty> properties_;
 };
 
 // Ids of the properties the engine itself feeds.

@@ -20,9 +20,15 @@ std::vector<std::uint8_t> BottomUp(const Image& image) {
 
 }  // namespace
 
-Texture::Texture(FilterMode filter, WrapMode wrap) : filter_(filter), wrap_(wrap) {
-  if (!Gl::Loaded()) throw std::runtime_error("texture: no GL context");
-  texture_ = MakeGlTexture();
+Texture::Texture(FilterMode filter, WrapMode wrap) : filter_(filter), wrap_(wrap) {}
+
+GLuint Texture::Id() const {
+  if (pending_ && Gl::Loaded()) {
+    const Image pixels = std::move(*pending_);
+    pending_.reset();
+    Allocate(width_, height_, pixels.Empty() ? nullptr : &pixels);
+  }
+  return texture_.Id();
 }
 
 std::shared_ptr<Texture> Texture::FromImage(const Image& image, FilterMode filter, WrapMode wrap) {
@@ -55,47 +61,62 @@ const std::shared_ptr<Texture>& Texture::White() {
   return white;
 }
 
-void Texture::Allocate(int width, int height, const void* bottomUpPixels) {
-  if (width <= 0 || height <= 0) throw std::invalid_argument("texture size must be positive");
+void Texture::Allocate(int width, int height, const Image* pixels) const {
+  if (!Gl::Loaded()) {
+    pending_ = pixels != nullptr ? *pixels : Image{};
+    return;
+  }
+  const bool sameStorage = texture_ && texture_.Id() != 0 && pixels != nullptr && !pending_;
   if (!texture_) texture_ = MakeGlTexture();
   Gl::BindTexture(GL_TEXTURE_2D, texture_.Id());
   Gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (width == width_ && height == height_ && bottomUpPixels != nullptr) {
-    Gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUpPixels);
+  const std::vector<std::uint8_t> rows = pixels != nullptr ? BottomUp(*pixels) : std::vector<std::uint8_t>{};
+  const void* data = pixels != nullptr ? rows.data() : nullptr;
+  if (sameStorage) {
+    Gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, data);
   } else {
-    Gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, bottomUpPixels);
+    Gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
   }
   const GLint wrap = wrap_ == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  width_ = width;
-  height_ = height;
-  SetFilter(filter_);
+  ApplyFilter();
 }
 
-void Texture::SetFilter(FilterMode filter) {
-  filter_ = filter;
+void Texture::ApplyFilter() const {
   if (!texture_) return;
-  const GLint mode = filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+  const GLint mode = filter_ == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
   Gl::BindTexture(GL_TEXTURE_2D, texture_.Id());
   Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mode);
   Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mode);
 }
 
+void Texture::SetFilter(FilterMode filter) {
+  filter_ = filter;
+  ApplyFilter();
+}
+
 void Texture::Upload(const Image& image) {
   if (image.Empty()) throw std::invalid_argument("texture from an empty image");
-  const std::vector<std::uint8_t> rows = BottomUp(image);
-  Allocate(image.Width, image.Height, rows.data());
+  const bool sameSize = image.Width == width_ && image.Height == height_;
+  if (!sameSize) texture_.Reset();  // new storage
+  width_ = image.Width;
+  height_ = image.Height;
+  Allocate(width_, height_, &image);
 }
 
 void Texture::Resize(int width, int height) {
-  if (width == width_ && height == height_ && texture_) return;
-  width_ = height_ = 0;  // force a new allocation
+  if (width <= 0 || height <= 0) throw std::invalid_argument("texture size must be positive");
+  if (width == width_ && height == height_ && (texture_ || pending_)) return;
+  texture_.Reset();
+  width_ = width;
+  height_ = height;
   Allocate(width, height, nullptr);
 }
 
 void Texture::Release() {
   texture_.Reset();
+  pending_.reset();
   width_ = height_ = 0;
 }
 

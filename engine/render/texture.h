@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Ombrel::Engine {
@@ -16,6 +17,8 @@ enum class WrapMode { Clamp, Repeat };
 // Every texture keeps its picture's bottom row at texture coordinate v = 0, whether it came from
 // an image (rows top-down in memory, turned over on upload) or was drawn into as a render target,
 // so sprites, meshes and targets share one convention: (0, 0) is the lower-left corner.
+// A texture made before any GL context keeps its pixels and sends them when it is first drawn,
+// so scenes can be built (and tested) without a context.
 class Texture {
  public:
   // RGBA8 texture holding the image. Throws std::invalid_argument for an empty image.
@@ -33,7 +36,8 @@ class Texture {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  GLuint Id() const { return texture_.Id(); }
+  // The GL name, after sending pending pixels; 0 when released or without a context.
+  GLuint Id() const;
   FilterMode Filter() const { return filter_; }
   void SetFilter(FilterMode filter);
 
@@ -48,9 +52,12 @@ class Texture {
 
  private:
   Texture(FilterMode filter, WrapMode wrap);
-  void Allocate(int width, int height, const void* bottomUpPixels);
+  // Sends pixels (or, with none, storage of that size) to the GPU, or keeps them for later.
+  void Allocate(int width, int height, const Image* pixels) const;
+  void ApplyFilter() const;
 
-  GlTexture texture_;
+  mutable GlTexture texture_;
+  mutable std::optional<Image> pending_;  // pixels waiting for a context (empty Image: storage only)
   int width_ = 0;
   int height_ = 0;
   FilterMode filter_;
