@@ -20,15 +20,6 @@ namespace {
 // After the world's own passes: the UI draws over everything.
 constexpr int kUiPassOrder = 1000;
 
-int WheelWatch(void* system, SDL_Event* event) {
-  if (event->type == SDL_MOUSEWHEEL) {
-    float steps = event->wheel.preciseY;
-    if (event->wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
-    static_cast<UiSystem*>(system)->AddWheel(steps);
-  }
-  return 0;
-}
-
 template <class Handler, class F>
 void EachHandler(GameObject& object, F&& f) {
   for (Component* component : object.Components()) {
@@ -66,11 +57,9 @@ UiSystem& UiSystem::Of(World& world) { return world.Service<UiSystem>(); }
 UiSystem::UiSystem(World& world) : world_(world) {
   pass_ = world_.AddRenderPass(kUiPassOrder, [this] { Frame(); });
   world_.GetInput().SetUiHitTest([this](Vector2 screen) { return Raycast(screen) != nullptr; });
-  SDL_AddEventWatch(WheelWatch, this);
 }
 
 UiSystem::~UiSystem() {
-  SDL_DelEventWatch(WheelWatch, this);
   world_.GetInput().SetUiHitTest(nullptr);
   world_.RemoveRenderPass(pass_);
 }
@@ -218,14 +207,14 @@ void UiSystem::RouteInput() {
     router_.Release(at);
   } else {
     if (input.PointerPressed()) {
-      router_.Press(at, true);
-    } else if (input.PointerHeld() && !(at == lastPointer_)) {
-      router_.Move(at);
+      router_.Press(at, input.PointerIsTouch());
+    } else if (!(at == lastPointer_)) {
+      router_.Move(at);  // a mouse hovers without a press; a finger only drags
     }
     if (input.PointerReleased() && !input.PointerHeld()) router_.Release(at);
   }
   lastPointer_ = at;
-  if (const float steps = wheel_.exchange(0); steps != 0) router_.Wheel(at, {0, steps});
+  if (!(input.ScrollDelta() == Vector2{})) router_.Wheel(at, input.ScrollDelta());
 }
 
 WorldTextResources* UiSystem::Text() {

@@ -3,7 +3,7 @@
 // world's "is the pointer over UI".
 //
 // Each frame, in the render step: canvases are fitted to the screen and their rectangles laid out;
-// the frame's pointer press, moves, release and wheel become UI events (handlers run here, between
+// the frame's pointer press, moves, release and wheel steps become UI events (handlers run here, between
 // the frame's updates and the next's); then every graphic is collected in drawing order (canvases
 // by sorting order, each tree parent before children, children in order) and drawn. The topmost
 // element under a point is the last drawn that catches the pointer, so touches agree with the picture.
@@ -14,7 +14,6 @@
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/graphic.h"
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -51,8 +50,6 @@ class UiSystem {
   void Frame();
   // The topmost element under a screen point that catches the pointer, as last drawn.
   GameObject* Raycast(Vector2 screen) const;
-  // Wheel steps waiting for the next frame (fed from SDL's mouse wheel events).
-  void AddWheel(float steps) { wheel_ += steps; }
   // What the last frame drew.
   const UiDrawList& DrawList() const { return drawList_; }
 
@@ -92,7 +89,6 @@ class UiSystem {
   std::optional<Vector2> screenOverride_;
   unsigned framebuffer_ = 0;
   std::uint64_t pass_ = 0;
-  std::atomic<float> wheel_{0};
   Vector2 lastPointer_{};
   bool fontsFailed_ = false;
   bool delivered_ = false;  // a pointer event reached a handler this frame

@@ -8,7 +8,6 @@
 #include "engine/ui/rect_mapping.h"
 #include "engine/ui/scroll_view.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -64,8 +63,9 @@ class UiSystemTest : public ::testing::Test {
   static RectLayout Centred(Vector2 position, Vector2 size) { return {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, position, size}; }
 
   void Frame() { world.Step(1.0 / 60.0); }
+  // A finger's tap: it enters what it touches and leaves it when lifted.
   void Tap(Vector2 at) {
-    world.GetInput().PointerDown(at);
+    world.GetInput().PointerDown(at, true);
     Frame();
     world.GetInput().PointerUp(at);
     Frame();
@@ -236,7 +236,7 @@ TEST_F(UiSystemTest, ScrollViewDragsClipsAndStepsWithTheWheel) {
 
   // A drag up through the row: the row lets go of its press and does not click.
   Input& input = world.GetInput();
-  input.PointerDown({540, 1000});
+  input.PointerDown({540, 1000}, true);
   Frame();
   for (int step = 1; step <= 10; ++step) {
     input.PointerMove({540, 1000.0f + 20 * step});
@@ -263,16 +263,14 @@ TEST_F(UiSystemTest, ScrollViewDragsClipsAndStepsWithTheWheel) {
 
   scroll.SetVerticalNormalizedPosition(0);
   EXPECT_NEAR(scroll.Motion().Offset, 600, 0.01f);
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
-  SDL_Event wheel{};
-  wheel.type = SDL_MOUSEWHEEL;
-  wheel.wheel.y = 2;
-  wheel.wheel.preciseY = 2;
-  SDL_PushEvent(&wheel);
   input.PointerMove({540, 960});
+  input.Scroll({0, 2});
   Frame();
   EXPECT_NEAR(scroll.Motion().Offset, 600 - 2 * scroll.ScrollSensitivity, 0.01f) << "the wheel scrolls toward the top";
-  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  input.PointerMove({540, 1500});
+  input.Scroll({0, 2});
+  Frame();
+  EXPECT_NEAR(scroll.Motion().Offset, 600 - 2 * scroll.ScrollSensitivity, 0.01f) << "but only over the view";
 }
 
 TEST_F(UiSystemTest, LabelsBuildGlyphQuadsInTheirColours) {
