@@ -53,6 +53,20 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
   if (before != after) _world.HierarchyChanged(*this, after);
 }
 
+int GameObject::SiblingIndex() const {
+  if (!_parent) return 0;
+  const auto& siblings = _parent->_children;
+  return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void GameObject::SetSiblingIndex(int index) {
+  if (!_parent) return;
+  auto& siblings = _parent->_children;
+  std::erase(siblings, this);
+  const auto at = static_cast<std::ptrdiff_t>(std::clamp(index, 0, static_cast<int>(siblings.size())));
+  siblings.insert(siblings.begin() + at, this);
+}
+
 GameObject& GameObject::CreateChild(std::string name) { return _world.CreateObject(std::move(name), this); }
 
 GameObject* GameObject::Find(std::string_view path) const {

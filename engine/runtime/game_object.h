@@ -3,6 +3,7 @@
 // made by the World (World::CreateObject, GameObject::CreateChild) and destroyed through it at the end
 // of the frame; they never move in memory, so pointers stay good until then and Refs after.
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,13 @@ class GameObject final : public Object {
   // Moves the object under another parent (nullptr: a root). With keepWorld its world position,
   // rotation and scale stay as they were; otherwise its local values are kept.
   void SetParent(GameObject* parent, bool keepWorld = true);
+  // The object's place among its parent's children (0 first; the UI draws later children on top).
+  // Roots keep their creation order: a root reads 0 and does not move.
+  int SiblingIndex() const;
+  // Moves the object to a place among its siblings, clamped to the first and last.
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling() { SetSiblingIndex(INT_MAX); }
   GameObject& CreateChild(std::string name);
   // The first direct child with that name, or a path of names separated by '/'.
   GameObject* Find(std::string_view path) const;

@@ -223,6 +223,33 @@ TEST_F(UiSystemTest, TopmostElementTakesThePressAndLaterCanvasesLieOnTop) {
   EXPECT_EQ(Log(), (Strings{"down over", "up over", "click over", "exit over"})) << "sorting order 10 is on top";
 }
 
+TEST_F(UiSystemTest, ChildOrderDecidesWhatLiesOnTop) {
+  GameObject& mote = Element("Mote", *root, Centred({0, 0}, {100, 100}));
+  GameObject& trail = Element("Trail", *root, Centred({0, 0}, {100, 100}));
+  mote.AddComponent<Recorder>(log, "mote");
+  trail.AddComponent<Recorder>(log, "trail");
+  trail.GetComponent<Block>()->Colour = {1, 0, 0, 1};
+  EXPECT_EQ(trail.SiblingIndex(), 1);
+  Frame();
+  Tap({540, 960});
+  EXPECT_EQ(Log().front(), "down trail");
+
+  trail.SetAsFirstSibling();  // every trail beneath every mote
+  EXPECT_EQ(trail.SiblingIndex(), 0);
+  EXPECT_EQ(mote.SiblingIndex(), 1);
+  Frame();
+  Tap({540, 960});
+  EXPECT_EQ(Log().front(), "down mote");
+  const UiMesh& drawn = canvas->System()->DrawList().begin()->Mesh;
+  EXPECT_EQ(drawn.Vertices.front().Colour, (Color{1, 0, 0, 1})) << "the trail is drawn first";
+
+  mote.SetSiblingIndex(-5);
+  EXPECT_EQ(mote.SiblingIndex(), 0) << "clamped to the first place";
+  trail.SetSiblingIndex(99);
+  EXPECT_EQ(trail.SiblingIndex(), 1) << "clamped to the last place";
+  EXPECT_EQ(root->SiblingIndex(), 0);
+}
+
 TEST_F(UiSystemTest, ScrollViewDragsClipsAndStepsWithTheWheel) {
   GameObject& view = Element("Scroll", *root, Centred({0, 0}, {400, 400}));
   auto& scroll = view.AddComponent<ScrollView>();
