@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <optional>
@@ -86,6 +87,23 @@ public:
     void Thaw(std::int32_t tick);
     // Hits the player at the tick (a lesson's scripted hurt).
     void HitPlayer(std::int32_t tick, std::int32_t damage);
+
+    // Calls visit(from, to) for each move that Preview accepts, in the order every move search walks:
+    // stones in board order, then dy, then dx, within the reach of the weave's next move.
+    template <typename Visit>
+    void ForEachAcceptedMove(Visit&& visit) {
+        std::int32_t reach = _weave.MoveCount == 0 ? _rules.FirstMoveRange : _rules.MoveRange;
+        // No target lies farther than the board is wide or high, whatever reach a build grants.
+        reach = std::clamp(reach, 0, std::max(_board.Width(), _board.Height()));
+        for (Coord c : _board.AllCoords()) {
+            if (!_board[c].HasStone()) continue;
+            for (std::int32_t dy = -reach; dy <= reach; ++dy)
+                for (std::int32_t dx = -reach; dx <= reach; ++dx) {
+                    const Coord t = c.Offset(dx, dy);
+                    if ((dx != 0 || dy != 0) && _board.InBounds(t) && Preview(c, t) == MoveVerdict::Accepted) visit(c, t);
+                }
+        }
+    }
 
     // The patterns a swap of the two cells would make through them; the board is left as it was.
     static std::vector<Pattern> PatternsOfSwap(Core::Board& board, Coord from, Coord to);

@@ -148,32 +148,21 @@ float HeuristicPlayer::Score(const Board& board, const BoardSession& session, st
 }
 
 std::optional<HeuristicPlayer::Move> HeuristicPlayer::BestMove(BoardSession& session) const {
-    const Ruleset& rules = session.Rules();
-    const std::int32_t reach = session.Weave().MoveCount == 0 ? rules.FirstMoveRange : rules.MoveRange;
-    // The search swaps stones on a copy, so the live board is never touched between its reads.
+    // Moves are scored on a copy, swapped there, so the live board is never touched between reads.
     Board board = session.Board();
     const std::optional<Affliction> urgent = MostUrgent(board);
     std::optional<Move> best;
     float bestScore = -std::numeric_limits<float>::infinity();
-    for (Coord a : board.AllCoords()) {
-        if (!board[a].HasStone()) continue;
-        for (std::int32_t dy = -reach; dy <= reach; ++dy) {
-            for (std::int32_t dx = -reach; dx <= reach; ++dx) {
-                if (dx == 0 && dy == 0) continue;
-                const Coord b = a.Offset(dx, dy);
-                if (!board.InBounds(b) || session.Preview(a, b) != MoveVerdict::Accepted) continue;
-                board.Swap(a, b);
-                const Coord through[] = {a, b};
-                const std::vector<Pattern> patterns = PatternFinder::FindContaining(board, through);
-                const float score = Score(board, session, patterns, urgent);
-                board.Swap(a, b);
-                if (score > bestScore) {
-                    bestScore = score;
-                    best = Move{a, b};
-                }
-            }
+    session.ForEachAcceptedMove([&](Coord a, Coord b) {
+        board.Swap(a, b);
+        const Coord through[] = {a, b};
+        const float score = Score(board, session, PatternFinder::FindContaining(board, through), urgent);
+        board.Swap(a, b);
+        if (score > bestScore) {
+            bestScore = score;
+            best = Move{a, b};
         }
-    }
+    });
     return best;
 }
 

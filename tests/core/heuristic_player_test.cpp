@@ -15,6 +15,13 @@ constexpr const char* DeadBoard =
     "M R A\n"
     "V S M";
 
+// Dragging (0,0) right and dragging (0,3) right make the same column of three Attack stones.
+constexpr const char* TwinMoves =
+    "A S V M\n"
+    "S A R V\n"
+    "V A M S\n"
+    "A M S R";
+
 BoardSession WithBoss(const char* text) {
     BoardSession session = BoardSession::StartWith(BoardText::Parse(text), 1, Ruleset());
     session.BeginEncounter(BossScript::TheReader(), 0);
@@ -43,13 +50,8 @@ TEST(HeuristicPlayerTest, PlayWithoutEncounterTimesOutAtOnce) {
 }
 
 TEST(HeuristicPlayerTest, EqualScoresGoToTheFirstFoundMove) {
-    // Moving (0,0) down and moving (0,3) up both make the same column of three Attack stones;
-    // the stone met first in board order wins, before any later candidate of equal score.
-    BoardSession session = BoardSession::StartWith(BoardText::Parse("A S V M\n"
-                                                                    "S A R V\n"
-                                                                    "V A M S\n"
-                                                                    "A M S R"),
-                                                   1, Ruleset());
+    // The stone met first in board order wins over every later candidate of equal score.
+    BoardSession session = BoardSession::StartWith(BoardText::Parse(TwinMoves), 1, Ruleset());
     HeuristicPlayer player;
     const auto move = player.NextMove(session);
     ASSERT_TRUE(move);
@@ -133,11 +135,7 @@ TEST(HeuristicPlayerTest, PoolOrderForThreats) {
 }
 
 TEST(HeuristicPlayerTest, DecideFollowsTheBotsRule) {
-    BoardSession session = BoardSession::StartWith(BoardText::Parse("A S V M\n"
-                                                                    "S A R V\n"
-                                                                    "V A M S\n"
-                                                                    "A M S R"),
-                                                   1, Ruleset());
+    BoardSession session = BoardSession::StartWith(BoardText::Parse(TwinMoves), 1, Ruleset());
     HeuristicPlayer player;
     player.MovesPerWeave = 1;
     HeuristicPlayer::Decision decision = player.Decide(session);

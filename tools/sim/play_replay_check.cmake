@@ -1,0 +1,16 @@
+# Plays a run, replays its echo, and checks both print the same five lines and the pinned fingerprint.
+set(echo "${WORK}/seed${SEED}_stage${STAGE}.echo")
+execute_process(COMMAND ${EMULATOR} ${SIM} play --seed ${SEED} --stage ${STAGE} --max-ms 120000 --echo ${echo}
+  OUTPUT_VARIABLE played RESULT_VARIABLE played_rc)
+execute_process(COMMAND ${EMULATOR} ${SIM} replay ${echo} OUTPUT_VARIABLE replayed RESULT_VARIABLE replayed_rc)
+if(NOT played_rc EQUAL 0 OR NOT replayed_rc EQUAL 0)
+  message(FATAL_ERROR "ombrel-sim failed: play ${played_rc}, replay ${replayed_rc}")
+endif()
+if(NOT played STREQUAL replayed)
+  message(FATAL_ERROR "replay differs from the run\nplayed:\n${played}\nreplayed:\n${replayed}")
+endif()
+string(REGEX MATCH "fingerprint (0x[0-9a-f]+)" _ "${played}")
+if(NOT CMAKE_MATCH_1 STREQUAL EXPECTED)
+  message(FATAL_ERROR "fingerprint ${CMAKE_MATCH_1}, pinned ${EXPECTED}\n${played}")
+endif()
+message(STATUS "${played}")
