@@ -119,4 +119,15 @@ BossScript BossScript::TheTrueForm() {
     return s;
 }
 
+BossScript BossScript::TheLoom() {
+    BossScript s;
+    s.Name = "The Loom";
+    s.MaxHp = 999;
+    s.PlayerMaxHp = 30;
+    s.SpreadStrength = 1;
+    s.CorruptionDamage = 1;
+    s.CorruptionTickMs = 1500;
+    return s;
+}
+
 }  // namespace Ombrel::Core

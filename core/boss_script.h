@@ -57,6 +57,8 @@ struct BossScript {
     static BossScript TheCorrupted();
     static BossScript TheWarden();
     static BossScript TheTrueForm();
+    // The lessons' practice boss: no script, so it never acts; only the board's own clocks run.
+    static BossScript TheLoom();
 };
 
 }  // namespace Ombrel::Core
