@@ -23,6 +23,14 @@ void Canvas::OnDisable() {
   system_ = nullptr;
 }
 
+void Canvas::OnApplicationPause(bool paused) {
+  if (paused && system_) system_->CancelPointer();
+}
+
+void Canvas::OnApplicationFocus(bool focused) {
+  if (!focused && system_) system_->CancelPointer();
+}
+
 void Canvas::Fit(Vector2 screenSize) {
   screen_ = screenSize;
   const float k = Scaler.ScaleFactor(screenSize);

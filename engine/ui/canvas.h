@@ -35,6 +35,9 @@ class Canvas : public Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  // A press held while the app leaves the foreground or loses focus ends without a click.
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationFocus(bool focused) override;
 
  private:
   RectTransform* rect_ = nullptr;

@@ -48,6 +48,8 @@ class UiSystem {
 
   // One UI frame, as described above; the world's render pass calls it.
   void Frame();
+  // Lets go of the pointer at once: the pressed element gets its up, nothing clicks, hovers end.
+  void CancelPointer() { router_.Cancel(); }
   // The topmost element under a screen point that catches the pointer, as last drawn.
   GameObject* Raycast(Vector2 screen) const;
   // What the last frame drew.

@@ -168,6 +168,27 @@ TEST_F(UiSystemTest, PressDragOutAndReleaseOrderTheEvents) {
   EXPECT_EQ(button.GetComponent<Block>()->Tint, click.DisabledColor);
 }
 
+TEST_F(UiSystemTest, LosingFocusMidPressLetsGoWithoutAClick) {
+  GameObject& button = Element("Button", *root, Centred({0, 0}, {200, 100}));
+  button.AddComponent<Recorder>(log, "button");
+  int clicks = 0;
+  button.AddComponent<Button>().OnClick.Add([&] { ++clicks; });
+  Frame();
+  for (bool suspend : {false, true}) {
+    world.GetInput().PointerDown({540, 960}, true);
+    Frame();
+    if (suspend) {
+      world.NotifyPause(true);
+    } else {
+      world.NotifyFocus(false);
+    }
+    world.GetInput().PointerCancel();
+    Frame();
+    EXPECT_EQ(Log(), (Strings{"down button", "up button", "exit button"})) << suspend;
+    EXPECT_EQ(clicks, 0) << suspend;
+  }
+}
+
 TEST_F(UiSystemTest, AGroupThatBlocksStopsClicksUntilItLetsTouchesThrough) {
   GameObject& button = Element("Button", *root, Centred({0, 0}, {200, 100}));
   int clicks = 0;
