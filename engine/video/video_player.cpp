@@ -1,0 +1,40 @@
+#include "engine/video/video_player.h"
+
+#include "engine/gl/gl_api.h"
+
+namespace Ombrel::Engine {
+
+void VideoPlayer::SetTargetTexture(RenderTarget* target) {
+    _target = target;
+    Show();
+}
+
+bool VideoPlayer::Update(double deltaSeconds) {
+    const bool shown = VideoDecoder::Update(deltaSeconds);
+    if (shown) Show();
+    return shown;
+}
+
+void VideoPlayer::Show() {
+    const VideoFrame* picture = Picture();
+    if (!_target || !picture || !_target->IsCreated()) return;
+    const Image image{picture->Width, picture->Height, picture->Pixels};
+    if (_target->Width() == picture->Width && _target->Height() == picture->Height) {
+        _target->Texture()->Upload(image);
+        return;
+    }
+    if (!_staging || _staging->Width() != picture->Width || _staging->Height() != picture->Height)
+        _staging = std::make_unique<RenderTarget>(picture->Width, picture->Height, "Video Staging");
+    _staging->Texture()->Upload(image);
+    GLint read = 0, draw = 0;
+    Gl::GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    Gl::GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+    Gl::BindFramebuffer(GL_READ_FRAMEBUFFER, _staging->Framebuffer());
+    Gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, _target->Framebuffer());
+    Gl::BlitFramebuffer(0, 0, picture->Width, picture->Height, 0, 0, _target->Width(), _target->Height(),
+                        GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    Gl::BindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+    Gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw));
+}
+
+}  // namespace Ombrel::Engine

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/render/render_target.h"
+#include "engine/video/video_decoder.h"
+
+namespace Ombrel::Engine {
+
+// A video decoder that shows its pictures in an off-screen render target: each new picture is uploaded
+// into the target once, on the GL thread, in Update. A target of another size than the clip gets the
+// picture scaled to fit.
+class VideoPlayer : public VideoDecoder {
+public:
+    VideoPlayer() = default;
+
+    // The target the pictures go into (not owned); nullptr = none. A picture already decoded is shown in a
+    // new target at once.
+    void SetTargetTexture(RenderTarget* target);
+    RenderTarget* TargetTexture() const { return _target; }
+
+    // The decoder's Update, then the new picture (if any) into the target.
+    bool Update(double deltaSeconds);
+
+private:
+    void Show();
+
+    RenderTarget* _target = nullptr;
+    // The picture at the clip's size, when the target's size differs.
+    std::unique_ptr<RenderTarget> _staging;
+};
+
+}  // namespace Ombrel::Engine
