@@ -24,7 +24,7 @@ struct VideoFrame {
 class VideoDecoder {
 public:
     VideoDecoder();
-    ~VideoDecoder();
+    virtual ~VideoDecoder();
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;
 
@@ -77,6 +77,10 @@ public:
     // Called on the owner's thread, from Update, when the clip cannot be opened or decoded; the decoder has
     // stopped by then and forgotten that it was prepared.
     std::function<void(const std::string& message)> ErrorReceived;
+
+protected:
+    // Called from Update when a new picture is shown.
+    virtual void PictureChanged() {}
 
 private:
     enum class State { Stopped, Playing, Paused, Ended };

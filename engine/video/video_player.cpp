@@ -9,12 +9,6 @@ void VideoPlayer::SetTargetTexture(RenderTarget* target) {
     Show();
 }
 
-bool VideoPlayer::Update(double deltaSeconds) {
-    const bool shown = VideoDecoder::Update(deltaSeconds);
-    if (shown) Show();
-    return shown;
-}
-
 void VideoPlayer::Show() {
     const VideoFrame* picture = Picture();
     if (!_target || !picture || !_target->IsCreated()) return;

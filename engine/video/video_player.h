@@ -8,7 +8,7 @@
 namespace Ombrel::Engine {
 
 // A video decoder that shows its pictures in an off-screen render target: each new picture is uploaded
-// into the target once, on the GL thread, in Update. A target of another size than the clip gets the
+// into the target once, on the GL thread, in the decoder's Update. A target of another size than the clip gets the
 // picture scaled to fit.
 class VideoPlayer : public VideoDecoder {
 public:
@@ -19,8 +19,8 @@ public:
     void SetTargetTexture(RenderTarget* target);
     RenderTarget* TargetTexture() const { return _target; }
 
-    // The decoder's Update, then the new picture (if any) into the target.
-    bool Update(double deltaSeconds);
+protected:
+    void PictureChanged() override { Show(); }
 
 private:
     void Show();

@@ -12,27 +12,18 @@
 #include <vector>
 
 #include "tests/engine/storage/temp_folder.h"
+#include "tests/engine/video/settle.h"
 
 namespace Ombrel::Engine {
 namespace {
 
 namespace fs = std::filesystem;
+using Testing::Settle;
 
 std::string Clip(const std::string& name) { return std::string(OMBREL_ASSET_DIR) + "/clips/" + name; }
 
 constexpr double Rate = 15;  // every baked clip's frame rate
 constexpr double FrameSeconds = 1 / Rate;
-
-// Updates without moving the clock until `done` holds, giving the worker time to decode.
-bool Settle(VideoDecoder& decoder, const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        decoder.Update(0);
-    }
-    return true;
-}
 
 // Advances the game clock by `seconds`, then waits until the picture due by then is shown.
 void Advance(VideoDecoder& decoder, double seconds, std::int64_t expected) {

@@ -2,26 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "tests/engine/gl/headless.h"
+#include "tests/engine/video/settle.h"
 
 namespace Ombrel::Engine {
 namespace {
 
-// Updates (the clock standing) until the player shows `frame`.
-bool ShowFrame(VideoPlayer& player, std::int64_t frame) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (player.Frame() != frame) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        player.Update(0);
-    }
-    return true;
-}
+using Testing::ShowFrame;
 
 Rgba8 PictureAt(const VideoFrame& picture, int x, int y) {
     const std::uint8_t* p = &picture.Pixels[(static_cast<std::size_t>(y) * picture.Width + x) * 4];
