@@ -6,7 +6,13 @@ namespace Ombrel::Engine {
 
 RectTransform* RectTransform::ParentRect() const {
   GameObject* parent = Owner().Parent();
-  return parent ? parent->GetComponent<RectTransform>() : nullptr;
+  if (!parent) return nullptr;
+  // Every rectangle asks for its parent's on each layout: remember the answer while the parent stays.
+  if (parent != parentSeen_ || !parentRect_) {
+    parentSeen_ = parent;
+    parentRect_ = parent->GetComponent<RectTransform>();
+  }
+  return parentRect_.Get();
 }
 
 Rect RectTransform::ParentRectValue() const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/runtime/component.h"
+#include "engine/runtime/ref.h"
 #include "engine/ui/rect_layout.h"
 
 #include <optional>
@@ -63,6 +64,8 @@ class RectTransform : public Component {
 
   RectLayout layout_;
   std::optional<Vector2> applied_;  // the local position last written to the transform
+  mutable const GameObject* parentSeen_ = nullptr;  // the parent object parentRect_ belongs to
+  mutable Ref<RectTransform> parentRect_;
 };
 
 }  // namespace Ombrel::Engine
