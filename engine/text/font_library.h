@@ -63,7 +63,7 @@ class FontLibrary {
   FontLibrary& operator=(const FontLibrary&) = delete;
   ~FontLibrary();
 
-  // The face at a pixel size (at least 1), opened on first use.
+  // The face at a pixel size (held to 1..2048), opened on first use.
   const SizedFont& At(FontStyle style, int pixelSize);
 
  private:

@@ -1,6 +1,7 @@
 #include "engine/text/rich_text.h"
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 
 namespace Ombrel::Engine {
@@ -64,7 +65,9 @@ std::optional<float> ParseNumber(std::u32string_view s) {
   }
   float value = 0;
   const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-  if (error != std::errc() || end != ascii.data() + ascii.size() || !(value >= 0)) return std::nullopt;
+  if (error != std::errc() || end != ascii.data() + ascii.size() || !std::isfinite(value) || value < 0) {
+    return std::nullopt;
+  }
   return value;
 }
 

@@ -44,7 +44,8 @@ TextLayout LayOutText(std::string_view text, const TextSettings& settings, const
   TextLayout layout;
   const float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 1.0f;
   layout.UnitsPerPixel = 1.0f / ppu;
-  auto pixelSize = [&](float size) { return std::max(1, static_cast<int>(std::lround(size * ppu))); };
+  // Faces open from 1 to 2048 pixels; a size outside (from any markup) is held to that range.
+  auto pixelSize = [&](float size) { return static_cast<int>(std::lround(std::clamp(size * ppu, 1.0f, 2048.0f))); };
 
   struct Line {
     std::vector<Item> Items;

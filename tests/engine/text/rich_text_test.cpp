@@ -50,6 +50,9 @@ TEST(RichTextTest, ParsesTagsIntoRuns) {
       {"<color=red>x", {"<color=red>x|100|r|#ffffffff"}},
       {"<i>x</i>", {"<i>x</i>|100|r|#ffffffff"}},
       {"x <size=50%", {"x <size=50%|100|r|#ffffffff"}},
+      {"<size=-5>x", {"<size=-5>x|100|r|#ffffffff"}},
+      {"<size=inf>x", {"<size=inf>x|100|r|#ffffffff"}},
+      {"<size=nan%>x", {"<size=nan%>x|100|r|#ffffffff"}},
       // A stray closing tag is dropped; an open tag runs to the end.
       {"</size>a<b>b", {"a|100|r|#ffffffff", "b|100|b|#ffffffff"}},
       {"", {}},

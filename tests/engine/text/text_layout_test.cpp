@@ -143,6 +143,16 @@ TEST_F(TextLayoutTest, MeasuresAtThePixelSizeItDrawsAt) {
   EXPECT_NEAR(layout.Lines[0].Width, atOne, 2.0f);
 }
 
+TEST_F(TextLayoutTest, OutlandishSizesAreHeldToWhatAFaceCanOpen) {
+  TextSettings settings;
+  settings.FontSize = 40;
+  const TextLayout layout = LayOut("<size=100000>A</size><size=0>b</size><size=0.0001%>c</size>", settings);
+  ASSERT_EQ(layout.Glyphs.size(), 3u);
+  EXPECT_EQ(layout.Glyphs[0].PixelSize, 2048);
+  EXPECT_EQ(layout.Glyphs[1].PixelSize, 1);
+  EXPECT_EQ(layout.Glyphs[2].PixelSize, 1);
+}
+
 TEST_F(TextLayoutTest, EmptyLinesKeepTheirHeight) {
   TextSettings settings;
   settings.FontSize = 50;
