@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/runtime/log.h"
 
 namespace Ombrel::Engine {
 
@@ -39,7 +40,7 @@ AudioClip::~AudioClip() {
 std::shared_ptr<AudioClip> AudioClip::Load(const AudioDevice& device, const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        LogAudioWarning("The sound " + path + " is missing.");
+        Log::Warning("The sound " + path + " is missing.");
         return nullptr;
     }
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -55,7 +56,7 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(const AudioDevice& device, std:
     Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 0);
     SDL_RWclose(source);
     if (!chunk) {
-        LogAudioWarning("The sound " + name + " cannot be read (" + Mix_GetError() + ").");
+        Log::Warning("The sound " + name + " cannot be read (" + Mix_GetError() + ").");
         return nullptr;
     }
     int rate = 0, channels = 0;

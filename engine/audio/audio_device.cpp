@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <string>
+
 #include "engine/audio/audio_mixer.h"
+#include "engine/runtime/log.h"
 
 namespace Ombrel::Engine {
 
@@ -15,17 +18,13 @@ constexpr int MostOneShots = 96;
 
 }  // namespace
 
-void LogAudioWarning(const std::string& message) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "[Ombrel] %s", message.c_str());
-}
-
 AudioMixer::AudioMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        LogAudioWarning(std::string("No audio device (") + SDL_GetError() + "); the game plays silent.");
+        Log::Warning(std::string("No audio device (") + SDL_GetError() + "); the game plays silent.");
         return;
     }
     if (Mix_OpenAudio(Rate, AUDIO_S16SYS, 2, 1024) != 0) {
-        LogAudioWarning(std::string("No audio device (") + Mix_GetError() + "); the game plays silent.");
+        Log::Warning(std::string("No audio device (") + Mix_GetError() + "); the game plays silent.");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }

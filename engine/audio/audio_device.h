@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 namespace Ombrel::Engine {
 
@@ -25,8 +24,5 @@ public:
 private:
     std::shared_ptr<AudioMixer> _mixer;
 };
-
-// The one place the audio layer writes a warning (SDL's log: stderr, and the system log on Android).
-void LogAudioWarning(const std::string& message);
 
 }  // namespace Ombrel::Engine

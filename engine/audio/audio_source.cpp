@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/runtime/log.h"
 
 namespace Ombrel::Engine {
 
@@ -17,7 +18,7 @@ int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(v
 
 AudioSource::AudioSource(const AudioDevice& device) : _mixer(device.Mixer()), _channel(_mixer->TakeSourceChannel()) {
     if (_channel < 0 && _mixer->Open)
-        LogAudioWarning("Every audio channel is taken; a sound source stays silent.");
+        Log::Warning("Every audio channel is taken; a sound source stays silent.");
 }
 
 AudioSource::~AudioSource() { _mixer->GiveBack(_channel); }

@@ -15,6 +15,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
+#include "tests/engine/runtime/log_capture.h"
 #include "tests/engine/storage/temp_folder.h"
 
 namespace Ombrel::Engine {
@@ -55,24 +56,6 @@ std::vector<std::uint8_t> LevelWav(std::int16_t level, double seconds) {
 std::shared_ptr<AudioClip> Level(const AudioDevice& device, std::int16_t level, double seconds) {
     return AudioClip::FromMemory(device, LevelWav(level, seconds), "level " + std::to_string(level));
 }
-
-// Collects the audio layer's warnings.
-class Warnings {
-public:
-    Warnings() {
-        SDL_LogGetOutputFunction(&_previous, &_previousData);
-        SDL_LogSetOutputFunction(&Warnings::Collect, this);
-    }
-    ~Warnings() { SDL_LogSetOutputFunction(_previous, _previousData); }
-    std::vector<std::string> Lines;
-
-private:
-    static void Collect(void* self, int, SDL_LogPriority, const char* message) {
-        static_cast<Warnings*>(self)->Lines.emplace_back(message);
-    }
-    SDL_LogOutputFunction _previous = nullptr;
-    void* _previousData = nullptr;
-};
 
 fs::path TempFile(const std::string& name) {
     static const Testing::TempFolder folder;
@@ -225,11 +208,11 @@ TEST(AudioSource, LoopsPausesResumesAndRestartsOnTheDummyDriver) {
 
 TEST(AudioSource, WithoutADeviceTheGameGoesOnSilentAfterOneWarning) {
     setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
-    Warnings warnings;
+    Testing::LogCapture warnings;
     AudioDevice device;
     EXPECT_TRUE(device.IsSilent());
-    ASSERT_EQ(warnings.Lines.size(), 1u);
-    EXPECT_NE(warnings.Lines[0].find("plays silent"), std::string::npos) << warnings.Lines[0];
+    ASSERT_EQ(warnings.Lines().size(), 1u);
+    EXPECT_NE(warnings.Texts()[0].find("plays silent"), std::string::npos) << warnings.Texts()[0];
 
     const auto clip = Level(device, 1000, 0.05);
     ASSERT_NE(clip, nullptr);
@@ -253,21 +236,21 @@ TEST(AudioSource, WithoutADeviceTheGameGoesOnSilentAfterOneWarning) {
     EXPECT_TRUE(bed.IsPlaying());
     EXPECT_FLOAT_EQ(bed.Volume(), 0.7f);
     // Only the device's warning: silence itself is not reported again.
-    EXPECT_EQ(warnings.Lines.size(), 1u);
+    EXPECT_EQ(warnings.Lines().size(), 1u);
 
     EXPECT_EQ(AudioClip::Load(device, TempFile("missing.wav").string()), nullptr);
-    EXPECT_EQ(warnings.Lines.size(), 2u);
+    EXPECT_EQ(warnings.Lines().size(), 2u);
 }
 
 TEST(AudioSource, AFileThatIsNotASoundGivesNoClipAndAWarning) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Warnings warnings;
+    Testing::LogCapture warnings;
     AudioDevice device;
     const std::string words = "not a sound";
     const std::vector<std::uint8_t> bytes(words.begin(), words.end());
     EXPECT_EQ(AudioClip::FromMemory(device, bytes, "words.wav"), nullptr);
-    ASSERT_EQ(warnings.Lines.size(), 1u);
-    EXPECT_NE(warnings.Lines[0].find("words.wav"), std::string::npos);
+    ASSERT_EQ(warnings.Lines().size(), 1u);
+    EXPECT_NE(warnings.Texts()[0].find("words.wav"), std::string::npos);
 }
 
 }  // namespace
