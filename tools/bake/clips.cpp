@@ -38,6 +38,9 @@ struct Pose {
     float Flash = 0;        // 0..1, a white flash over everything
     float RingRadius = -1;  // share of the side; below 0 = no shock ring
     float RingAlpha = 0;
+    float Presence = 1;  // 0..1: how much of the boss is there (it fades in and out)
+    float Blink = 0;     // 0..1: how far the eye is shut
+    Vec2 Offset{};       // shares of the side: a recoil
 };
 
 Pose LoopPose(const BossArt& boss, int frame, int frames) {
@@ -71,6 +74,61 @@ Pose AttackPose(const BossArt& boss, int frame, int frames) {
         const float ring = (t - 0.55f) / 0.33f;
         pose.RingRadius = 0.12f + 0.8f * ring;
         pose.RingAlpha = 1 - ring;
+    }
+    return pose;
+}
+
+// A variation of the idle loop: a blink or two while the eye looks aside and the motes breathe out. It
+// starts and ends in the loop's first pose, where it is cut in and out.
+Pose IdlePose(int frame, int frames) {
+    const float t = float(frame) / std::max(frames - 1, 1);
+    Pose pose;
+    pose.Blink = std::max(std::exp(-std::pow((t - 0.3f) / 0.05f, 2.0f)), std::exp(-std::pow((t - 0.62f) / 0.05f, 2.0f)));
+    pose.PupilAngle = Pi;
+    pose.PupilReach = std::sin(Pi * t);
+    pose.MoteRadius = 0.33f + 0.07f * std::sin(Pi * t);
+    pose.BodyAngle = 0.12f * std::sin(2 * Pi * t);
+    return pose;
+}
+
+// The other variation: the body turns one step of its symmetry while the aura swells once.
+Pose IdleAltPose(const BossArt& boss, int frame, int frames) {
+    const float t = float(frame) / std::max(frames - 1, 1);
+    Pose pose;
+    pose.BodyAngle = 2 * Pi / std::abs(boss.Sides) * SmoothStep(0, 1, t);
+    pose.Aura = 0.5f + 0.5f * std::sin(Pi * t);
+    pose.PupilAngle = 4 * Pi * t;
+    pose.MoteAngle = 2 * Pi / boss.Motes * SmoothStep(0, 1, t);
+    return pose;
+}
+
+// After a blow lands: a recoil that shakes out and settles into the loop's first pose.
+Pose RecoveryPose(int frame, int frames) {
+    const float t = float(frame) / std::max(frames - 1, 1);
+    const float shake = (1 - SmoothStep(0, 1, t)) * std::sin(6 * Pi * t);
+    Pose pose;
+    pose.Offset = {0.03f * shake, -0.015f * shake};
+    pose.BodyScale = 1 - 0.08f * (1 - SmoothStep(0, 1, t)) * std::sin(Pi * t);
+    pose.Aura = 0.5f + 0.6f * std::sin(Pi * t);
+    pose.MoteRadius = 0.33f + 0.1f * std::sin(Pi * t);
+    return pose;
+}
+
+// The boss arriving (gathering out of the dark into the loop's first pose) or falling (bursting and
+// fading out of its first pose, leaving the empty scene).
+Pose ArrivalPose(int frame, int frames, bool falling) {
+    float t = float(frame) / std::max(frames - 1, 1);
+    if (falling) t = 1 - t;  // the fall is the arrival run backwards, with its own burst
+    Pose pose;
+    pose.Presence = SmoothStep(0, 0.7f, t);
+    pose.BodyScale = 0.6f + 0.4f * SmoothStep(0, 0.8f, t);
+    pose.MoteRadius = 0.33f * SmoothStep(0.1f, 1, t);
+    pose.MoteAngle = -2 * Pi * (1 - SmoothStep(0, 1, t));
+    pose.Flash = std::exp(-std::pow((t - 0.72f) / 0.05f, 2.0f));
+    if (t > 0.6f && t < 0.95f) {
+        const float ring = (t - 0.6f) / 0.35f;
+        pose.RingRadius = falling ? 0.9f - 0.75f * ring : 0.15f + 0.75f * ring;
+        pose.RingAlpha = (falling ? ring : 1 - ring) * 0.8f;
     }
     return pose;
 }
@@ -113,29 +171,36 @@ void ForEachNear(Canvas& canvas, Vec2 centre, float radius, Paint&& paint) {
 }
 
 void PaintBoss(Canvas& canvas, const BossArt& boss, const Pose& pose) {
+    if (pose.Presence <= 0.002f && pose.Flash <= 0.004f && pose.RingRadius <= 0) return;
     const float unit = float(canvas.Width());
-    const Vec2 centre = BossCentre * unit;
+    const Vec2 centre = (BossCentre + pose.Offset) * unit;
     const float radius = 0.17f * unit * pose.BodyScale;
+    const float here = pose.Presence;
     const Colour rimColour = Hsv(boss.Hue, 0.45f, 1);
     const Colour bodyColour = Hsv(boss.Hue, 0.7f, 0.16f);
 
     // The body: a dark shape with a glowing rim and halo.
     ForEachNear(canvas, centre, radius * 1.9f, [&](int x, int y, Vec2 p) {
         const float d = BodyDistance(boss, Rotate(p, -pose.BodyAngle), radius);
-        canvas.AddLight(x, y, rimColour, 0.55f * pose.Aura * std::exp(-std::max(d, 0.0f) / (0.05f * unit)));
+        canvas.AddLight(x, y, rimColour, here * 0.55f * pose.Aura * std::exp(-std::max(d, 0.0f) / (0.05f * unit)));
         const Colour body = Lighten(bodyColour, 0.25f * Clamp01(-p.y / radius));
-        canvas.Blend(x, y, body, Coverage(d + 2.5f));
-        canvas.Blend(x, y, rimColour, Coverage(std::fabs(d + 1.2f) - 1.2f));
+        canvas.Blend(x, y, body, here * Coverage(d + 2.5f));
+        canvas.Blend(x, y, rimColour, here * Coverage(std::fabs(d + 1.2f) - 1.2f));
     });
 
     // The eye, its pupil wandering once round per loop.
     const float eye = 0.062f * unit;
     const Vec2 pupil = Vec2{std::cos(pose.PupilAngle), std::sin(pose.PupilAngle)} * (0.028f * unit * pose.PupilReach);
+    // A blink squeezes the eye shut from above and below.
+    const float open = std::max(1 - pose.Blink, 0.06f);
     ForEachNear(canvas, centre, eye * 2.2f, [&](int x, int y, Vec2 p) {
-        const float d = CircleDistance(p, eye);
-        canvas.AddLight(x, y, rimColour, 0.5f * std::exp(-std::max(d, 0.0f) / (0.03f * unit)));
-        canvas.Blend(x, y, Hsv(boss.Hue, 0.18f, 1), Coverage(d));
-        canvas.Blend(x, y, Hsv(boss.Hue, 0.8f, 0.1f), Coverage(CircleDistance(p - pupil, eye * 0.42f)));
+        const Vec2 squeezed{p.x, p.y / open};
+        const float d = CircleDistance(squeezed, eye) * open;
+        const float shown = here * Coverage(d);
+        canvas.AddLight(x, y, rimColour, here * open * 0.5f * std::exp(-std::max(d, 0.0f) / (0.03f * unit)));
+        canvas.Blend(x, y, Hsv(boss.Hue, 0.18f, 1), shown);
+        canvas.Blend(x, y, Hsv(boss.Hue, 0.8f, 0.1f),
+                     shown * Coverage(CircleDistance(squeezed - pupil, eye * 0.42f) * open));
     });
 
     // The orbiting motes.
@@ -144,8 +209,8 @@ void PaintBoss(Canvas& canvas, const BossArt& boss, const Pose& pose) {
         const Vec2 at = centre + Vec2{std::cos(angle), std::sin(angle) * 0.8f} * (pose.MoteRadius * unit);
         ForEachNear(canvas, at, 0.06f * unit, [&](int x, int y, Vec2 p) {
             const float r = Length(p);
-            canvas.AddLight(x, y, rimColour, 0.6f * std::exp(-std::pow(r / (0.025f * unit), 2.0f)));
-            canvas.Blend(x, y, {1, 1, 1, 1}, Coverage(r - 0.012f * unit));
+            canvas.AddLight(x, y, rimColour, here * 0.6f * std::exp(-std::pow(r / (0.025f * unit), 2.0f)));
+            canvas.Blend(x, y, {1, 1, 1, 1}, here * Coverage(r - 0.012f * unit));
         });
     }
 
@@ -187,6 +252,19 @@ void PaintIntro(Canvas& canvas, int frame, int frames) {
     }
 }
 
+Pose BossPose(const ClipSpec& clip, int frame) {
+    const BossArt& boss = Bosses[clip.Boss];
+    switch (clip.Kind) {
+        case ClipKind::Attack: return AttackPose(boss, frame, clip.Frames);
+        case ClipKind::Idle: return IdlePose(frame, clip.Frames);
+        case ClipKind::IdleAlt: return IdleAltPose(boss, frame, clip.Frames);
+        case ClipKind::Recovery: return RecoveryPose(frame, clip.Frames);
+        case ClipKind::Appears: return ArrivalPose(frame, clip.Frames, false);
+        case ClipKind::Defeated: return ArrivalPose(frame, clip.Frames, true);
+        default: return LoopPose(boss, frame, clip.Frames);
+    }
+}
+
 }  // namespace
 
 std::vector<ClipSpec> Clips() {
@@ -197,6 +275,16 @@ std::vector<ClipSpec> Clips() {
                          ClipKind::Loop, b});
         clips.push_back({"boss_" + name + "_attack.webm", BossClipSize, BossClipSize, ClipRate, 3 * ClipRate,
                          ClipKind::Attack, b});
+        clips.push_back({"boss_" + name + "_idle.webm", BossClipSize, BossClipSize, ClipRate, 2 * ClipRate,
+                         ClipKind::Idle, b});
+        clips.push_back({"boss_" + name + "_idle_alt.webm", BossClipSize, BossClipSize, ClipRate, 2 * ClipRate,
+                         ClipKind::IdleAlt, b});
+        clips.push_back({"boss_" + name + "_recovery.webm", BossClipSize, BossClipSize, ClipRate, 3 * ClipRate / 2,
+                         ClipKind::Recovery, b});
+        clips.push_back({"boss_" + name + "_appears.webm", BossClipSize, BossClipSize, ClipRate, 5 * ClipRate / 2,
+                         ClipKind::Appears, b});
+        clips.push_back({"boss_" + name + "_defeated.webm", BossClipSize, BossClipSize, ClipRate, 5 * ClipRate / 2,
+                         ClipKind::Defeated, b});
     }
     clips.push_back({"intro.webm", StillWidth, StillHeight, ClipRate, 4 * ClipRate, ClipKind::Intro, -1});
     return clips;
@@ -210,8 +298,7 @@ Canvas ClipFrame(const ClipSpec& clip, int frame) {
     }
     const BossArt& boss = Bosses[clip.Boss];
     PaintBackground(canvas, boss.Hue, 1);
-    PaintBoss(canvas, boss, clip.Kind == ClipKind::Loop ? LoopPose(boss, frame, clip.Frames)
-                                                         : AttackPose(boss, frame, clip.Frames));
+    PaintBoss(canvas, boss, BossPose(clip, frame));
     return canvas;
 }
 

@@ -22,7 +22,10 @@ struct BossArt {
 // The five stage bosses, in stage order.
 extern const std::array<BossArt, 5> Bosses;
 
-enum class ClipKind { Loop, Attack, Intro };
+// Loop: the idle loop. Attack: leads into a blow and ends in the loop's first pose. Idle, IdleAlt: short
+// variations cut into the loop at a wrap. Recovery: after the blow lands. Appears, Defeated: the boss
+// arriving and falling, between stages. Intro: the title's portrait intro.
+enum class ClipKind { Loop, Attack, Idle, IdleAlt, Recovery, Appears, Defeated, Intro };
 
 // One baked clip: its file name, picture size, rate, length in frames, and what it shows.
 struct ClipSpec {
@@ -32,7 +35,7 @@ struct ClipSpec {
     int Boss;  // index into Bosses; unused for the intro
 };
 
-// Every clip the bake makes: per boss a seamless idle loop and an attack that ends where the loop starts,
+// Every clip the bake makes: per boss its loop, attack, two idle variations, recovery, arrival and fall,
 // then the title's portrait intro.
 std::vector<ClipSpec> Clips();
 

@@ -84,6 +84,8 @@ TEST(Bake, MakesEveryAssetTheGameLoadsAtItsSize) {
         EXPECT_EQ(h, c.Height);
         EXPECT_EQ(channels, 4);
     }
+    for (const ClipSpec& clip : Clips()) EXPECT_TRUE(fs::is_regular_file(Assets / "clips" / clip.File)) << clip.File;
+    EXPECT_EQ(Clips().size(), 36u);
     for (const char* file : {"sounds/stone_moved.wav", "sounds/player_death.wav", "sounds/cast_resonance.wav",
                              "music/title.wav", "music/board.wav", "music/ambient.wav"})
         EXPECT_TRUE(fs::is_regular_file(Assets / file)) << file;
@@ -136,18 +138,38 @@ TEST(Bake, ADecodedClipShowsTheFrameThatWasDrawnForTheTimeSoughtTo) {
     }
 }
 
-TEST(Bake, LoopsJoinUpAndAttacksEndWhereTheLoopStarts) {
+TEST(Bake, EveryBossClipMeetsTheLoopWhereItIsCutInOrOut) {
+    // Where a clip is cut to or from the loop (or cross-faded over a few frames), it shows the loop's first
+    // pose; the arrival ends there and the fall starts there.
+    struct Case {
+        const char* Suffix;
+        bool StartsOnTheLoop, EndsOnTheLoop;
+    };
+    const Case cases[] = {{"loop", false, true}, {"attack", true, true},   {"idle", true, true},
+                          {"idle_alt", true, true}, {"recovery", true, true}, {"appears", false, true},
+                          {"defeated", true, false}};
     for (const BossArt& boss : Bosses) {
-        SCOPED_TRACE(boss.Name);
         const std::string name(boss.Name);
         const ClipSpec& loop = ClipNamed("boss_" + name + "_loop.webm");
-        const ClipSpec& attack = ClipNamed("boss_" + name + "_attack.webm");
         const auto first = ClipFrame(loop, 0).Bytes();
+        // One ordinary step of the loop's motion: the measure of "meets".
         const double step = Difference(first, ClipFrame(loop, 1).Bytes());
         EXPECT_GT(step, 0.05);
-        // From the last frame to the first is one ordinary step of the motion.
-        EXPECT_LT(Difference(ClipFrame(loop, loop.Frames - 1).Bytes(), first), step * 1.5);
-        EXPECT_LT(Difference(ClipFrame(attack, attack.Frames - 1).Bytes(), first), step * 1.5);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(name + " " + c.Suffix);
+            const ClipSpec& clip = ClipNamed("boss_" + name + "_" + c.Suffix + ".webm");
+            if (c.StartsOnTheLoop) {
+                EXPECT_LT(Difference(ClipFrame(clip, 0).Bytes(), first), step * 1.5);
+            }
+            if (c.EndsOnTheLoop) {
+                EXPECT_LT(Difference(ClipFrame(clip, clip.Frames - 1).Bytes(), first), step * 1.5);
+            }
+        }
+        // The fall leaves the empty scene, and the arrival starts from it.
+        const ClipSpec& fall = ClipNamed("boss_" + name + "_defeated.webm");
+        const ClipSpec& arrival = ClipNamed("boss_" + name + "_appears.webm");
+        EXPECT_TRUE(ClipFrame(fall, fall.Frames - 1).Bytes() == ClipFrame(arrival, 0).Bytes());
+        EXPECT_GT(Difference(ClipFrame(arrival, 0).Bytes(), first), step * 3);
     }
 }
 
