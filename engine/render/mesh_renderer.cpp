@@ -14,7 +14,9 @@ bool MeshRenderer::HasContent() const {
   return mesh != nullptr && !mesh->Triangles().empty();
 }
 
-Rect MeshRenderer::WorldBounds() const { return TransformedBounds(WorldMatrix(), Drawn()->LocalBounds().ToRect()); }
+Rect MeshRenderer::WorldBounds(const Affine2& world) const {
+  return TransformedBounds(world, Drawn()->LocalBounds().ToRect());
+}
 
 DrawState MeshRenderer::State() const {
   const MaterialPropertyBlock& block = PropertyBlock();
@@ -24,12 +26,11 @@ DrawState MeshRenderer::State() const {
   return {&material, texture != nullptr ? texture->get() : nullptr, block.Empty() ? nullptr : &block};
 }
 
-void MeshRenderer::Emit(Batcher& batcher) const {
+void MeshRenderer::Emit(Batcher& batcher, const Affine2& world) const {
   const Mesh& mesh = *Drawn();
   const auto positions = mesh.Vertices();
   const auto coordinates = mesh.UVs();
   const auto colours = mesh.PackedColors();
-  const Affine2 world = WorldMatrix();
   scratch_.resize(positions.size());
   for (std::size_t i = 0; i < positions.size(); ++i) {
     scratch_[i] = {world.Apply(positions[i].XY()), coordinates[i], colours[i]};

@@ -22,10 +22,10 @@ class MeshFilter : public Component {
 class MeshRenderer : public WorldRenderer {
  public:
   bool HasContent() const override;
-  Rect WorldBounds() const override;
+  Rect WorldBounds(const Affine2& world) const override;
   // Samples the override block's "_MainTex", else the material's.
   DrawState State() const override;
-  void Emit(Batcher& batcher) const override;
+  void Emit(Batcher& batcher, const Affine2& world) const override;
 
  private:
   const Mesh* Drawn() const;

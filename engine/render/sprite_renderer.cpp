@@ -46,8 +46,10 @@ Engine::Bounds SpriteRenderer::LocalBounds() const {
   return {Vector2::Scale(Vector2{0.5f, 0.5f} - sprite_->Pivot(), size), size / 2};
 }
 
+Rect SpriteRenderer::WorldBounds(const Affine2& world) const { return TransformedBounds(world, LocalBounds().ToRect()); }
+
 Engine::Bounds SpriteRenderer::Bounds() const {
-  const Rect world = TransformedBounds(WorldMatrix(), LocalBounds().ToRect());
+  const Rect world = WorldBounds(WorldMatrix());
   return {world.Center(), world.Size() / 2};
 }
 
@@ -56,11 +58,10 @@ DrawState SpriteRenderer::State() const {
   return {SharedMaterial().get(), sprite_ ? sprite_->Texture().get() : nullptr, block.Empty() ? nullptr : &block};
 }
 
-void SpriteRenderer::Emit(Batcher& batcher) const {
+void SpriteRenderer::Emit(Batcher& batcher, const Affine2& world) const {
   const Engine::Sprite& sprite = *sprite_;
   const Rect local = LocalBounds().ToRect();
   const Rect uv = sprite.Uv();
-  const Affine2 world = WorldMatrix();
   const std::uint32_t colour = color_.Packed();
   auto corner = [&](Vertex& v, float x, float y, float u, float t) {
     v.Position = world.Apply({x, y});

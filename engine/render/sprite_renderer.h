@@ -29,9 +29,9 @@ class SpriteRenderer : public WorldRenderer {
   Engine::Bounds Bounds() const;
 
   bool HasContent() const override { return sprite_ != nullptr; }
-  Rect WorldBounds() const override { return Bounds().ToRect(); }
+  Rect WorldBounds(const Affine2& world) const override;
   DrawState State() const override;
-  void Emit(Batcher& batcher) const override;
+  void Emit(Batcher& batcher, const Affine2& world) const override;
 
  private:
   std::shared_ptr<const Engine::Sprite> sprite_;

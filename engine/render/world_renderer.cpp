@@ -5,6 +5,7 @@
 #include "engine/runtime/world.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Ombrel::Engine {
 
@@ -13,11 +14,6 @@ namespace {
 // How many groups back a drawing may move to join one with its state. Bounds the work per
 // drawing; beyond it a new draw call is cheaper than the search.
 constexpr std::size_t Lookback = 32;
-
-Rect Union(const Rect& a, const Rect& b) {
-  return Rect::MinMax({std::min(a.x, b.x), std::min(a.y, b.y)},
-                      {std::max(a.x + a.width, b.x + b.width), std::max(a.y + a.height, b.y + b.height)});
-}
 
 }  // namespace
 
@@ -70,56 +66,81 @@ void RenderList::Remove(WorldRenderer* renderer) {
 void RenderList::Draw(Batcher& batcher, const Camera& camera) {
   const Rect view = camera.ViewRect();
   items_.clear();
-  for (WorldRenderer* renderer : renderers_) {
+  for (std::size_t k = 0; k < renderers_.size(); ++k) {
+    // Renderers live apart on the heap: fetching ahead hides most of the wait for each.
+    if (k + 8 < renderers_.size()) __builtin_prefetch(renderers_[k + 8]);
+    WorldRenderer* renderer = renderers_[k];
     if (!renderer->HasContent()) continue;
-    const Rect bounds = renderer->WorldBounds();
+    const Affine2 world = renderer->WorldMatrix();
+    const Rect bounds = renderer->WorldBounds(world);
     const bool outside = bounds.x > view.x + view.width || bounds.x + bounds.width < view.x ||
                          bounds.y > view.y + view.height || bounds.y + bounds.height < view.y;
     if (outside) continue;
-    items_.push_back({renderer->SortingOrder(), renderer, renderer->State(), bounds});
+    items_.push_back({renderer->SortingOrder(), renderer, renderer->State(), world, bounds});
   }
   // Creation order is already the list order, so a stable sort by order alone gives the tie-break.
   std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.Order < b.Order; });
 
+  const float cellWidth = std::max(view.width, 1e-6f) / GridSize;
+  const float cellHeight = std::max(view.height, 1e-6f) / GridSize;
+  auto cellRange = [&](const Rect& r, int& x0, int& x1, int& y0, int& y1) {
+    auto clampCell = [](float v) { return std::clamp(static_cast<int>(std::floor(v)), 0, GridSize - 1); };
+    x0 = clampCell((r.x - view.x) / cellWidth);
+    x1 = clampCell((r.x + r.width - view.x) / cellWidth);
+    y0 = clampCell((r.y - view.y) / cellHeight);
+    y1 = clampCell((r.y + r.height - view.y) / cellHeight);
+  };
+  groupOf_.resize(items_.size());
   for (std::size_t begin = 0; begin < items_.size();) {
     std::size_t end = begin;
     while (end < items_.size() && items_[end].Order == items_[begin].Order) ++end;
 
     // Group the drawings of this order: each joins the latest group of its state unless a
-    // drawing it overlaps lies in a group after that one.
+    // drawing it overlaps lies in a later group. Earlier drawings of the order are kept in a
+    // grid over the view, so only near ones are checked for overlap.
     groupCount_ = 0;
     for (std::size_t i = begin; i < end; ++i) {
       const Item& item = items_[i];
+      int x0, x1, y0, y1;
+      cellRange(item.Bounds, x0, x1, y0, y1);
+      std::size_t firstAllowed = 0;  // the earliest group the drawing may join
+      for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+          for (std::uint32_t other : cells_[y * GridSize + x]) {
+            if (groupOf_[other] >= firstAllowed && items_[other].Bounds.Overlaps(item.Bounds)) {
+              firstAllowed = groupOf_[other];
+            }
+          }
+        }
+      }
       std::size_t joined = groupCount_;
-      const std::size_t stop = groupCount_ > Lookback ? groupCount_ - Lookback : 0;
+      const std::size_t stop = std::max(firstAllowed, groupCount_ > Lookback ? groupCount_ - Lookback : 0);
       for (std::size_t g = groupCount_; g-- > stop;) {
-        Group& group = groups_[g];
-        if (group.State.SameAs(item.State)) {
+        if (groups_[g].State.SameAs(item.State)) {
           joined = g;
           break;
-        }
-        if (group.Bounds.Overlaps(item.Bounds)) {
-          const bool blocked = std::any_of(group.Members.begin(), group.Members.end(), [&](std::uint32_t m) {
-            return items_[m].Bounds.Overlaps(item.Bounds);
-          });
-          if (blocked) break;
         }
       }
       if (joined == groupCount_) {
         if (groups_.size() == groupCount_) groups_.emplace_back();
         Group& group = groups_[groupCount_++];
         group.State = item.State;
-        group.Bounds = item.Bounds;
         group.Members.clear();
-        group.Members.push_back(static_cast<std::uint32_t>(i));
-      } else {
-        Group& group = groups_[joined];
-        group.Bounds = Union(group.Bounds, item.Bounds);
-        group.Members.push_back(static_cast<std::uint32_t>(i));
+      }
+      groups_[joined].Members.push_back(static_cast<std::uint32_t>(i));
+      groupOf_[i] = joined;
+      for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+          auto& cell = cells_[y * GridSize + x];
+          if (cell.empty()) touched_.push_back(y * GridSize + x);
+          cell.push_back(static_cast<std::uint32_t>(i));
+        }
       }
     }
+    for (int cell : touched_) cells_[cell].clear();
+    touched_.clear();
     for (std::size_t g = 0; g < groupCount_; ++g) {
-      for (std::uint32_t m : groups_[g].Members) items_[m].Renderer->Emit(batcher);
+      for (std::uint32_t m : groups_[g].Members) items_[m].Renderer->Emit(batcher, items_[m].World);
     }
     begin = end;
   }

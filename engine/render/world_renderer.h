@@ -43,12 +43,13 @@ class WorldRenderer : public Component {
 
   // Whether there is anything to draw (content such as a sprite); the list holds only live renderers.
   virtual bool HasContent() const = 0;
-  // The world area the drawing covers (used to cull and to batch drawings that do not overlap).
-  virtual Rect WorldBounds() const = 0;
+  // The world area the drawing covers under its object's map (used to cull and to batch drawings
+  // that do not overlap).
+  virtual Rect WorldBounds(const Affine2& world) const = 0;
   // The state it draws with.
   virtual DrawState State() const = 0;
-  // Appends its geometry.
-  virtual void Emit(Batcher& batcher) const = 0;
+  // Appends its geometry under its object's map (taken once per frame by the list).
+  virtual void Emit(Batcher& batcher, const Affine2& world) const = 0;
 
  protected:
   void OnEnable() override;
@@ -89,16 +90,20 @@ class RenderList {
     int Order;
     WorldRenderer* Renderer;
     DrawState State;
+    Affine2 World;
     Rect Bounds;
   };
   struct Group {
     DrawState State;
-    Rect Bounds;
     std::vector<std::uint32_t> Members;
   };
+  static constexpr int GridSize = 32;  // cells per side of the overlap grid over the view
   std::vector<Item> items_;
   std::vector<Group> groups_;
   std::size_t groupCount_ = 0;
+  std::vector<std::size_t> groupOf_;  // per item
+  std::vector<std::vector<std::uint32_t>> cells_ = std::vector<std::vector<std::uint32_t>>(GridSize * GridSize);
+  std::vector<int> touched_;
 };
 
 }  // namespace Ombrel::Engine

@@ -62,14 +62,13 @@ void WorldText::SetBoxSize(Vector2 size) {
 
 WorldTextResources& WorldText::Resources() const { return GetWorld().Service<WorldTextResources>(); }
 
-const std::vector<GlyphQuad>& WorldText::Quads() const {
+const std::vector<GlyphQuad>& WorldText::Quads(const Affine2& world) const {
   // Glyphs are drawn at the size they cover on screen: the camera's pixels per unit times the
   // object's own scale.
   float pixelsPerUnit = 100;
   if (const Camera* camera = Camera::Main(GetWorld())) {
     pixelsPerUnit = camera->PixelHeight() / (2 * std::max(camera->OrthographicSize, 0.0001f));
   }
-  const Affine2 world = WorldMatrix();
   pixelsPerUnit *= std::sqrt(std::fabs(world.a * world.d - world.b * world.c));
   GlyphAtlas& atlas = Resources().Atlas();
   if (dirty_ || pixelsPerUnit != laidOutAt_ || atlasGeneration_ != atlas.Generation()) {
@@ -90,15 +89,15 @@ const std::vector<GlyphQuad>& WorldText::Quads() const {
   return quads_;
 }
 
-Rect WorldText::WorldBounds() const {
-  const auto& quads = Quads();
-  if (quads.empty()) return TransformedBounds(WorldMatrix(), {0, 0, 0, 0});
+Rect WorldText::WorldBounds(const Affine2& world) const {
+  const auto& quads = Quads(world);
+  if (quads.empty()) return TransformedBounds(world, {0, 0, 0, 0});
   Vector2 low = quads.front().Position.Min(), high = quads.front().Position.Max();
   for (const GlyphQuad& q : quads) {
     low = {std::min(low.x, q.Position.x), std::min(low.y, q.Position.y)};
     high = {std::max(high.x, q.Position.Max().x), std::max(high.y, q.Position.Max().y)};
   }
-  return TransformedBounds(WorldMatrix(), Rect::MinMax(low, high));
+  return TransformedBounds(world, Rect::MinMax(low, high));
 }
 
 DrawState WorldText::State() const {
@@ -106,11 +105,10 @@ DrawState WorldText::State() const {
   return {SharedMaterial().get(), Resources().AtlasTexture(), block.Empty() ? nullptr : &block};
 }
 
-void WorldText::Emit(Batcher& batcher) const {
-  const auto& quads = Quads();
+void WorldText::Emit(Batcher& batcher, const Affine2& world) const {
+  const auto& quads = Quads(world);
   if (quads.empty()) return;
   const DrawState state = State();
-  const Affine2 world = WorldMatrix();
   Vertex* v = batcher.AddQuads(state, quads.size());
   for (const GlyphQuad& q : quads) {
     const std::uint32_t colour = q.Colour.Packed();

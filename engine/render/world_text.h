@@ -52,13 +52,13 @@ class WorldText : public WorldRenderer {
   void SetBoxSize(Vector2 size);
 
   bool HasContent() const override { return !text_.empty(); }
-  Rect WorldBounds() const override;
+  Rect WorldBounds(const Affine2& world) const override;
   DrawState State() const override;
-  void Emit(Batcher& batcher) const override;
+  void Emit(Batcher& batcher, const Affine2& world) const override;
 
  private:
   // Lays the text out again when it or the pixel density changed since the last time.
-  const std::vector<GlyphQuad>& Quads() const;
+  const std::vector<GlyphQuad>& Quads(const Affine2& world) const;
   WorldTextResources& Resources() const;
 
   std::string text_;
