@@ -7,6 +7,21 @@
 
 namespace Ombrel::Bake {
 
+// What the bake makes, relative to the asset folder (OMBREL_ASSET_DIR in the build tree):
+//   sprites/stone_<type>_<tier>.png, sprites/stone_<type>_<tier>_glow.png
+//       the stone catalogue's normal and highlight sprites, 128², for <type> attack, defense, vitality,
+//       arcane, rune and <tier> 0 (plain) to 4; each type its own colour and shape
+//   sprites/dot.png (64²), ring.png, glow.png (128²), plate.png (96², nine-slice borders of 24 px): white,
+//       for tinting
+//   sprites/still_<boss>.png (288 × 512), sprites/still_arena.png: the backdrop stills
+//   sounds/<cue>.wav: the 32 cue slots in snake_case (stone_moved, move_refused, ..., player_death)
+//   music/title.wav, music/board.wav, music/ambient.wav: seamless loops
+//   clips/boss_<boss>_<kind>.webm (256², 15 frames a second): <kind> loop (4 s), attack (3 s), idle and
+//       idle_alt (2 s), recovery (1.5 s), appears and defeated (2.5 s)
+//   clips/intro.webm (288 × 512, 4 s): the title's intro
+// with <boss> reader, drainer, corrupted, warden, true_form (stages 1 to 5). All sounds are 48 kHz mono
+// 16-bit WAV.
+
 // Paints, synthesises and encodes every asset the game loads into `folder`, on up to `threads` threads,
 // and writes "manifest.txt" (one line per file: its path, size and FNV-1a hash) last, so a bake that
 // stopped half way has no manifest. Returns the baked files' paths relative to `folder`, sorted.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -11,9 +10,12 @@
 #include <functional>
 #include <iterator>
 #include <string>
-#include <thread>
 
+#include "engine/render/render_target.h"
 #include "engine/video/video_decoder.h"
+#include "engine/video/video_player.h"
+#include "tests/engine/gl/headless.h"
+#include "tests/engine/video/settle.h"
 #include "tests/engine/storage/temp_folder.h"
 #include "tools/bake/clips.h"
 #include "tools/bake/sounds.h"
@@ -123,12 +125,7 @@ TEST(Bake, ADecodedClipShowsTheFrameThatWasDrawnForTheTimeSoughtTo) {
         decoder.SetClip((Assets / "clips" / c.File).string());
         decoder.Pause();
         decoder.Seek(c.Frame / double(clip.FramesPerSecond));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (decoder.Frame() != c.Frame && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            decoder.Update(0);
-        }
-        ASSERT_EQ(decoder.Frame(), c.Frame);
+        ASSERT_TRUE(Engine::Testing::ShowFrame(decoder, c.Frame));
         const auto& shown = decoder.Picture()->Pixels;
         const double right = Difference(shown, ClipFrame(clip, c.Frame).Bytes());
         EXPECT_LT(right, 3.0);
@@ -136,6 +133,19 @@ TEST(Bake, ADecodedClipShowsTheFrameThatWasDrawnForTheTimeSoughtTo) {
         const int other = c.Frame >= 4 ? c.Frame - 4 : c.Frame + 4;
         EXPECT_LT(right * 1.5, Difference(shown, ClipFrame(clip, other).Bytes()));
     }
+}
+
+TEST(Bake, APlayerShowsTheDrawnFrameInItsRenderTarget) {
+    Engine::Testing::SharedGl();
+    const ClipSpec& clip = ClipNamed("boss_true_form_attack.webm");
+    Engine::RenderTarget target(clip.Width, clip.Height, "Boss A");
+    Engine::VideoPlayer player;
+    player.SetClip((Assets / "clips" / clip.File).string());
+    player.SetTargetTexture(&target);
+    player.Pause();
+    player.Seek(1.7);  // frame 25 of 45, between key frames
+    ASSERT_TRUE(Engine::Testing::ShowFrame(player, 25));
+    EXPECT_LT(Difference(target.ReadPixels().Pixels, ClipFrame(clip, 25).Bytes()), 3.0);
 }
 
 TEST(Bake, EveryBossClipMeetsTheLoopWhereItIsCutInOrOut) {
