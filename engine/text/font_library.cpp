@@ -27,8 +27,8 @@ std::vector<std::uint8_t> ReadWhole(const std::string& path) {
 
 }  // namespace
 
-SizedFont::SizedFont(TTF_Font* font, int pixelSize)
-    : font_(font), pixelSize_(pixelSize), ascent_(TTF_FontAscent(font)), descent_(TTF_FontDescent(font)) {}
+SizedFont::SizedFont(TTF_Font* font)
+    : font_(font), ascent_(TTF_FontAscent(font)), descent_(TTF_FontDescent(font)) {}
 
 int SizedFont::Advance(char32_t codepoint) const {
   const auto found = advances_.find(codepoint);
@@ -120,7 +120,7 @@ const SizedFont& FontLibrary::At(FontStyle style, int pixelSize) {
       throw std::runtime_error(std::string("Cannot open the font at size ") + std::to_string(pixelSize) + ": " +
                                TTF_GetError());
     }
-    opened.Sized = std::make_unique<SizedFont>(opened.Font.get(), pixelSize);
+    opened.Sized = std::make_unique<SizedFont>(opened.Font.get());
   }
   return *opened.Sized;
 }

@@ -28,9 +28,8 @@ struct GlyphBitmap {
 // One face at one pixel size.
 class SizedFont {
  public:
-  SizedFont(TTF_Font* font, int pixelSize);
+  explicit SizedFont(TTF_Font* font);
 
-  int PixelSize() const { return pixelSize_; }
   // Pixels from the baseline up to the top of the tallest glyph.
   int Ascent() const { return ascent_; }
   // Pixels from the baseline down to the bottom of the lowest glyph, as a negative number.
@@ -44,7 +43,6 @@ class SizedFont {
 
  private:
   TTF_Font* font_;
-  int pixelSize_;
   int ascent_;
   int descent_;
   mutable std::unordered_map<char32_t, int> advances_;

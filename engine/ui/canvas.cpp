@@ -36,7 +36,7 @@ void Canvas::Fit(Vector2 screenSize) {
   const float k = Scaler.ScaleFactor(screenSize);
   RectLayout layout;  // centred on a parentless origin: the anchored position is the transform's place
   layout.AnchoredPosition = screenSize / 2;
-  layout.SizeDelta = screenSize / k;
+  layout.SizeDelta = Scaler.CanvasSize(screenSize);
   rect_->SetLayout(layout);
   GetTransform().SetLocalRotation(0);
   GetTransform().SetLocalScale({k, k});

@@ -16,11 +16,6 @@ float CanvasScaler::ScaleFactor(Vector2 screenSize) const {
 
 Vector2 CanvasScaler::CanvasSize(Vector2 screenSize) const { return screenSize / ScaleFactor(screenSize); }
 
-Affine2 CanvasScaler::RootToScreen(Vector2 screenSize) const {
-  const float k = ScaleFactor(screenSize);
-  return Affine2::Trs(screenSize / 2, 0, {k, k});
-}
-
 std::optional<Vector2> ScreenPointToLocalPoint(const Affine2& localToScreen, Vector2 screenPoint) {
   const auto inverse = localToScreen.Inverse();
   if (!inverse) return std::nullopt;

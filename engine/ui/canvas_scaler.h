@@ -19,8 +19,6 @@ struct CanvasScaler {
   float ScaleFactor(Vector2 screenSize) const;
   // The canvas's size in UI units.
   Vector2 CanvasSize(Vector2 screenSize) const;
-  // The canvas root's map from UI units (origin at the canvas centre) to screen pixels.
-  Affine2 RootToScreen(Vector2 screenSize) const;
 };
 
 // Maps a screen point into a rectangle's own space, given the rectangle's map to the screen;

@@ -111,12 +111,8 @@ class PointerRouter {
     Deliver(target, PointerEvent::Scroll, data);
   }
 
-  // Whether a press is held.
-  bool Pressed() const { return pressed_; }
   // Whether the held press has become a drag.
   bool Dragging() const { return dragging_; }
-  // The element that took the current press (it gets the up), if any.
-  Node PressTarget() const { return press_; }
 
  private:
   // Sends `event` to `node` when it is still there and handles it.

@@ -100,7 +100,8 @@ TEST(CanvasScalerTest, ScalesToTheReferenceResolution) {
 TEST(ScreenMappingTest, MapsScreenPointsIntoRotatedAndScaledRectangles) {
   const CanvasScaler scaler{{1080, 1920}, 0.5f};
   const Vector2 screen{540, 960};  // half the reference: 0.5 px per unit
-  const Affine2 root = scaler.RootToScreen(screen);
+  const float k = scaler.ScaleFactor(screen);
+  const Affine2 root = Affine2::Trs(screen / 2, 0, {k, k});  // the canvas root, centred on the screen
   // A child at (200, 400) units from the canvas centre, turned 90 degrees and scaled 2.
   const Affine2 child = root * Affine2::Trs({200, 400}, 90, {2, 2});
   struct Case {
