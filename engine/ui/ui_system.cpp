@@ -238,6 +238,8 @@ void UiSystem::BuildDrawList() {
   for (const Entry& entry : entries_) {
     Graphic* graphic = entry.Drawn.Get();
     if (!graphic || !graphic->IsActiveAndEnabled()) continue;
+    // A hidden screen (group alpha 0) still catches touches while it blocks, but costs no drawing.
+    if (entry.Alpha <= 0 || graphic->Tint.a <= 0) continue;
     context.PixelsPerUnit = entry.Owner->ScaleFactor();
     const UiMesh& mesh = graphic->Mesh(context);
     Affine2 toScreen = entry.ToScreen;

@@ -221,6 +221,11 @@ TEST_F(UiSystemTest, AGroupThatBlocksStopsClicksUntilItLetsTouchesThrough) {
   world.GetInput().PointerMove({540, 960});
   Frame();
   EXPECT_FALSE(world.GetInput().IsPointerOverUi()) << "a graphic that takes no raycasts is not 'over UI'";
+  button.GetComponent<Block>()->RaycastTarget = true;
+  button.GetComponent<Block>()->SetEnabled(false);
+  Frame();
+  EXPECT_FALSE(world.GetInput().IsPointerOverUi()) << "nor is a disabled one";
+  EXPECT_EQ(canvas->System()->DrawList().Size(), 0u) << "and it is not drawn";
 }
 
 TEST_F(UiSystemTest, TopmostElementTakesThePressAndLaterCanvasesLieOnTop) {
