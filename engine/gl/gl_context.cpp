@@ -56,20 +56,22 @@ void GlContext::PrepareWindowAttributes() {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
-GlContext::GlContext(SDL_Window* window) : window_(window) {
+GlContext::GlContext(SDL_Window* window, std::optional<GlProfile> only) : window_(window) {
   if (window == nullptr) throw std::runtime_error("GL context: no window");
-  SetProfileAttributes(GlProfile::Es3);
-  context_ = SDL_GL_CreateContext(window);
-  if (context_ == nullptr) {
-    const std::string esError = SDL_GetError();
-    SetProfileAttributes(GlProfile::Core33);
+  std::string failures;
+  for (GlProfile profile : {GlProfile::Es3, GlProfile::Core33}) {
+    if (only && *only != profile) continue;
+    SetProfileAttributes(profile);
     context_ = SDL_GL_CreateContext(window);
-    if (context_ == nullptr) {
-      throw std::runtime_error("GL context: OpenGL ES 3.0 failed (" + esError +
-                               "), OpenGL 3.3 core failed (" + SDL_GetError() + ")");
+    if (context_ != nullptr) {
+      profile_ = profile;
+      break;
     }
-    profile_ = GlProfile::Core33;
+    if (!failures.empty()) failures += ", ";
+    failures += std::string(profile == GlProfile::Es3 ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " failed (" +
+                SDL_GetError() + ")";
   }
+  if (context_ == nullptr) throw std::runtime_error("GL context: " + failures);
   try {
     Gl::Load();
   } catch (...) {

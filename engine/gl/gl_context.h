@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 
 namespace Ombrel::Engine {
@@ -21,9 +22,10 @@ class GlContext {
   // Call before SDL_CreateWindow(..., SDL_WINDOW_OPENGL).
   static void PrepareWindowAttributes();
 
-  // Makes a context for the window, current on this thread, and loads the entry points.
-  // Throws std::runtime_error with SDL's reason when neither profile can be made.
-  explicit GlContext(SDL_Window* window);
+  // Makes a context for the window, current on this thread, and loads the entry points: ES 3.0,
+  // else 3.3 core; with `only`, that profile alone (so tests can run the desktop path on a
+  // machine that has ES). Throws std::runtime_error with SDL's reasons when none can be made.
+  explicit GlContext(SDL_Window* window, std::optional<GlProfile> only = std::nullopt);
   GlContext(const GlContext&) = delete;
   GlContext& operator=(const GlContext&) = delete;
   ~GlContext();

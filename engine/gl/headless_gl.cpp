@@ -6,7 +6,7 @@
 
 namespace Ombrel::Engine {
 
-HeadlessGl::HeadlessGl(int width, int height) {
+HeadlessGl::HeadlessGl(int width, int height, std::optional<GlProfile> only) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -20,7 +20,7 @@ HeadlessGl::HeadlessGl(int width, int height) {
     throw std::runtime_error("headless GL: no window: " + reason);
   }
   try {
-    context_ = std::make_unique<GlContext>(window_);
+    context_ = std::make_unique<GlContext>(window_, only);
   } catch (...) {
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 
 namespace Ombrel::Engine {
 
@@ -14,8 +15,8 @@ class HeadlessGl {
  public:
   // Sets SDL_VIDEODRIVER=offscreen and LIBGL_ALWAYS_SOFTWARE=1 in this process (software GL keeps
   // images identical on machines with a GPU), starts SDL's video and opens the context.
-  // Throws std::runtime_error when that fails.
-  explicit HeadlessGl(int width = 64, int height = 64);
+  // Throws std::runtime_error when that fails. `only` asks for one profile alone.
+  explicit HeadlessGl(int width = 64, int height = 64, std::optional<GlProfile> only = std::nullopt);
   HeadlessGl(const HeadlessGl&) = delete;
   HeadlessGl& operator=(const HeadlessGl&) = delete;
   ~HeadlessGl();

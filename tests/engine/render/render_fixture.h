@@ -26,7 +26,9 @@ inline std::string Describe(Rgba8 c) {
 
 struct TestFrame {
   struct GlReady {
-    GlReady() { SharedGl(); }
+    GlReady() {
+      if (!Gl::Loaded()) SharedGl();  // a test may have opened its own
+    }
   } ready;  // first member: the context must be open before the target is made
   World world;
   RenderTarget target;
