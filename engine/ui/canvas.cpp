@@ -7,9 +7,13 @@ namespace Ombrel::Engine {
 
 float Canvas::ScaleFactor() const { return Scaler.ScaleFactor(screen_); }
 
+RectTransform& Canvas::GetRectTransform() const {
+  if (!rect_) rect_ = &RectTransformOf(Owner());
+  return *rect_;
+}
+
 void Canvas::Awake() {
-  rect_ = Owner().GetComponent<RectTransform>();
-  if (!rect_) rect_ = &Owner().AddComponent<RectTransform>();
+  GetRectTransform();
 }
 
 void Canvas::OnEnable() {
@@ -37,7 +41,7 @@ void Canvas::Fit(Vector2 screenSize) {
   RectLayout layout;  // centred on a parentless origin: the anchored position is the transform's place
   layout.AnchoredPosition = screenSize / 2;
   layout.SizeDelta = Scaler.CanvasSize(screenSize);
-  rect_->SetLayout(layout);
+  GetRectTransform().SetLayout(layout);
   GetTransform().SetLocalRotation(0);
   GetTransform().SetLocalScale({k, k});
 }

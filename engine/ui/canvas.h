@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/runtime/component.h"
+#include "engine/runtime/ref.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 
@@ -25,7 +26,7 @@ class Canvas : public Component {
   // Screen pixels per UI unit now.
   float ScaleFactor() const;
   // The canvas's rectangle (added with the canvas when the object has none).
-  RectTransform& GetRectTransform() const { return *rect_; }
+  RectTransform& GetRectTransform() const;
   // Sizes the canvas's rectangle to the screen: done by the UI system every frame before layout.
   void Fit(Vector2 screenSize);
   // The UI system the canvas belongs to while enabled.
@@ -40,7 +41,7 @@ class Canvas : public Component {
   void OnApplicationFocus(bool focused) override;
 
  private:
-  RectTransform* rect_ = nullptr;
+  mutable Ref<RectTransform> rect_;  // found (or added) on first need, also before the component wakes
   UiSystem* system_ = nullptr;
   Vector2 screen_{};
 };

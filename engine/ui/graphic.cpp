@@ -4,15 +4,19 @@
 
 namespace Ombrel::Engine {
 
+RectTransform& Graphic::GetRectTransform() const {
+  if (!rect_) rect_ = &RectTransformOf(Owner());
+  return *rect_;
+}
+
 void Graphic::Awake() {
-  rect_ = Owner().GetComponent<RectTransform>();
-  if (!rect_) rect_ = &Owner().AddComponent<RectTransform>();
+  GetRectTransform();
 }
 
 const Texture* Graphic::MainTexture(const UiBuildContext&) const { return nullptr; }
 
 const UiMesh& Graphic::Mesh(const UiBuildContext& context) {
-  const Engine::Rect rect = rect_->GetRect();
+  const Engine::Rect rect = GetRectTransform().GetRect();
   if (dirty_ || !(rect == builtFor_) || LookChanged(context)) {
     mesh_.Clear();
     PopulateMesh(mesh_, rect, context);

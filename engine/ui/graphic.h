@@ -5,6 +5,7 @@
 
 #include "engine/math/color.h"
 #include "engine/runtime/component.h"
+#include "engine/runtime/ref.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_mesh.h"
 
@@ -32,7 +33,7 @@ class Graphic : public Component {
   // Asks for the mesh to be built again before the next draw.
   void SetVerticesDirty() { dirty_ = true; }
   // The graphic's rectangle (added with the graphic when the object has none).
-  RectTransform& GetRectTransform() const { return *rect_; }
+  RectTransform& GetRectTransform() const;
 
   // The mesh for this frame, built when asked for, when the rectangle changed, or when the
   // subclass says its look changed.
@@ -51,7 +52,7 @@ class Graphic : public Component {
   virtual bool LookChanged(const UiBuildContext&) { return false; }
 
  private:
-  RectTransform* rect_ = nullptr;
+  mutable Ref<RectTransform> rect_;  // found (or added) on first need, also before the component wakes
   UiMesh mesh_;
   Engine::Rect builtFor_{};
   bool dirty_ = true;

@@ -59,4 +59,9 @@ void RectTransform::Apply() {
   applied_ = at;
 }
 
+RectTransform& RectTransformOf(GameObject& object) {
+  if (RectTransform* rect = object.GetComponent<RectTransform>()) return *rect;
+  return object.AddComponent<RectTransform>();
+}
+
 }  // namespace Ombrel::Engine

@@ -68,4 +68,7 @@ class RectTransform : public Component {
   mutable Ref<RectTransform> parentRect_;
 };
 
+// The object's rectangle, added when it has none: what every UI component stands on.
+RectTransform& RectTransformOf(GameObject& object);
+
 }  // namespace Ombrel::Engine

@@ -10,10 +10,7 @@
 namespace Ombrel::Engine {
 
 void ScrollView::Awake() {
-  if (!Viewport) {
-    Viewport = Owner().GetComponent<RectTransform>();
-    if (!Viewport) Viewport = &Owner().AddComponent<RectTransform>();
-  }
+  if (!Viewport) Viewport = &RectTransformOf(Owner());
   if (!Viewport->Owner().GetComponent<RectMask>()) Viewport->Owner().AddComponent<RectMask>();
   Place();
 }

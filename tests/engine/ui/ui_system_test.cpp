@@ -123,6 +123,21 @@ TEST_F(UiSystemTest, MapsScreenAndWorldPointsIntoRectangles) {
   EXPECT_FALSE(ScreenPointToLocalPointInRectangle(rect, {500, 900})) << "a rectangle scaled to nothing";
 }
 
+TEST_F(UiSystemTest, ABuilderMayPlaceGraphicsBeforeTheyWake) {
+  GameObject* badge = nullptr;
+  {
+    World::BuildScope scope(world);  // as a scene builder runs: nothing wakes until the scope ends
+    badge = &root->CreateChild("Badge");
+    Graphic& block = badge->AddComponent<Block>();
+    block.GetRectTransform().SetAnchors({1, 0}, {1, 0});
+    block.GetRectTransform().SetSizeDelta({50, 50});
+    block.GetRectTransform().SetAnchoredPosition({-25, 25});
+  }
+  Frame();
+  EXPECT_EQ(badge->GetComponents<RectTransform>().size(), 1u);
+  EXPECT_EQ(canvas->System()->Raycast({1070, 10}), badge);
+}
+
 TEST_F(UiSystemTest, DirectTransformMovesStickThroughLayout) {
   GameObject& mote = Element("Mote", *root, Centred({0, 0}, {40, 40}));
   auto& rect = *mote.GetComponent<RectTransform>();
