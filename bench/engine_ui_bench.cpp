@@ -55,7 +55,7 @@ class Panel : public Graphic {
 void BM_UiFrame(benchmark::State& state) {
   World world;
   GameObject& root = world.CreateObject("Canvas");
-  root.AddComponent<Canvas>().System()->SetScreenSize(Vector2{1080, 2400});
+  root.AddComponent<Canvas>().System().SetScreenSize(Vector2{1080, 2400});
   const int rows = static_cast<int>(state.range(0));
   for (int i = 0; i < rows; ++i) {
     GameObject& row = root.CreateChild("Row");

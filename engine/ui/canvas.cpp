@@ -12,27 +12,27 @@ RectTransform& Canvas::GetRectTransform() const {
   return *rect_;
 }
 
+UiSystem& Canvas::System() const { return UiSystem::Of(GetWorld()); }
+
 void Canvas::Awake() {
   GetRectTransform();
 }
 
 void Canvas::OnEnable() {
-  system_ = &UiSystem::Of(GetWorld());
-  system_->AddCanvas(*this);
-  Fit(system_->ScreenSize());
+  System().AddCanvas(*this);
+  Fit(System().ScreenSize());
 }
 
 void Canvas::OnDisable() {
-  if (system_) system_->RemoveCanvas(*this);
-  system_ = nullptr;
+  System().RemoveCanvas(*this);
 }
 
 void Canvas::OnApplicationPause(bool paused) {
-  if (paused && system_) system_->CancelPointer();
+  if (paused) System().CancelPointer();
 }
 
 void Canvas::OnApplicationFocus(bool focused) {
-  if (!focused && system_) system_->CancelPointer();
+  if (!focused) System().CancelPointer();
 }
 
 void Canvas::Fit(Vector2 screenSize) {

@@ -29,8 +29,8 @@ class Canvas : public Component {
   RectTransform& GetRectTransform() const;
   // Sizes the canvas's rectangle to the screen: done by the UI system every frame before layout.
   void Fit(Vector2 screenSize);
-  // The UI system the canvas belongs to while enabled.
-  UiSystem* System() const { return system_; }
+  // The world's UI system, which draws the canvas while it is enabled.
+  UiSystem& System() const;
 
  protected:
   void Awake() override;
@@ -42,7 +42,6 @@ class Canvas : public Component {
 
  private:
   mutable Ref<RectTransform> rect_;  // found (or added) on first need, also before the component wakes
-  UiSystem* system_ = nullptr;
   Vector2 screen_{};
 };
 

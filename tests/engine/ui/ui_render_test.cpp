@@ -32,8 +32,8 @@ class UiFrameTest : public ::testing::Test {
     root = &world.CreateObject("Canvas");
     canvas = &root->AddComponent<Canvas>();
     canvas->Scaler = {{1080, 1920}, 0.5f};
-    canvas->System()->SetScreenSize(Vector2{kWidth, kHeight});
-    canvas->System()->SetTargetFramebuffer(target.Framebuffer());
+    canvas->System().SetScreenSize(Vector2{kWidth, kHeight});
+    canvas->System().SetTargetFramebuffer(target.Framebuffer());
   }
 
   GameObject& Element(const std::string& name, GameObject& parent, RectLayout layout) {
@@ -81,7 +81,7 @@ TEST_F(UiFrameTest, LabelDrawsEveryGlyphSharpAndInItsColour) {
   const Image image = Draw("label");
 
   // Every inked glyph shows: its quad holds pixels close to the text's colour.
-  const UiDrawList& list = canvas->System()->DrawList();
+  const UiDrawList& list = canvas->System().DrawList();
   ASSERT_EQ(list.Size(), 1u);
   const UiMesh& mesh = list.begin()->Mesh;
   ASSERT_EQ(mesh.Vertices.size() % 4, 0u);

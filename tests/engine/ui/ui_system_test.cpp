@@ -50,7 +50,7 @@ class UiSystemTest : public ::testing::Test {
     root = &world.CreateObject("Canvas");
     canvas = &root->AddComponent<Canvas>();
     canvas->Scaler = {{1080, 1920}, 0.5f};
-    canvas->System()->SetScreenSize(Vector2{1080, 1920});
+    canvas->System().SetScreenSize(Vector2{1080, 1920});
   }
 
   // A child rectangle placed by anchors, pivot, position and size; with a block when `drawn`.
@@ -86,12 +86,12 @@ TEST_F(UiSystemTest, LaysOutToTheScreenAndFollowsARotation) {
   EXPECT_EQ(at(corner), (Vector2{1056, 1894}));
   EXPECT_EQ(at(inner), (Vector2{1056 - 40 + 10, 1894 - 40}));
 
-  canvas->System()->SetScreenSize(Vector2{1920, 1080});  // turned to landscape: the scale stays 1
+  canvas->System().SetScreenSize(Vector2{1920, 1080});  // turned to landscape: the scale stays 1
   Frame();
   EXPECT_EQ(at(corner), (Vector2{1896, 1054}));
   EXPECT_EQ(at(inner), (Vector2{1896 - 30, 1054 - 40}));
 
-  canvas->System()->SetScreenSize(Vector2{540, 960});  // a smaller phone: everything halves
+  canvas->System().SetScreenSize(Vector2{540, 960});  // a smaller phone: everything halves
   Frame();
   EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 0.5f);
   EXPECT_EQ(at(corner), (Vector2{528, 947}));
@@ -100,7 +100,7 @@ TEST_F(UiSystemTest, LaysOutToTheScreenAndFollowsARotation) {
 TEST_F(UiSystemTest, MapsScreenAndWorldPointsIntoRectangles) {
   GameObject& corner = Element("Corner", *root, {{1, 1}, {1, 1}, {1, 1}, {-24, -26}, {80, 80}});
   GameObject& inner = Element("Inner", corner, Centred({10, 0}, {20, 20}));
-  canvas->System()->SetScreenSize(Vector2{540, 960});  // half the reference: 0.5 px per unit
+  canvas->System().SetScreenSize(Vector2{540, 960});  // half the reference: 0.5 px per unit
   Frame();
   const RectTransform& rect = *corner.GetComponent<RectTransform>();
   const auto local = ScreenPointToLocalPointInRectangle(rect, {528 - 20, 947 - 10});
@@ -135,7 +135,7 @@ TEST_F(UiSystemTest, ABuilderMayPlaceGraphicsBeforeTheyWake) {
   }
   Frame();
   EXPECT_EQ(badge->GetComponents<RectTransform>().size(), 1u);
-  EXPECT_EQ(canvas->System()->Raycast({1070, 10}), badge);
+  EXPECT_EQ(canvas->System().Raycast({1070, 10}), badge);
 }
 
 TEST_F(UiSystemTest, DirectTransformMovesStickThroughLayout) {
@@ -240,7 +240,7 @@ TEST_F(UiSystemTest, AGroupThatBlocksStopsClicksUntilItLetsTouchesThrough) {
   button.GetComponent<Block>()->SetEnabled(false);
   Frame();
   EXPECT_FALSE(world.GetInput().IsPointerOverUi()) << "nor is a disabled one";
-  EXPECT_EQ(canvas->System()->DrawList().Size(), 0u) << "and it is not drawn";
+  EXPECT_EQ(canvas->System().DrawList().Size(), 0u) << "and it is not drawn";
 }
 
 TEST_F(UiSystemTest, TopmostElementTakesThePressAndLaterCanvasesLieOnTop) {
@@ -281,7 +281,7 @@ TEST_F(UiSystemTest, ChildOrderDecidesWhatLiesOnTop) {
   Frame();
   Tap({540, 960});
   EXPECT_EQ(Log().front(), "down mote");
-  const UiMesh& drawn = canvas->System()->DrawList().begin()->Mesh;
+  const UiMesh& drawn = canvas->System().DrawList().begin()->Mesh;
   EXPECT_EQ(drawn.Vertices.front().Colour, (Color{1, 0, 0, 1})) << "the trail is drawn first";
 
   mote.SetSiblingIndex(-5);
@@ -323,9 +323,9 @@ TEST_F(UiSystemTest, ScrollViewDragsClipsAndStepsWithTheWheel) {
   // Content outside the viewport is clipped from drawing and from touches.
   scroll.SetVerticalNormalizedPosition(1);
   Frame();
-  EXPECT_TRUE(canvas->System()->Raycast({540, 1100}));
-  EXPECT_EQ(canvas->System()->Raycast({540, 1150}), &view) << "the row at 1160..1260 is cut at the viewport's top";
-  for (const UiDrawCall& call : canvas->System()->DrawList()) {
+  EXPECT_TRUE(canvas->System().Raycast({540, 1100}));
+  EXPECT_EQ(canvas->System().Raycast({540, 1150}), &view) << "the row at 1160..1260 is cut at the viewport's top";
+  for (const UiDrawCall& call : canvas->System().DrawList()) {
     for (const UiVertex& v : call.Mesh.Vertices) EXPECT_LE(v.Position.y, 1160.001f);
   }
 
@@ -348,8 +348,8 @@ TEST_F(UiSystemTest, LabelsBuildGlyphQuadsInTheirColours) {
   label.FontSize = 48;
   label.Colour = {0, 0, 1, 1};
   Frame();
-  ASSERT_EQ(canvas->System()->DrawList().Size(), 1u);
-  const UiMesh& mesh = canvas->System()->DrawList().begin()->Mesh;
+  ASSERT_EQ(canvas->System().DrawList().Size(), 1u);
+  const UiMesh& mesh = canvas->System().DrawList().begin()->Mesh;
   ASSERT_EQ(mesh.Vertices.size(), 7u * 4) << "one quad per inked glyph";
   EXPECT_EQ(mesh.Vertices[0].Colour, (Color{0, 0, 1, 1}));
   EXPECT_EQ(mesh.Vertices.back().Colour, (Color{1, 0, 0, 1}));
@@ -357,7 +357,7 @@ TEST_F(UiSystemTest, LabelsBuildGlyphQuadsInTheirColours) {
     EXPECT_GE(v.Position.x, 240);
     EXPECT_LE(v.Position.y, 1060);
   }
-  EXPECT_EQ(canvas->System()->Raycast({300, 1000}), nullptr) << "labels take no touches by default";
+  EXPECT_EQ(canvas->System().Raycast({300, 1000}), nullptr) << "labels take no touches by default";
 }
 
 // A custom-mesh graphic that counts its builds: a ribbon whose points the owner sets.
@@ -389,11 +389,11 @@ TEST_F(UiSystemTest, CustomMeshesRebuildOnlyWhenAskedOrResized) {
   ribbon.SetVerticesDirty();
   Frame();
   EXPECT_EQ(ribbon.Builds, 2);
-  ASSERT_EQ(canvas->System()->DrawList().Size(), 1u);
-  EXPECT_EQ(canvas->System()->DrawList().begin()->Mesh.Indices.size(), 6u);
-  EXPECT_EQ(canvas->System()->DrawList().begin()->Mesh.Vertices[0].Position, (Vector2{540, 960}))
+  ASSERT_EQ(canvas->System().DrawList().Size(), 1u);
+  EXPECT_EQ(canvas->System().DrawList().begin()->Mesh.Indices.size(), 6u);
+  EXPECT_EQ(canvas->System().DrawList().begin()->Mesh.Vertices[0].Position, (Vector2{540, 960}))
       << "drawn in its rectangle's space";
-  canvas->System()->SetScreenSize(Vector2{1920, 1080});
+  canvas->System().SetScreenSize(Vector2{1920, 1080});
   Frame();
   EXPECT_EQ(ribbon.Builds, 3) << "its rectangle changed";
 }
