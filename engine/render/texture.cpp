@@ -66,8 +66,11 @@ void Texture::Allocate(int width, int height, const Image* pixels) const {
     pending_ = pixels != nullptr ? *pixels : Image{};
     return;
   }
-  const bool sameStorage = texture_ && texture_.Id() != 0 && pixels != nullptr && !pending_;
-  if (!texture_) texture_ = MakeGlTexture();
+  if (!texture_) {
+    texture_ = MakeGlTexture();
+    storedWidth_ = storedHeight_ = 0;
+  }
+  const bool sameStorage = pixels != nullptr && storedWidth_ == width && storedHeight_ == height;
   Gl::BindTexture(GL_TEXTURE_2D, texture_.Id());
   Gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const std::vector<std::uint8_t> rows = pixels != nullptr ? BottomUp(*pixels) : std::vector<std::uint8_t>{};
@@ -76,6 +79,8 @@ void Texture::Allocate(int width, int height, const Image* pixels) const {
     Gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, data);
   } else {
     Gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    storedWidth_ = width;
+    storedHeight_ = height;
   }
   const GLint wrap = wrap_ == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -98,8 +103,6 @@ void Texture::SetFilter(FilterMode filter) {
 
 void Texture::Upload(const Image& image) {
   if (image.Empty()) throw std::invalid_argument("texture from an empty image");
-  const bool sameSize = image.Width == width_ && image.Height == height_;
-  if (!sameSize) texture_.Reset();  // new storage
   width_ = image.Width;
   height_ = image.Height;
   Allocate(width_, height_, &image);
@@ -108,7 +111,6 @@ void Texture::Upload(const Image& image) {
 void Texture::Resize(int width, int height) {
   if (width <= 0 || height <= 0) throw std::invalid_argument("texture size must be positive");
   if (width == width_ && height == height_ && (texture_ || pending_)) return;
-  texture_.Reset();
   width_ = width;
   height_ = height;
   Allocate(width, height, nullptr);

@@ -41,7 +41,8 @@ class Texture {
   FilterMode Filter() const { return filter_; }
   void SetFilter(FilterMode filter);
 
-  // Replaces the pixels; a new size reallocates. Rows are top-down as in every Image.
+  // Replaces the pixels; a new size reallocates in the same GL texture, so framebuffers and
+  // materials that hold it keep it. Rows are top-down as in every Image.
   void Upload(const Image& image);
   // Reallocates to a new size, contents undefined (render targets).
   void Resize(int width, int height);
@@ -57,6 +58,8 @@ class Texture {
   void ApplyFilter() const;
 
   mutable GlTexture texture_;
+  mutable int storedWidth_ = 0;  // the size of the GPU storage
+  mutable int storedHeight_ = 0;
   mutable std::optional<Image> pending_;  // pixels waiting for a context (empty Image: storage only)
   int width_ = 0;
   int height_ = 0;

@@ -68,3 +68,25 @@ TEST(RenderTargetTest, ResizeReleaseAndCreateKeepTheTextureObject) {
 
 }  // namespace
 }  // namespace Ombrel::Engine
+
+namespace Ombrel::Engine {
+namespace {
+
+using namespace Testing;
+
+TEST(TextureTest, UploadOfAnotherSizeKeepsTheGlTextureAndDrawsTheNewPixels) {
+  SharedGl();
+  auto texture = Texture::FromImage(Image::Filled(4, 4, Red));
+  const GLuint id = texture->Id();
+  texture->Upload(Image::Filled(8, 2, Blue));
+  EXPECT_EQ(texture->Id(), id);
+  EXPECT_EQ(texture->Width(), 8);
+  EXPECT_EQ(texture->Height(), 2);
+  TestFrame frame(16, 16, 8);
+  frame.Sprite(Sprite::Whole(texture, 8), {0, 0}, {1, 1, 1, 1});
+  ExpectPixels(frame, frame.Draw(), {{{0, 0}, Blue}, {{0, 0.4f}, Black}});
+  EXPECT_THROW(texture->Upload(Image{}), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace Ombrel::Engine
