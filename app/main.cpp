@@ -1,6 +1,8 @@
 // Ombrel: makes the engine, registers the scenes, runs the title.
 
 #include "engine/app/application.h"
+#include "game/flow/run_start.h"
+#include "game/flow/stage_debug.h"
 
 int main(int argc, char** argv) {
   using namespace Ombrel::Engine;
@@ -13,6 +15,8 @@ int main(int argc, char** argv) {
   return Application::Main(
       argc, argv, std::move(config),
       [](Application& app) {
+        Ombrel::Game::RunStart::Install(app.GetWorld());
+        Ombrel::Game::StageDebug::Install(app.GetWorld());
         // The title is empty until its screen is built.
         app.GetWorld().RegisterScene("Title", [](World&) {});
       },

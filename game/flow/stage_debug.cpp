@@ -1,0 +1,62 @@
+#include "game/flow/stage_debug.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "engine/runtime/log.h"
+#include "engine/runtime/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+
+namespace Ombrel::Game {
+
+bool StageDebug::Allowed() {
+    const Engine::World* world = Engine::World::Current();
+    return world && (world->Build().IsDevelopmentHost() || world->Build().IsDevelopmentBuild());
+}
+
+int StageDebug::Wanted() {
+    if (!Allowed()) return 1;
+    return std::clamp(Engine::World::Current()->Prefs().GetInt(PrefKey, 1), 1, 5);
+}
+
+void StageDebug::Set(int stage) {
+    if (Engine::World* world = Engine::World::Current()) world->Prefs().SetInt(PrefKey, std::clamp(stage, 1, 5));
+}
+
+void StageDebug::Next() {
+    const int wanted = Wanted();
+    Set(wanted == 5 ? 1 : wanted + 1);
+    Show();
+}
+
+void StageDebug::Show() {
+    if (Label) Label->Text = "STAGE " + std::to_string(Wanted());
+}
+
+void StageDebug::Awake() {
+    if (!Allowed()) {
+        Owner().SetActive(false);
+        return;
+    }
+    if (auto* button = GetComponent<Engine::Button>()) button->OnClick.Add([this] { Next(); });
+    Show();
+}
+
+void StageDebug::Install(Engine::World& world) {
+    world.AddStartHook([&world] {
+        const auto given = world.Setting(SettingName);
+        if (!given || !Allowed()) return;
+        int stage = 0;
+        const char* end = given->data() + given->size();
+        const auto [at, error] = std::from_chars(given->data(), end, stage);
+        if (error != std::errc() || at != end) {
+            Engine::Log::Warning("[Ombrel] The stage to start from is not a number: " + *given);
+            return;
+        }
+        Set(stage);
+    });
+}
+
+}  // namespace Ombrel::Game

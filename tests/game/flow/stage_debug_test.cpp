@@ -1,0 +1,138 @@
+#include "game/flow/stage_debug.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/runtime/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "game/flow/scene_button.h"
+#include "tests/engine/runtime/log_capture.h"
+
+namespace Ombrel::Game {
+namespace {
+
+using Engine::World;
+
+void AsRelease(World& world) {
+    world.Build().SetDevelopmentHost(false);
+    world.Build().SetDevelopmentBuild(false);
+}
+
+struct Picker {
+    StageDebug& Debug;
+    Engine::Button& Button;
+    Engine::Label& Label;
+};
+
+Picker MakePicker(World& world) {
+    World::BuildScope scope(world);
+    Engine::GameObject& object = world.CreateObject("Stage");
+    auto& button = object.AddComponent<Engine::Button>();
+    auto& label = object.CreateChild("Label").AddComponent<Engine::Label>();
+    auto& debug = object.AddComponent<StageDebug>();
+    debug.Label = &label;
+    return {debug, button, label};
+}
+
+TEST(StageDebug, WantedIsTheStoredStageClampedOnlyWhereAllowed) {
+    struct Case {
+        bool Host;
+        bool DevBuild;
+        int Stored;
+        int Want;
+    };
+    for (const Case c : {Case{true, false, 4, 4}, Case{false, true, 4, 4}, Case{true, true, 9, 5},
+                         Case{true, true, 0, 1}, Case{false, false, 4, 1}}) {
+        World world;
+        world.Build().SetDevelopmentHost(c.Host);
+        world.Build().SetDevelopmentBuild(c.DevBuild);
+        world.Prefs().SetInt(StageDebug::PrefKey, c.Stored);
+        EXPECT_EQ(StageDebug::Allowed(), c.Host || c.DevBuild);
+        EXPECT_EQ(StageDebug::Wanted(), c.Want) << c.Host << c.DevBuild << c.Stored;
+    }
+    World world;
+    EXPECT_EQ(StageDebug::Wanted(), 1) << "nothing stored";
+    StageDebug::Set(12);
+    EXPECT_EQ(world.Prefs().GetInt(StageDebug::PrefKey), 5);
+}
+
+TEST(StageDebug, TheButtonStepsThroughTheStagesAndWrapsToOne) {
+    World world;
+    world.Prefs().SetInt(StageDebug::PrefKey, 4);
+    Picker picker = MakePicker(world);
+    EXPECT_EQ(picker.Label.Text, "STAGE 4");
+    picker.Button.OnClick.Raise();
+    EXPECT_EQ(picker.Label.Text, "STAGE 5");
+    picker.Button.OnClick.Raise();
+    EXPECT_EQ(world.Prefs().GetInt(StageDebug::PrefKey), 1);
+    EXPECT_EQ(picker.Label.Text, "STAGE 1");
+    EXPECT_TRUE(picker.Debug.Owner().ActiveSelf());
+}
+
+TEST(StageDebug, InAReleaseBuildThePickerSwitchesItselfOff) {
+    World world;
+    AsRelease(world);
+    world.Prefs().SetInt(StageDebug::PrefKey, 3);
+    Picker picker = MakePicker(world);
+    EXPECT_FALSE(picker.Debug.Owner().ActiveSelf());
+    EXPECT_EQ(picker.Label.Text, "");
+    EXPECT_EQ(StageDebug::Wanted(), 1);
+}
+
+TEST(StageDebug, APickerWithoutButtonStillShowsItsStage) {
+    World world;
+    world.Prefs().SetInt(StageDebug::PrefKey, 2);
+    Engine::Label* label = nullptr;
+    {
+        World::BuildScope scope(world);
+        Engine::GameObject& object = world.CreateObject("Stage");
+        label = &object.AddComponent<Engine::Label>();
+        object.AddComponent<StageDebug>().Label = label;
+    }
+    EXPECT_EQ(label->Text, "STAGE 2");
+}
+
+TEST(StageDebug, TheLaunchSettingPicksTheStageWhenPlayStarts) {
+    struct Case {
+        const char* Given;
+        bool Release;
+        int Want;
+        bool Warns;
+    };
+    for (const Case c : {Case{"3", false, 3, false}, Case{"8", false, 5, false}, Case{"two", false, 2, true},
+                         Case{"3x", false, 2, true}, Case{"4", true, 2, false}}) {
+        Engine::Testing::LogCapture log;
+        World world;
+        if (c.Release) AsRelease(world);
+        world.Prefs().SetInt(StageDebug::PrefKey, 2);
+        world.SetSetting(std::string(StageDebug::SettingName), c.Given);
+        StageDebug::Install(world);
+        world.RunStartHooks();
+        EXPECT_EQ(world.Prefs().GetInt(StageDebug::PrefKey), c.Want) << c.Given;
+        EXPECT_EQ(!log.Lines().empty(), c.Warns) << c.Given;
+    }
+}
+
+TEST(SceneButton, AClickLoadsItsScene) {
+    World world;
+    std::string built;
+    world.RegisterScene("Title", [&](World&) { built = "Title"; });
+    world.RegisterScene("Board", [&](World&) { built = "Board"; });
+    Engine::GameObject& object = world.CreateObject("Play");
+    world.KeepAcrossLoads(object);
+    auto& button = object.AddComponent<Engine::Button>();
+    auto& scene = object.AddComponent<SceneButton>();
+    EXPECT_EQ(scene.Scene, "Title");
+    scene.Scene = "Board";
+    button.OnClick.Raise();
+    world.Step(1.0 / 60);
+    EXPECT_EQ(built, "Board");
+    EXPECT_EQ(world.ActiveScene(), "Board");
+
+    // Without a button there is nothing to click, and nothing breaks.
+    world.CreateObject("Bare").AddComponent<SceneButton>();
+    world.Step(1.0 / 60);
+}
+
+}  // namespace
+}  // namespace Ombrel::Game
