@@ -1,10 +1,6 @@
 #include "engine/video/video_decoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswscale/swscale.h>
-}
+#include "engine/video/av_handles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,28 +17,6 @@ namespace {
 // Frames decoded ahead of the clock: enough to ride out a slow decode, few enough to stay small.
 constexpr std::size_t Ahead = 3;
 constexpr std::uint64_t NoGeneration = std::numeric_limits<std::uint64_t>::max();
-
-struct InputCloser {
-    void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
-};
-struct CodecCloser {
-    void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
-};
-struct FrameCloser {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketCloser {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct ScaleCloser {
-    void operator()(SwsContext* scale) const { sws_freeContext(scale); }
-};
-
-std::string ErrorText(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
 
 }  // namespace
 
@@ -85,11 +59,11 @@ struct VideoDecoder::Worker {
     int Width = 0, Height = 0;
 
     // The worker's own state.
-    std::unique_ptr<AVFormatContext, InputCloser> Format;
-    std::unique_ptr<AVCodecContext, CodecCloser> Codec;
-    std::unique_ptr<AVFrame, FrameCloser> Decoded;
-    std::unique_ptr<AVPacket, PacketCloser> Packet;
-    std::unique_ptr<SwsContext, ScaleCloser> Scale;
+    Av::InputPtr Format;
+    Av::CodecPtr Codec;
+    Av::FramePtr Decoded;
+    Av::PacketPtr Packet;
+    Av::ScalePtr Scale;
     AVStream* Stream = nullptr;
     bool Draining = false;
 
@@ -131,7 +105,7 @@ struct VideoDecoder::Worker {
                 discardBefore = 0;
                 continue;
             }
-            if (got < 0) return GiveUp("cannot decode " + Path + ": " + ErrorText(got));
+            if (got < 0) return GiveUp("cannot decode " + Path + ": " + Av::ErrorText(got));
             // Timestamps in WebM are whole milliseconds: time pictures by their number instead, so that
             // frame k is due at exactly k / rate.
             const std::int64_t index = std::llround(PictureTime() * Rate);
@@ -144,10 +118,10 @@ struct VideoDecoder::Worker {
     std::string Open() {
         AVFormatContext* format = nullptr;
         if (const int r = avformat_open_input(&format, Path.c_str(), nullptr, nullptr); r < 0)
-            return "cannot open " + Path + ": " + ErrorText(r);
+            return "cannot open " + Path + ": " + Av::ErrorText(r);
         Format.reset(format);
         if (const int r = avformat_find_stream_info(Format.get(), nullptr); r < 0)
-            return "cannot read " + Path + ": " + ErrorText(r);
+            return "cannot read " + Path + ": " + Av::ErrorText(r);
         const int index = av_find_best_stream(Format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
         if (index < 0) return Path + " has no video";
         Stream = Format->streams[index];
@@ -155,10 +129,10 @@ struct VideoDecoder::Worker {
         if (!codec) return "no decoder for " + Path;
         Codec.reset(avcodec_alloc_context3(codec));
         if (const int r = avcodec_parameters_to_context(Codec.get(), Stream->codecpar); r < 0)
-            return "cannot read " + Path + ": " + ErrorText(r);
+            return "cannot read " + Path + ": " + Av::ErrorText(r);
         Codec->thread_count = 1;
         if (const int r = avcodec_open2(Codec.get(), codec, nullptr); r < 0)
-            return "cannot decode " + Path + ": " + ErrorText(r);
+            return "cannot decode " + Path + ": " + Av::ErrorText(r);
         if (Codec->width <= 0 || Codec->height <= 0) return Path + " has no picture size";
         Decoded.reset(av_frame_alloc());
         Packet.reset(av_packet_alloc());
@@ -190,7 +164,7 @@ struct VideoDecoder::Worker {
         const auto target = static_cast<std::int64_t>(seconds / av_q2d(Stream->time_base));
         const std::int64_t start = Stream->start_time == AV_NOPTS_VALUE ? 0 : Stream->start_time;
         if (const int r = av_seek_frame(Format.get(), Stream->index, start + target, AVSEEK_FLAG_BACKWARD); r < 0)
-            return "cannot seek in " + Path + ": " + ErrorText(r);
+            return "cannot seek in " + Path + ": " + Av::ErrorText(r);
         avcodec_flush_buffers(Codec.get());
         Draining = false;
         return {};

@@ -1,10 +1,9 @@
 #include "tools/bake/webm_writer.h"
 
+#include "engine/video/av_handles.h"
+
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/opt.h>
-#include <libswscale/swscale.h>
 }
 
 #include <stdexcept>
@@ -14,30 +13,9 @@ namespace Ombrel::Bake {
 
 namespace {
 
-struct FormatCloser {
-    void operator()(AVFormatContext* format) const {
-        if (format->pb) avio_closep(&format->pb);
-        avformat_free_context(format);
-    }
-};
-struct CodecCloser {
-    void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
-};
-struct FrameCloser {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketCloser {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct ScaleCloser {
-    void operator()(SwsContext* scale) const { sws_freeContext(scale); }
-};
-
 void Check(int result, const std::string& what) {
     if (result >= 0) return;
-    char message[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(result, message, sizeof message);
-    throw std::runtime_error(what + ": " + message);
+    throw std::runtime_error(what + ": " + Engine::Av::ErrorText(result));
 }
 
 }  // namespace
@@ -45,11 +23,11 @@ void Check(int result, const std::string& what) {
 struct WebmWriter::State {
     std::filesystem::path Path;
     int Width, Height;
-    std::unique_ptr<AVFormatContext, FormatCloser> Format;
-    std::unique_ptr<AVCodecContext, CodecCloser> Codec;
-    std::unique_ptr<AVFrame, FrameCloser> Picture;
-    std::unique_ptr<AVPacket, PacketCloser> Packet;
-    std::unique_ptr<SwsContext, ScaleCloser> Scale;
+    Engine::Av::OutputPtr Format;
+    Engine::Av::CodecPtr Codec;
+    Engine::Av::FramePtr Picture;
+    Engine::Av::PacketPtr Packet;
+    Engine::Av::ScalePtr Scale;
     AVStream* Stream = nullptr;
     std::int64_t Next = 0;
     bool Finished = false;
