@@ -1,0 +1,61 @@
+#pragma once
+// The stone art: per stone type an accent colour and, per special tier, a face and a glow sprite.
+// Its accents also tint the effects, motes and callouts that stand for a stone type.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/stone_type.h"
+#include "engine/math/color.h"
+#include "engine/render/sprite.h"
+
+namespace Ombrel::Game {
+
+using SpriteRef = std::shared_ptr<const Engine::Sprite>;
+
+class StoneArt {
+  public:
+    SpriteRef Normal;     // the stone's face
+    SpriteRef Highlight;  // the glow drawn over it
+};
+
+class StoneClassArt {
+  public:
+    static constexpr int TierSlots = 5;
+
+    Core::StoneType Type = Core::StoneType::Attack;
+    Engine::Color Accent = Engine::Color::White();
+    // Index = special tier: 0 a plain stone, 1 to 4 specials.
+    std::vector<StoneArt> Tiers = std::vector<StoneArt>(TierSlots);
+
+    // The art for a tier, clamped into the slots; a slot without a face falls back to slot 0
+    // (which may itself be bare). None without slots.
+    const StoneArt* Tier(int tier) const;
+};
+
+class StoneCatalog {
+  public:
+    // An empty slot is std::nullopt.
+    using Classes_t = std::vector<std::optional<StoneClassArt>>;
+
+    const Classes_t& Classes() const { return _classes; }
+    void SetClasses(Classes_t classes) { _classes = std::move(classes); }
+
+    // The first entry for the type; none when the type is missing.
+    const StoneClassArt* For(Core::StoneType type) const;
+    SpriteRef Normal(Core::StoneType type, int tier) const;
+    SpriteRef Highlight(Core::StoneType type, int tier) const;
+    // White for a type the catalogue lacks.
+    Engine::Color Accent(Core::StoneType type) const;
+
+  private:
+    Classes_t _classes = Classes_t(Core::StoneTypes::Count);
+};
+
+// The accent of a type in a catalogue that may be missing: white without one.
+inline Engine::Color AccentOf(const StoneCatalog* catalog, Core::StoneType type) {
+    return catalog ? catalog->Accent(type) : Engine::Color::White();
+}
+
+}  // namespace Ombrel::Game

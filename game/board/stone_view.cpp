@@ -1,0 +1,240 @@
+#include "game/board/stone_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/runtime/game_object.h"
+#include "engine/runtime/world.h"
+
+namespace Ombrel::Game {
+
+namespace {
+
+// Shared by every stone view: set once when the board starts.
+struct SharedStoneArt {
+    SpriteRef Aura;
+    SpriteRef Ring;
+    std::shared_ptr<Engine::Shader> FaceShader;
+    std::shared_ptr<Engine::Material> FaceMaterial;
+};
+
+SharedStoneArt& Shared() {
+    static SharedStoneArt art;
+    return art;
+}
+
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+// The sprite's height in world units, never zero; 1 without a sprite.
+float HeightOf(const Engine::SpriteRenderer& renderer) {
+    const SpriteRef& sprite = renderer.Sprite();
+    return sprite ? std::max(sprite->Size().y, 0.0001f) : 1.0f;
+}
+
+void SetUniformScale(Engine::GameObject& object, float scale) {
+    object.GetTransform().SetLocalScale({scale, scale});
+}
+
+void SetAlphaOf(Engine::SpriteRenderer& renderer, float alpha) {
+    renderer.SetColor(renderer.Color().WithAlpha(alpha));
+}
+
+}  // namespace
+
+StoneView& StoneView::Create(Engine::GameObject& parent, int sortingOrder) {
+    Engine::GameObject& stone = parent.CreateChild("Stone");
+    auto& view = stone.AddComponent<StoneView>();
+    view._order = sortingOrder;
+    view._pivot = &stone.CreateChild("Pivot");
+    view._base = &NewRenderer(*view._pivot, "Base", sortingOrder);
+    view._glow = &NewRenderer(*view._pivot, "Glow", sortingOrder + 1);
+    view._phase = 0;
+    return view;
+}
+
+Engine::SpriteRenderer& StoneView::NewRenderer(Engine::GameObject& parent, const char* name, int order) {
+    auto& renderer = parent.CreateChild(name).AddComponent<Engine::SpriteRenderer>();
+    renderer.SetSortingOrder(order);
+    return renderer;
+}
+
+void StoneView::SetChargeArt(SpriteRef aura, SpriteRef ring) {
+    Shared().Aura = std::move(aura);
+    Shared().Ring = std::move(ring);
+}
+
+void StoneView::SetFaceShader(std::shared_ptr<Engine::Shader> shader) {
+    Shared().FaceShader = std::move(shader);
+    Shared().FaceMaterial.reset();
+}
+
+int StoneView::SaturationId() {
+    static const int id = Engine::Shader::PropertyToId("_Saturation");
+    return id;
+}
+
+std::shared_ptr<Engine::Material> StoneView::FaceMaterial() {
+    SharedStoneArt& shared = Shared();
+    if (!shared.FaceMaterial && shared.FaceShader) {
+        shared.FaceMaterial = std::make_shared<Engine::Material>(shared.FaceShader, "Stone Face");
+    }
+    return shared.FaceMaterial;
+}
+
+void StoneView::SetStone(const StoneCatalog* catalog, Core::StoneType type, int tier) {
+    _accent = AccentOf(catalog, type);
+    _type = type;
+    _tier = tier;
+    SpriteRef face = catalog ? catalog->Normal(type, tier) : nullptr;
+    SpriteRef glow = catalog ? catalog->Highlight(type, tier) : nullptr;
+    _glow->SetSprite(glow ? glow : face);
+    _base->SetSprite(std::move(face));
+}
+
+void StoneView::SetBreath(float phase, float period, float low, float high, float scale) {
+    _phase = phase;
+    _period = std::max(period, 0.05f);
+    _breathLow = low;
+    _breathHigh = high;
+    _breathScale = scale;
+}
+
+void StoneView::SetHardScale(float scale) { SetUniformScale(Owner(), scale); }
+
+void StoneView::SetVisible(bool visible) {
+    _base->SetEnabled(visible);
+    _glow->SetEnabled(visible);
+}
+
+void StoneView::SetAlpha(float alpha) { SetAlphaOf(*_base, alpha); }
+
+void StoneView::SetSortingOrder(int order) {
+    _base->SetSortingOrder(order);
+    _glow->SetSortingOrder(order + 1);
+}
+
+void StoneView::SetCharge(int tier) {
+    _charge = std::max(tier, 0);
+    if (_charge == 0) {
+        if (_aura) _aura->SetEnabled(false);
+        if (_ring) _ring->SetEnabled(false);
+        return;
+    }
+    const SharedStoneArt& shared = Shared();
+    if (!_aura && shared.Aura) {
+        _aura = &NewRenderer(*_pivot, "Charge", _order - 1);
+        _aura->SetSprite(shared.Aura);
+    }
+    if (!_ring && shared.Ring) {
+        _ring = &NewRenderer(*_pivot, "Ring", _order + 1);
+        _ring->SetSprite(shared.Ring);
+    }
+    if (_aura) _aura->SetEnabled(true);
+    if (_ring) _ring->SetEnabled(_charge > 1);
+}
+
+void StoneView::SetHollow(bool hollow) {
+    const float wanted = hollow ? HollowSaturation : 1.0f;
+    if (std::fabs(wanted - _saturation) < 1e-6f) return;
+    _saturation = wanted;
+    if (!_base) return;
+    const std::shared_ptr<Engine::Material> material = FaceMaterial();
+    if (!material) return;
+    if (!_faceBlock) _faceBlock.emplace();
+    // The material stays after the stone recovers: one shared material at "_Saturation" 1 still
+    // batches with the other faces.
+    for (Engine::SpriteRenderer* renderer : {_base, _glow}) {
+        if (renderer->SharedMaterial() != material) renderer->SetSharedMaterial(material);
+        renderer->GetPropertyBlock(*_faceBlock);
+        _faceBlock->SetFloat(SaturationId(), _saturation);
+        renderer->SetPropertyBlock(*_faceBlock);
+    }
+}
+
+void StoneView::SetShade(float shade) {
+    _shade = Clamp01(shade);
+    const Engine::Color tint = _rotted ? RotTint : Engine::Color::White();
+    const float alpha = _base->Color().a;
+    _base->SetColor({tint.r * _shade, tint.g * _shade, tint.b * _shade, alpha});
+}
+
+void StoneView::SetRot(bool rotted) {
+    if (rotted == _rotted) return;
+    _rotted = rotted;
+    SetShade(_shade);
+}
+
+void StoneView::ResetVisuals() {
+    _mood = Mood::Idle;
+    _scale = 1;
+    SetUniformScale(Owner(), 1);
+    SetUniformScale(*_pivot, _baseScale);
+    SetAlpha(1);
+    _rotted = false;
+    SetShade(1);
+    SetHollow(false);
+    SetCharge(0);
+    SetAlphaOf(*_glow, 0);
+    SetVisible(true);
+}
+
+void StoneView::Update() {
+    constexpr double Tau = 2 * std::numbers::pi;
+    const Engine::Time& time = GetWorld().GetTime();
+    const double t = time.TimeSinceStart();
+    const float dt = static_cast<float>(time.DeltaTime());
+
+    // The breath wave, or the charge pulse in its place.
+    float wave = static_cast<float>(0.5 + 0.5 * std::sin(Tau * (t / _period + _phase)));
+    float factor = 1;
+    float low = _breathLow;
+    float high = _breathHigh;
+    switch (_mood) {
+        case Mood::Held: factor = HeldScale, low = 0.55f, high = 0.95f; break;
+        case Mood::Target: factor = 1.06f, low = 0.35f, high = 0.75f; break;
+        case Mood::Bound: factor = BoundScale, low = 0.85f, high = 1; break;
+        case Mood::Charged: factor = 1.1f + (wave - 0.5f) * 0.06f, low = 0.7f, high = 1; break;
+        case Mood::Doomed: factor = 0.97f, low = 0.25f, high = 0.5f; break;
+        default: factor = 1 + (wave - 0.5f) * 2 * _breathScale; break;
+    }
+
+    const bool chargeLook = (_mood == Mood::Bound || _mood == Mood::Charged) && _charge >= 1;
+    if (chargeLook) {
+        const float c = static_cast<float>(_charge);
+        // Here the phase is an angle, not a fraction of a period.
+        const float p = static_cast<float>(0.5 + 0.5 * std::sin(_phase + t * (2.2 + 1.6 * c)));
+        wave = p;
+        if (_aura) {
+            _aura->SetColor(_accent.WithAlpha(0.3f + (0.25f + 0.08f * c) * Clamp01(p)));
+            SetUniformScale(_aura->Owner(), (1.5f + 0.3f * c) / HeightOf(*_aura) * (1 + 0.08f * p));
+        }
+        factor = 1.05f + 0.025f * c + 0.02f * c * p;
+        low = 0.75f;
+        high = 1;
+        if (_ring && _ring->Enabled()) {
+            auto halfway = [](float x) { return x + (1 - x) / 2; };
+            _ring->SetColor({halfway(_accent.r), halfway(_accent.g), halfway(_accent.b), 0.45f + 0.45f * Clamp01(p)});
+            SetUniformScale(_ring->Owner(), (1.25f + 0.18f * c) / HeightOf(*_ring));
+            _ring->Owner().GetTransform().SetLocalRotation(static_cast<float>(std::fmod(t * (30 + 25 * c), 360.0)));
+        }
+    } else {
+        // Only SetCharge turns them back on.
+        if (_aura && _aura->Enabled()) _aura->SetEnabled(false);
+        if (_ring && _ring->Enabled()) _ring->SetEnabled(false);
+    }
+
+    if (_saturation < 1) {
+        low *= HollowBreath;
+        high *= HollowBreath;
+    }
+    SetAlphaOf(*_glow, low + (high - low) * Clamp01(wave));
+
+    Engine::Transform& pivot = _pivot->GetTransform();
+    float s = pivot.LocalScale().x;
+    const float target = factor * _scale * _baseScale;
+    s += (target - s) * Clamp01(1 - std::exp(-14 * dt));
+    pivot.SetLocalScale({s, s});
+}
+
+}  // namespace Ombrel::Game
