@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/runtime/world.h"
+#include "engine/ui/rect_transform.h"
+#include "game/screens/button_art.h"
+#include "game/screens/button_press.h"
+#include "game/screens/ui_curve.h"
+#include "tests/game/ui_frame.h"
+
+namespace Ombrel::Game {
+namespace {
+
+using Engine::Vector2;
+
+TEST(ButtonPress, PressesInAndComesBackOnUnscaledTime) {
+    struct Case {
+        float Seconds;
+        double Step;
+        int FramesToPress;  // 0.04 of scale at 0.1 per Seconds (at least 0.01 s)
+    };
+    for (const Case c : {Case{0.06f, 0.004, 6}, Case{0, 0.001, 4}, Case{-1, 0.001, 4}}) {
+        Engine::World world;
+        world.GetTime().SetCaptureStep(c.Step);
+        world.GetTime().SetTimeScale(0);  // paused: the press must still answer
+        auto& press = world.CreateObject("Button").AddComponent<ButtonPress>();
+        press.Seconds = c.Seconds;
+        auto scale = [&] { return press.GetTransform().LocalScale(); };
+        world.Step(c.Step);
+        EXPECT_EQ(scale().x, 1) << "at rest";
+
+        press.OnPointerDown({});
+        for (int i = 1; i < c.FramesToPress; ++i) world.Step(c.Step);
+        EXPECT_GT(scale().x, 0.96f + 1e-4f) << c.Seconds;
+        world.Step(c.Step);
+        EXPECT_NEAR(scale().x, 0.96f, 1e-5) << c.Seconds;
+        EXPECT_EQ(scale().y, scale().x) << "uniform";
+        world.Step(c.Step);
+        EXPECT_NEAR(scale().x, 0.96f, 1e-5) << "stops on the pressed scale";
+
+        press.OnPointerUp({});
+        for (int i = 0; i < c.FramesToPress; ++i) world.Step(c.Step);
+        EXPECT_NEAR(scale().x, 1, 1e-5) << c.Seconds;
+
+        press.OnPointerDown({});
+        world.Step(c.Step);
+        press.OnPointerExit({});  // a finger sliding off lets go as well
+        for (int i = 0; i < c.FramesToPress; ++i) world.Step(c.Step);
+        EXPECT_NEAR(scale().x, 1, 1e-5) << c.Seconds;
+    }
+}
+
+class ButtonArtTest : public ::testing::Test {
+protected:
+    ButtonArtTest() {
+        Engine::World::BuildScope scope(world);
+        Engine::GameObject& button = world.CreateObject("Button");
+        Rect = &button.AddComponent<Engine::RectTransform>();
+        Rect->SetSizeDelta({400, 80});
+        Art = &button.AddComponent<ButtonArt>();
+        for (auto* piece : {&Art->EndL, &Art->StripL, &Art->Mid, &Art->StripR, &Art->EndR})
+            *piece = &button.CreateChild("Piece").AddComponent<Engine::RectTransform>();
+    }
+
+    // A piece's left and right edges, from the button's left edge.
+    Vector2 Span(const Engine::Ref<Engine::RectTransform>& piece) const {
+        const float left = piece->LocalPosition().x + piece->GetRect().x - Rect->GetRect().x;
+        return {left, left + piece->GetRect().width};
+    }
+    void ExpectSpans(float width, float cap, float mid) const {
+        const float centre = width / 2;
+        struct Want {
+            const char* Name;
+            const Engine::Ref<Engine::RectTransform>& Piece;
+            Vector2 Span;
+        };
+        for (const Want& w : {Want{"EndL", Art->EndL, {0, cap}}, Want{"EndR", Art->EndR, {width - cap, width}},
+                              Want{"Mid", Art->Mid, {centre - mid / 2, centre + mid / 2}},
+                              Want{"StripL", Art->StripL, {cap - 1, centre - mid / 2 + 1}},
+                              Want{"StripR", Art->StripR, {centre + mid / 2 - 1, width - cap + 1}}}) {
+            EXPECT_NEAR(Span(w.Piece).x, w.Span.x, 1e-3) << w.Name;
+            EXPECT_NEAR(Span(w.Piece).y, w.Span.y, 1e-3) << w.Name;
+            EXPECT_NEAR(w.Piece->GetRect().height, Rect->GetRect().height, 1e-3) << w.Name << " spans the full height";
+        }
+    }
+
+    Engine::World world;
+    Engine::RectTransform* Rect = nullptr;
+    ButtonArt* Art = nullptr;
+};
+
+TEST_F(ButtonArtTest, PiecesKeepTheirProportionsAtTheButtonsHeight) {
+    ExpectSpans(400, 60, 20.5f);  // 80 high: half the art's 160
+}
+
+TEST_F(ButtonArtTest, FollowsTheButtonWhenItsSizeChanges) {
+    Rect->SetSizeDelta({600, 160});
+    world.Step(1.0 / 60);
+    ExpectSpans(600, 120, 41);
+    Rect->SetSizeDelta({600, 0});  // nothing to fit: the pieces stay
+    world.Step(1.0 / 60);
+    ExpectSpans(600, 120, 41);
+}
+
+TEST_F(ButtonArtTest, MissingPiecesAreSkipped) {
+    Art->Mid.Reset();
+    Art->StripR.Reset();
+    Rect->SetSizeDelta({300, 40});
+    world.Step(1.0 / 60);
+    EXPECT_NEAR(Span(Art->EndL).y, 30, 1e-3);
+    EXPECT_NEAR(Span(Art->EndR).x, 270, 1e-3);
+}
+
+TEST(UiCurve, SetBowsTheControlPointAndPointWalksTheCurve) {
+    Engine::World world;
+    auto& curve = world.CreateObject("Curve").AddComponent<UiCurve>();
+    curve.Set({0, 0}, {100, 0}, 0.25f);
+    EXPECT_EQ(curve.Control, (Vector2{50, 25})) << "to the left of the way from a to b";
+    EXPECT_EQ(curve.Point(0), (Vector2{0, 0}));
+    EXPECT_EQ(curve.Point(0.5f), (Vector2{50, 12.5f}));
+    EXPECT_EQ(curve.Point(1), (Vector2{100, 0}));
+    curve.Set({5, 5}, {5, 5}, 1);  // no length, no bow: no NaNs
+    EXPECT_EQ(curve.Control, (Vector2{5, 5}));
+}
+
+TEST(UiCurve, MeshHasFiveLanesPerRow) {
+    struct Case {
+        int Segments;
+        std::size_t Rows, Triangles;
+    };
+    Engine::World world;
+    auto& curve = world.CreateObject("Curve").AddComponent<UiCurve>();
+    curve.Colour = {0.2f, 0.4f, 0.8f, 0.5f};
+    curve.Thickness = 10;
+    curve.Set({0, 0}, {100, 0}, 0);
+    for (const Case c : {Case{2, 5, 32}, Case{24, 25, 192}, Case{4, 5, 32}}) {
+        curve.Segments = c.Segments;
+        const Engine::UiMesh& mesh = curve.Mesh({});
+        EXPECT_EQ(mesh.Vertices.size(), 5 * c.Rows) << c.Segments;
+        EXPECT_EQ(mesh.Indices.size(), 3 * c.Triangles) << c.Segments;
+    }
+    // Across the first row: clear edge, body, lighter core, body, clear edge, at their offsets.
+    const Engine::UiMesh& mesh = curve.Mesh({});
+    const float ys[5] = {-5, -2, 0, 2, 5};
+    for (int lane = 0; lane < 5; ++lane) EXPECT_NEAR(mesh.Vertices[lane].Position.y, ys[lane], 1e-4) << lane;
+    EXPECT_EQ(mesh.Vertices[0].Colour.a, 0);
+    EXPECT_EQ(mesh.Vertices[4].Colour.a, 0);
+    EXPECT_EQ(mesh.Vertices[1].Colour, curve.Colour);
+    const Engine::Color core = mesh.Vertices[2].Colour;
+    EXPECT_NEAR(core.r, 0.2f + 0.8f * 0.75f, 1e-5);
+    EXPECT_NEAR(core.b, 0.8f + 0.2f * 0.75f, 1e-5);
+    EXPECT_NEAR(core.a, 0.8f, 1e-5);
+    // Moving a point directly rebuilds the mesh without being asked.
+    curve.B = {0, 100};
+    const Engine::UiMesh& moved = curve.Mesh({});
+    EXPECT_NEAR(moved.Vertices[moved.Vertices.size() - 3].Position.y, 100, 1e-3) << "the core ends on B";
+}
+
+// What is drawn: a bright core along the curve, softer body, nothing beyond the edges.
+TEST(UiCurveFrame, DrawsASoftLineWithABrightCore) {
+    Testing::UiFrame frame;
+    Engine::GameObject& object = frame.Element("Curve", *frame.Root, {0, 0}, {1000, 1000});
+    auto& curve = object.AddComponent<UiCurve>();
+    curve.Colour = {0.8f, 0.2f, 0.2f, 1};
+    curve.Thickness = 60;
+    curve.Set({-400, 0}, {400, 0}, 0.25f);  // bows up to y 100 at its middle
+    const Engine::Image image = frame.Draw("ui_curve");
+
+    const Vector2 middle = curve.Point(0.5f);
+    const Engine::Rgba8 core = Testing::UiFrame::At(image, frame.Screen(middle));
+    const Engine::Rgba8 body = Testing::UiFrame::At(image, frame.Screen(middle + Vector2{0, 10}));
+    const Engine::Rgba8 edge = Testing::UiFrame::At(image, frame.Screen(middle + Vector2{0, 27}));
+    const Engine::Rgba8 beyond = Testing::UiFrame::At(image, frame.Screen(middle + Vector2{0, 40}));
+    EXPECT_GT(core.G, 150) << "lightened toward white";
+    EXPECT_GT(core.R, 230);
+    EXPECT_GT(body.R, 150);
+    EXPECT_LT(body.G, core.G);
+    EXPECT_LT(edge.R, body.R) << "fading toward the edge";
+    EXPECT_EQ(beyond, (Engine::Rgba8{0, 0, 0, 255}));
+    // Its ends sit where asked.
+    EXPECT_GT(Testing::UiFrame::At(image, frame.Screen(curve.Point(0.02f))).R, 150);
+    EXPECT_EQ(Testing::UiFrame::At(image, frame.Screen({-400, 100})), (Engine::Rgba8{0, 0, 0, 255}));
+}
+
+}  // namespace
+}  // namespace Ombrel::Game
