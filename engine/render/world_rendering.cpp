@@ -38,7 +38,13 @@ void WorldRendering::Draw(GLuint framebuffer, int width, int height, Camera& cam
     Gl::ClearColor(c.r, c.g, c.b, c.a);
     Gl::Clear(GL_COLOR_BUFFER_BIT);
   }
-  renderers_.Draw(batcher_, camera);
+  try {
+    renderers_.Draw(batcher_, camera);
+  } catch (...) {
+    // Close the pass so the next frame can draw again; the world logs the failure.
+    batcher_.End();
+    throw;
+  }
   batcher_.End();
   lastDrawCalls_ = batcher_.DrawCalls();
 }

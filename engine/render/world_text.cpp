@@ -2,24 +2,31 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/runtime/log.h"
 #include "engine/runtime/world.h"
 
 #include <cmath>
 
 namespace Ombrel::Engine {
 
-WorldTextResources::WorldTextResources()
-    : fonts_(FontLibrary::FromDirectory(FontLibrary::DefaultDirectory())), atlas_(*fonts_) {}
+WorldTextResources::WorldTextResources() {
+  try {
+    fonts_ = FontLibrary::FromDirectory(FontLibrary::DefaultDirectory());
+    atlas_ = std::make_unique<GlyphAtlas>(*fonts_);
+  } catch (const std::exception& error) {
+    Log::Error(std::string("World text has no font and is not drawn: ") + error.what());
+  }
+}
 
 const Texture* WorldTextResources::AtlasTexture() {
-  if (!Gl::Loaded()) return nullptr;
+  if (!Gl::Loaded() || !atlas_) return nullptr;
   if (!texture_) {
-    texture_ = Texture::FromImage(atlas_.Pixels());
+    texture_ = Texture::FromImage(atlas_->Pixels());
     texture_->Name = "World Glyphs";
-    sentVersion_ = atlas_.Version();
-  } else if (sentVersion_ != atlas_.Version()) {
-    texture_->Upload(atlas_.Pixels());
-    sentVersion_ = atlas_.Version();
+    sentVersion_ = atlas_->Version();
+  } else if (sentVersion_ != atlas_->Version()) {
+    texture_->Upload(atlas_->Pixels());
+    sentVersion_ = atlas_->Version();
   }
   return texture_.get();
 }
@@ -70,8 +77,12 @@ const std::vector<GlyphQuad>& WorldText::Quads(const Affine2& world) const {
     pixelsPerUnit = camera->PixelHeight() / (2 * std::max(camera->OrthographicSize, 0.0001f));
   }
   pixelsPerUnit *= std::sqrt(std::fabs(world.a * world.d - world.b * world.c));
-  GlyphAtlas& atlas = Resources().Atlas();
-  if (dirty_ || pixelsPerUnit != laidOutAt_ || atlasGeneration_ != atlas.Generation()) {
+  GlyphAtlas* atlas = Resources().Atlas();
+  if (atlas == nullptr) {
+    quads_.clear();
+    return quads_;
+  }
+  if (dirty_ || pixelsPerUnit != laidOutAt_ || atlasGeneration_ != atlas->Generation()) {
     TextSettings settings;
     settings.FontSize = fontSize_ * UnitsPerFontSize;
     settings.Style = bold_ ? FontStyle::Bold : FontStyle::Regular;
@@ -80,11 +91,11 @@ const std::vector<GlyphQuad>& WorldText::Quads(const Affine2& world) const {
     settings.Vertical = TextVerticalAlignment::Middle;
     settings.Wrap = false;
     const Rect box{-box_.x / 2, -box_.y / 2, box_.x, box_.y};
-    const TextLayout layout = LayOutText(text_, settings, box, pixelsPerUnit, atlas.Fonts());
-    quads_ = BuildGlyphQuads(layout, atlas);
+    const TextLayout layout = LayOutText(text_, settings, box, pixelsPerUnit, atlas->Fonts());
+    quads_ = BuildGlyphQuads(layout, *atlas);
     dirty_ = false;
     laidOutAt_ = pixelsPerUnit;
-    atlasGeneration_ = atlas.Generation();
+    atlasGeneration_ = atlas->Generation();
   }
   return quads_;
 }

@@ -16,18 +16,19 @@ namespace Ombrel::Engine {
 
 class World;
 
-// The world's fonts and glyph atlas with its texture (World::Service).
+// The world's fonts and glyph atlas with its texture (World::Service). Fonts that cannot be read
+// are logged once and world text then draws nothing.
 class WorldTextResources {
  public:
   WorldTextResources();
-  FontLibrary& Fonts() { return *fonts_; }
-  GlyphAtlas& Atlas() { return atlas_; }
-  // The atlas texture, re-sent whenever glyphs were added; nullptr without a GL context.
+  // nullptr when the fonts could not be read.
+  GlyphAtlas* Atlas() { return atlas_.get(); }
+  // The atlas texture, re-sent whenever glyphs were added; nullptr without a GL context or fonts.
   const Texture* AtlasTexture();
 
  private:
   std::unique_ptr<FontLibrary> fonts_;
-  GlyphAtlas atlas_;
+  std::unique_ptr<GlyphAtlas> atlas_;
   std::shared_ptr<Texture> texture_;
   std::uint64_t sentVersion_ = 0;
 };

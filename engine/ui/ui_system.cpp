@@ -232,7 +232,7 @@ void UiSystem::BuildDrawList() {
   drawList_.Clear();
   UiBuildContext context;
   if (WorldTextResources* text = Text()) {
-    context.Atlas = &text->Atlas();
+    context.Atlas = text->Atlas();
     context.AtlasTexture = text->AtlasTexture();
   }
   for (const Entry& entry : entries_) {

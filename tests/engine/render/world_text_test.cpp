@@ -95,3 +95,29 @@ TEST(WorldTextTest, EmptyTextDrawsNothingAndChangesRelayOut) {
 
 }  // namespace
 }  // namespace Ombrel::Engine
+
+namespace Ombrel::Engine {
+namespace {
+
+TEST(WorldTextTest, WithoutFontsTextDrawsNothingAndTheWorldStillDraws) {
+  const char* previous = std::getenv("OMBREL_FONT_DIR");
+  const std::string kept = previous != nullptr ? previous : "";
+  setenv("OMBREL_FONT_DIR", "/no/such/fonts", 1);
+  Testing::TestFrame frame(32, 32, 8);
+  auto& text = frame.world.CreateObject("Digit").AddComponent<WorldText>();
+  text.SetText("3");
+  frame.Sprite(Testing::WhiteSquare(), {1, 1}, {0, 1, 0, 1});
+  Image image;
+  EXPECT_NO_THROW(image = frame.Draw());
+  EXPECT_EQ(frame.world.Service<WorldTextResources>().Atlas(), nullptr);
+  EXPECT_TRUE(Testing::Near(frame.At(image, {1, 1}), Testing::Green));
+  EXPECT_TRUE(Testing::Near(frame.At(image, {0, 0}), Testing::Black));
+  if (previous != nullptr) {
+    setenv("OMBREL_FONT_DIR", kept.c_str(), 1);
+  } else {
+    unsetenv("OMBREL_FONT_DIR");
+  }
+}
+
+}  // namespace
+}  // namespace Ombrel::Engine
