@@ -217,24 +217,14 @@ void UiSystem::RouteInput() {
   if (!(input.ScrollDelta() == Vector2{})) router_.Wheel(at, input.ScrollDelta());
 }
 
-WorldTextResources* UiSystem::Text() {
-  if (fontsFailed_) return nullptr;
-  try {
-    return &world_.Service<WorldTextResources>();
-  } catch (const std::exception& error) {
-    fontsFailed_ = true;  // said once; labels stay blank
-    Log::Error(std::string("UI text is off: ") + error.what());
-    return nullptr;
-  }
-}
+WorldTextResources& UiSystem::Text() { return world_.Service<WorldTextResources>(); }
 
 void UiSystem::BuildDrawList() {
   drawList_.Clear();
   UiBuildContext context;
-  if (WorldTextResources* text = Text()) {
-    context.Atlas = text->Atlas();
-    context.AtlasTexture = text->AtlasTexture();
-  }
+  WorldTextResources& text = Text();
+  context.Atlas = text.Atlas();
+  context.AtlasTexture = text.AtlasTexture();
   for (const Entry& entry : entries_) {
     Graphic* graphic = entry.Drawn.Get();
     if (!graphic || !graphic->IsActiveAndEnabled()) continue;
@@ -269,7 +259,7 @@ void UiSystem::Frame() {
   BuildDrawList();
   if (!gl) return;
   // Labels draw their new glyphs into the atlas while their meshes are built: send it before drawing.
-  if (WorldTextResources* text = Text()) text->AtlasTexture();
+  Text().AtlasTexture();
   renderer_->Draw(drawList_, framebuffer_, ScreenSize());
 }
 

@@ -79,8 +79,9 @@ class UiSystem {
   void Walk(GameObject& object, const Canvas& canvas, float alpha, bool blocks, std::optional<Rect> clip);
   void RouteInput();
   void BuildDrawList();
-  // The world's fonts and glyph atlas, shared with world-space text; nullptr when the fonts cannot be read.
-  WorldTextResources* Text();
+  // The world's fonts and glyph atlas, shared with world-space text; its atlas is null when the fonts
+  // cannot be read (it says so once), and labels then stay blank.
+  WorldTextResources& Text();
 
   World& world_;
   std::vector<Canvas*> canvases_;  // in the order enabled
@@ -92,7 +93,6 @@ class UiSystem {
   unsigned framebuffer_ = 0;
   std::uint64_t pass_ = 0;
   Vector2 lastPointer_{};
-  bool fontsFailed_ = false;
   bool delivered_ = false;  // a pointer event reached a handler this frame
   std::unique_ptr<UiRenderer> renderer_;  // made with the first frame that has GL
 };
