@@ -38,7 +38,8 @@ void Callout::SlamAt(const std::string& text, Engine::Color colour, Engine::Vect
 
 void Callout::Queue(const std::string& text, Engine::Color colour, float hold, std::optional<Engine::Vector3> at) {
     if (text.empty()) return;
-    _queue.push_back({text, colour, hold > 0 ? hold : HoldSeconds, at.has_value(), at.value_or(Engine::Vector3())});
+    const float held = std::max(hold > 0 ? hold : HoldSeconds, MinSeconds);
+    _queue.push_back({text, colour, held, at.has_value(), at.value_or(Engine::Vector3())});
 }
 
 std::optional<Engine::Vector3> Callout::Locate(Engine::Vector3 world) const {

@@ -2,6 +2,7 @@
 // Large words slammed over the board one at a time: each is taken from a queue, slams in from a
 // larger scale, holds, then fades while rising. Shown at the component's home position or over a
 // point of the board's world. Runs on scaled time, so callouts stop with the game.
+// Times below 0.01 s count as 0.01 s.
 
 #include <deque>
 #include <optional>

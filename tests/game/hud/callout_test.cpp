@@ -131,9 +131,12 @@ TEST_F(CalloutTest, OneCallSlamsHoldsAndFadesRising) {
 TEST_F(CalloutTest, HoldIsTheCallsOwnOrTheDefault) {
     struct Case {
         float Hold;
+        float Default;
         float Want;
     };
-    for (const Case c : {Case{0, 0.55f}, Case{-1, 0.55f}, Case{5, 5}}) {
+    // A default set below 0.01 s counts as 0.01 s, like every other time.
+    for (const Case c : {Case{0, 0.55f, 0.55f}, Case{-1, 0.55f, 0.55f}, Case{5, 0.55f, 5}, Case{0, -2, 0.01f}}) {
+        Out->HoldSeconds = c.Default;
         Out->Slam("Threat blocked", Gold, c.Hold);
         const std::vector<std::string> shown = Run();
         // Frames on screen: the taken one, then until the age reaches slam + hold + fade.

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/runtime/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/screens/button_art.h"
 #include "game/screens/button_press.h"
@@ -49,6 +51,27 @@ TEST(ButtonPress, PressesInAndComesBackOnUnscaledTime) {
         for (int i = 0; i < c.FramesToPress; ++i) world.Step(c.Step);
         EXPECT_NEAR(scale().x, 1, 1e-5) << c.Seconds;
     }
+}
+
+// A finger on a real button: the press feedback hears the press beside the button, which still clicks.
+TEST(ButtonPressFrame, AFingerOnTheButtonPressesItIn) {
+    Testing::UiFrame frame;
+    Engine::GameObject& object = frame.Element("Play", *frame.Root, {0, 0}, {400, 160});
+    object.AddComponent<Engine::UiImage>();
+    auto& button = object.AddComponent<Engine::Button>();
+    int clicks = 0;
+    button.OnClick.Add([&] { ++clicks; });
+    object.AddComponent<ButtonPress>();
+    frame.world.Step(Testing::UiFrame::Step);
+    const Vector2 at = frame.Screen({0, 0});
+
+    frame.world.GetInput().PointerDown(at, true);
+    for (int i = 0; i < 6; ++i) frame.world.Step(Testing::UiFrame::Step);
+    EXPECT_NEAR(object.GetTransform().LocalScale().x, 0.96f, 1e-5);
+    frame.world.GetInput().PointerUp(at);
+    for (int i = 0; i < 6; ++i) frame.world.Step(Testing::UiFrame::Step);
+    EXPECT_NEAR(object.GetTransform().LocalScale().x, 1, 1e-5);
+    EXPECT_EQ(clicks, 1);
 }
 
 class ButtonArtTest : public ::testing::Test {
