@@ -262,5 +262,35 @@ TEST(CalloutFrame, DrawsTheWordInItsColourAndNothingAfterItFades) {
     EXPECT_EQ(Testing::UiFrame::Count(gone, {0, 0, Testing::UiFrame::Width, Testing::UiFrame::Height}, lit), 0);
 }
 
+// Over a cell of the board: drawn where the main camera sees the point, through the canvas's scaling.
+TEST(CalloutFrame, APlacedCallIsDrawnOverItsWorldPoint) {
+    Testing::UiFrame frame;
+    auto& camera = frame.world.CreateObject("Camera").AddComponent<Engine::Camera>();
+    camera.SetPixelSize(static_cast<int>(Testing::UiFrame::Width), static_cast<int>(Testing::UiFrame::Height));
+    camera.OrthographicSize = 8;
+    Engine::GameObject& hud = frame.Element("Hud", *frame.Root, {0, 0}, {1080, 1920});
+    Engine::GameObject& object = frame.Element("Callout", hud, {0, 400}, {300, 120});
+    auto& label = object.AddComponent<Engine::Label>();
+    label.FontSize = 80;
+    label.Alignment = Engine::TextAlignment::Center;
+    label.Vertical = Engine::TextVerticalAlignment::Middle;
+    auto& group = object.AddComponent<Engine::CanvasGroup>();
+    auto& callout = object.AddComponent<Callout>();
+    callout.Text = &label;
+    callout.Group = &group;
+    frame.world.Step(Testing::UiFrame::Step);  // lays the canvas out
+
+    const Vector3 cell{-3, -4, 0};
+    callout.SlamAt("x3", Gold, cell);
+    for (int i = 0; i < 20; ++i) frame.world.Step(Testing::UiFrame::Step);
+    const Engine::Image image = frame.Draw("callout_placed");
+    const Vector3 screen = camera.WorldToScreenPoint(cell);
+    auto gold = [](Engine::Rgba8 c) { return c.R > 230 && c.G > 180 && c.B < 120; };
+    const Engine::Rect around{screen.x - 60, screen.y - 40, 120, 80};
+    EXPECT_GT(Testing::UiFrame::Count(image, around, gold), 50) << "at " << screen.x << "," << screen.y;
+    const Vector2 home = frame.Screen({0, 400});
+    EXPECT_EQ(Testing::UiFrame::Count(image, {home.x - 80, home.y - 40, 160, 80}, gold), 0) << "not at home";
+}
+
 }  // namespace
 }  // namespace Ombrel::Game
