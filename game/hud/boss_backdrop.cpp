@@ -98,6 +98,7 @@ void BossBackdrop::Build() {
     _frame->SetEnabled(Still != nullptr);
     _wash->SetSprite(WhiteSprite());
     _wash->SetColor(Color{1, 1, 1, 0});
+    _brokenLoop = nullptr;
     if (!Motion) return;
     if (!Loop) {
         if (!_transitioning) StopDecoders();
@@ -113,6 +114,7 @@ void BossBackdrop::Build() {
     Present(index);
     _baseIndex = index;
     _mode = Mode::Base;
+    ClearSequence();
 }
 
 void BossBackdrop::EnsureBand(const ClipRef& clip) {
@@ -232,7 +234,7 @@ void BossBackdrop::StopDecoders() {
     _baseIndex = -1;
     _lastFrame = -1;
     _mode = Mode::Base;
-    _variationReady = _variationStarting = false;
+    ClearSequence();
 }
 
 bool BossBackdrop::Moving() const {
@@ -312,7 +314,9 @@ void BossBackdrop::Breathe(float dt) {
 
 void BossBackdrop::ClipFailed(int index, const std::string& message) {
     Engine::Log::Warning("[Ombrel] The boss clip will not play (" + message + "); the still carries the scene.");
-    _decoders[index]->Stop();
+    BackdropDecoder& decoder = *_decoders[index];
+    if (!_shown[index] && SameClip(decoder.Clip(), Loop)) _brokenLoop = Loop;
+    decoder.Stop();
 }
 
 void BossBackdrop::OnEnable() { Build(); }
@@ -353,7 +357,9 @@ void BossBackdrop::Update() {
     }
     UpdateWash(dt);
     AdvanceCrossFade(dt);
+    DriveClips(dt);
     Breathe(dt);
+    Watchdog();
     if (_surface) {
         const bool shot = _transitioning && _presenting >= 0 && _decoders[_presenting]->Frame() >= 0;
         _surface->SetEnabled(Moving() || shot);

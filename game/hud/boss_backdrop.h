@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/math/color.h"
 #include "engine/render/material.h"
@@ -12,6 +14,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/component.h"
+#include "engine/runtime/routine.h"
 #include "game/hud/backdrop_decoder.h"
 #include "game/hud/boss_look.h"
 
@@ -23,9 +26,16 @@ namespace Ombrel::Game {
 //
 // Children: "Frame" (the still), "Wash" (a white sprite tinted per wash), and under "Frame" the band's
 // two mesh renderers "Loop" (the shown decoder) and "Blend" (the decoder being faded in).
+//
+// Which clip plays when: the loop, with an idle variation cut in at some of its wraps; the attack clip led
+// in ahead of a boss step so that it ends as the step lands, then the recovery clip and back to the loop;
+// a watchdog that restarts a picture that stopped; and, between stages, a transition that plays the fallen
+// boss's defeat (or the next boss's appearance) once the board is clear and then takes on the next look.
+// Times are scaled time since start and scaled frame deltas.
 class BossBackdrop : public Engine::Component {
   public:
     enum class Mode { Base = 0, Variation = 1, Attack = 2, Recovery = 3 };
+    enum class TransitionPhase { None = 0, Waiting = 1, Shot = 2, Next = 3 };
 
     static constexpr int StillOrder = -400;
     static constexpr int LoopOrder = -395;
@@ -75,6 +85,19 @@ class BossBackdrop : public Engine::Component {
     void Release();
     void Hit();
 
+    // The director, when the next boss step is due within AttackLeadSeconds: starts the attack clip
+    // offsetSeconds in, so that it ends as the step lands. Ignored while transitioning, attacking or
+    // recovering.
+    void BeginAttack(float offsetSeconds);
+    // The director, when the step landed: the recovery clip, then back to the loop.
+    void Land();
+    // The change between bosses, for the caller to start: waits until cleared() (none = at once) and the
+    // loop has wrapped, plays `once` (or its length over the still), then sets `next` (or the still alone).
+    // Its steps run on the backdrop's own routine, so they end with the backdrop whoever waits on them.
+    Engine::Routine Transition(ClipRef once, std::optional<BossLook> next, std::function<bool()> cleared);
+    // Ends every wait of a running transition at once.
+    void Skip() { _skip = true; }
+
     Engine::SpriteRenderer* Frame() const { return _frame; }
     Engine::MeshRenderer* Surface() const { return _surface; }
     Engine::MeshRenderer* Blend() const { return _blend; }
@@ -86,6 +109,21 @@ class BossBackdrop : public Engine::Component {
     float WashAlpha() const;
     int Telegraphs() const { return _telegraphs; }
     Mode CurrentMode() const { return _mode; }
+    bool Attacking() const { return _mode == Mode::Attack; }
+    bool Recovering() const { return _mode == Mode::Recovery; }
+    // The attack has run its lead: its elapsed time (frozen time left out) has reached AttackLeadSeconds.
+    bool Holding() const;
+    // The attack clip's length, or FallbackSeconds without one.
+    float AttackLeadSeconds() const;
+    bool Transitioning() const { return _transitioning; }
+    TransitionPhase Phase() const { return _phase; }
+    // 0..1 through the transition's one-shot clip.
+    float ShotProgress() const { return _shotProgress; }
+    int Alternations() const { return _alternations; }
+    int Transitions() const { return _transitions; }
+    int Attacks() const { return _attacks; }
+    int Landings() const { return _landings; }
+    int Stalls() const { return _stalls; }
 
   protected:
     void OnEnable() override;
@@ -114,6 +152,21 @@ class BossBackdrop : public Engine::Component {
     void Breathe(float dt);
     void ClipFailed(int index, const std::string& message);
     double Now() const;
+    // Both decoders exist and one is live.
+    bool BothDecoders() const { return _live >= 0 && HasDecoders(); }
+    void ClearVariation() { _variationReady = _variationStarting = false; }
+    // Forgets every clip change under way, for a mode forced back to the base: a flag left set would keep
+    // the watchdog away for good, and a pending return would fade back to a loop no longer wanted.
+    void ClearSequence();
+    Engine::Routine TransitionSteps(ClipRef once, std::optional<BossLook> next, std::function<bool()> cleared);
+    void DriveClips(float dt);
+    void Vary();
+    void DriveVariation();
+    void DriveAttack(float dt);
+    void DriveRecovery();
+    void ReturnToBase(float fade);
+    void Watchdog();
+    static bool AtEnd(const BackdropDecoder& decoder);
 
     Engine::SpriteRenderer* _frame = nullptr;
     Engine::SpriteRenderer* _wash = nullptr;
@@ -149,7 +202,31 @@ class BossBackdrop : public Engine::Component {
     bool _variationReady = false;
     bool _variationStarting = false;
     int _attackIndex = -1;
+    double _attackStarted = 0;
+    double _attackFrozenFor = 0;
+    double _attackOffset = 0;
+    bool _attackStarting = false;
+    bool _attackWaitingFrame = false;
+    bool _attackPaused = false;
+    double _recoveryStarted = 0;
+    bool _recoveryStarting = false;
+    bool _recoveryWaitingFrame = false;
+    bool _returning = false;
+    int _returnIndex = -1;
+    float _returnFade = 0;
+    // A loop that failed before it showed any picture: the watchdog leaves it alone rather than reopen
+    // it every frame.
+    ClipRef _brokenLoop;
+
     bool _transitioning = false;
+    TransitionPhase _phase = TransitionPhase::None;
+    float _shotProgress = 0;
+    bool _skip = false;
+    int _alternations = 0;
+    int _transitions = 0;
+    int _attacks = 0;
+    int _landings = 0;
+    int _stalls = 0;
 };
 
 }  // namespace Ombrel::Game

@@ -16,6 +16,7 @@
 #include "engine/render/texture.h"
 #include "engine/runtime/world.h"
 #include "game/hud/boss_backdrop.h"
+#include "tests/engine/gl/headless.h"
 #include "tests/engine/runtime/log_capture.h"
 
 namespace Ombrel::Game::Testing {
@@ -97,16 +98,19 @@ class FakeDecoder final : public BackdropDecoder {
     std::int64_t Frame() const override { return _state == State::Stopped ? -1 : _frame; }
     std::uint64_t FrameCount() const override { return _prepared ? _clip->FrameCount : 0; }
 
+    // A failure met while playing: the player stops, forgets the open file and reports it.
+    void Fail(const std::string& message) {
+        _opening = _prepared = false;
+        _state = _wanted = State::Stopped;
+        _frame = -1;
+        if (_error) _error(message);
+    }
+
     void Update(double dt) override {
         if (_opening) {
             if (--_openLeft > 0) return;
             _opening = false;
-            if (std::find(Broken.begin(), Broken.end(), _clip->Path) != Broken.end()) {
-                _state = _wanted = State::Stopped;
-                _frame = -1;
-                if (_error) _error("cannot open " + _clip->Path);
-                return;
-            }
+            if (std::find(Broken.begin(), Broken.end(), _clip->Path) != Broken.end()) return Fail("cannot open " + _clip->Path);
             _prepared = true;
             if (_wanted != State::Stopped) _state = _wanted;
         }
@@ -178,10 +182,32 @@ class TestBackdrop : public BossBackdrop {
     }
 };
 
-// A world stepping at a fixed 1/60 s with one backdrop on it.
+// A backdrop in a world of its own stepping at 1/60 s, for cases that differ in how the run was started.
+struct OwnWorld {
+    Engine::World world;
+    TestBackdrop& backdrop;
+
+    explicit OwnWorld(bool headless) : backdrop(Make(world, headless)) {}
+    double Now() const { return world.GetTime().TimeSinceStart(); }
+    void Step() { world.Step(1.0 / 60); }
+
+  private:
+    static TestBackdrop& Make(Engine::World& world, bool headless) {
+        world.GetTime().SetCaptureStep(1.0 / 60);
+        world.Build().SetHeadless(headless);
+        return world.CreateObject("Backdrop").AddComponent<TestBackdrop>();
+    }
+};
+
+// A world stepping at a fixed 1/60 s with one backdrop on it. A GL context is open, so the render targets
+// have their textures and the test can tell which one the band shows.
 class BackdropTest : public ::testing::Test {
   protected:
     static constexpr double Step = 1.0 / 60;
+
+    struct GlReady {
+        GlReady() { Engine::Testing::SharedGl(); }
+    } ready;  // first: the context must be open before anything is made
 
     BackdropTest() {
         world.GetTime().SetCaptureStep(Step);
@@ -192,6 +218,8 @@ class BackdropTest : public ::testing::Test {
     void Frames(int count) {
         for (int i = 0; i < count; ++i) world.Step(Step);
     }
+    void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds / Step))); }
+    double Now() const { return world.GetTime().TimeSinceStart(); }
     // Steps until the condition holds, at most `limit` frames; returns whether it did.
     bool FramesUntil(const std::function<bool()>& done, int limit = 600) {
         for (int i = 0; i < limit; ++i) {

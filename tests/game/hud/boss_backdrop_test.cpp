@@ -230,13 +230,12 @@ TEST_F(BackdropTest, WithoutMotionALoopOrADecoderTheStillAndWashesShowAlone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        Engine::World other;
-        other.Build().SetHeadless(c.Headless);
-        auto& b = other.CreateObject("Backdrop").AddComponent<Testing::TestBackdrop>();
+        Testing::OwnWorld other(c.Headless);
+        auto& b = other.backdrop;
         b.Motion = c.Motion;
         b.SetScene(MakeStill(), c.HasLoop ? MakeClip("loop", 4) : nullptr);
         b.Hit();
-        for (int i = 0; i < 10; ++i) other.Step(1.0 / 60);
+        for (int i = 0; i < 10; ++i) other.Step();
         EXPECT_EQ(b.Made, 0);
         EXPECT_EQ(b.Surface() != nullptr, c.Band);
         EXPECT_FALSE(b.Moving());
