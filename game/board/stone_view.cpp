@@ -6,6 +6,7 @@
 
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
+#include "game/board/board_math.h"
 
 namespace Ombrel::Game {
 
@@ -23,8 +24,6 @@ SharedStoneArt& Shared() {
     static SharedStoneArt art;
     return art;
 }
-
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 // The sprite's height in world units, never zero; 1 without a sprite.
 float HeightOf(const Engine::SpriteRenderer& renderer) {

@@ -63,6 +63,10 @@ class StoneView : public Engine::Component {
     float Saturation() const { return _saturation; }
     float Shade() const { return _shade; }
     bool Rotted() const { return _rotted; }
+    float PopScale() const { return _scale; }
+    float BreathPhase() const { return _phase; }
+    float BreathPeriod() const { return _period; }
+    float BaseScale() const { return _baseScale; }
     Core::Coord Cell() const { return _cell; }
     void SetCell(Core::Coord cell) { _cell = cell; }
 
