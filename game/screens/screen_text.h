@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/math/color.h"
+#include "engine/runtime/ref.h"
+#include "engine/ui/label.h"
+
+namespace Ombrel::Game::ScreenText {
+
+// The separator the screens put between the parts of one line.
+inline constexpr std::string_view Dot = "   \xC2\xB7   ";
+
+// A colour given in 8-bit channels, opaque.
+constexpr Engine::Color Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1}; }
+
+// Writes the text into the label, when the scene set one.
+inline void Set(const Engine::Ref<Engine::Label>& label, std::string text) {
+    if (label) label->Text = std::move(text);
+}
+inline void Set(const Engine::Ref<Engine::Label>& label, std::string text, Engine::Color colour) {
+    if (!label) return;
+    label->Text = std::move(text);
+    label->Colour = colour;
+}
+inline void Paint(const Engine::Ref<Engine::Label>& label, Engine::Color colour) {
+    if (label) label->Colour = colour;
+}
+
+// Upper case by the invariant rules for the ASCII letters; other characters (UTF-8 included) stay.
+std::string Upper(std::string_view text);
+
+// "1 RUN", "2 RUNS": the count and the word, plural unless the count is exactly one.
+std::string Counted(long long count, std::string_view word);
+
+}  // namespace Ombrel::Game::ScreenText

@@ -1,0 +1,128 @@
+// Real frames of the screens, drawn headless and read back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/render/render_target.h"
+#include "engine/ui/ui_system.h"
+#include "game/screens/pause_screen.h"
+#include "game/screens/rankings_screen.h"
+#include "tests/engine/gl/headless.h"
+#include "tests/game/screens/screen_fixture.h"
+
+namespace Ombrel::Game {
+namespace {
+
+using Engine::Testing::Near;
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr Engine::Rgba8 kBackground{20, 24, 32, 255};
+constexpr Engine::Rgba8 kPanel{40, 120, 200, 255};
+
+// A phone-shaped screen laid out for 1080 x 1920 and drawn at half that size.
+class ScreenFrameTest : public ::testing::Test {
+  protected:
+    ScreenFrameTest() : _gl(Engine::Testing::SharedGl()), target(kWidth, kHeight, "Screen frame") {
+        parts.Canvas.Scaler = {{1080, 1920}, 0.5f};
+        parts.Canvas.System().SetScreenSize(Engine::Vector2{kWidth, kHeight});
+        parts.Canvas.System().SetTargetFramebuffer(target.Framebuffer());
+    }
+
+    Engine::GameObject& Place(Engine::GameObject& object, Engine::Vector2 at, Engine::Vector2 size) {
+        Engine::RectTransformOf(object).SetLayout({{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, at, size});
+        return object;
+    }
+
+    Engine::Image Draw(const std::string& name) {
+        target.Clear({kBackground.R / 255.0f, kBackground.G / 255.0f, kBackground.B / 255.0f, 1});
+        parts.World.Step(1.0 / 60.0);
+        Engine::Image image = target.ReadPixels();
+        if (const char* dir = std::getenv("OMBREL_TEST_DATA")) {
+            Engine::SavePng(image, std::filesystem::path(dir) / ("screens_" + name + ".png"));
+        }
+        return image;
+    }
+    // The pixel under a point in canvas units about the screen's centre.
+    static Engine::Rgba8 At(const Engine::Image& image, Engine::Vector2 units) {
+        const int x = static_cast<int>(kWidth / 2 + units.x / 2);
+        const int y = static_cast<int>(kHeight / 2 + units.y / 2);
+        return image.At(x, image.Height - 1 - y);
+    }
+    // Whether any pixel of a box (canvas units about the centre) is near the colour.
+    static bool Shows(const Engine::Image& image, Engine::Vector2 at, Engine::Vector2 size, Engine::Color colour) {
+        const Engine::Rgba8 want{static_cast<std::uint8_t>(colour.r * 255 + .5f),
+                                 static_cast<std::uint8_t>(colour.g * 255 + .5f),
+                                 static_cast<std::uint8_t>(colour.b * 255 + .5f), 255};
+        for (float y = at.y - size.y / 2; y < at.y + size.y / 2; y += 2) {
+            for (float x = at.x - size.x / 2; x < at.x + size.x / 2; x += 2) {
+                if (Near(At(image, {x, y}), want, 8)) return true;
+            }
+        }
+        return false;
+    }
+
+    Engine::HeadlessGl& _gl;
+    Engine::RenderTarget target;
+    Testing::ScreenParts parts;
+};
+
+TEST_F(ScreenFrameTest, AHiddenScreenDrawsNothingAndLetsTouchesThrough) {
+    PauseScreen* pause = nullptr;
+    {
+        Engine::World::BuildScope scope(parts.World);
+        Engine::GameObject& root = Place(parts.Object("Pause"), {0, 0}, {800, 600});
+        pause = &root.AddComponent<PauseScreen>();
+        pause->Group = root.AddComponent<Engine::CanvasGroup>();
+        auto& panel = root.AddComponent<Engine::UiImage>();
+        panel.Colour = {kPanel.R / 255.0f, kPanel.G / 255.0f, kPanel.B / 255.0f, 1};
+    }
+    Engine::Image hidden = Draw("pause_hidden");
+    EXPECT_TRUE(Near(At(hidden, {0, 0}), kBackground));
+    EXPECT_EQ(nullptr, parts.Canvas.System().Raycast(Engine::Vector2{kWidth / 2, kHeight / 2}));
+
+    pause->Show();
+    Engine::Image shown = Draw("pause_shown");
+    EXPECT_TRUE(Near(At(shown, {0, 0}), kPanel));
+    EXPECT_TRUE(Near(At(shown, {0, 400}), kBackground));
+    EXPECT_EQ(&pause->Owner(), parts.Canvas.System().Raycast(Engine::Vector2{kWidth / 2, kHeight / 2}));
+}
+
+TEST_F(ScreenFrameTest, TheBestRunIsDrawnInGoldAndAnUnscoredScoreInTheMutedColour) {
+    RankingsScreen* table = nullptr;
+    {
+        Engine::World::BuildScope scope(parts.World);
+        table = &parts.Object("Rankings").AddComponent<RankingsScreen>();
+        for (int i = 0; i < 2; ++i) {
+            Engine::GameObject& row = Place(parts.Object("Row" + std::to_string(i)), {0, 200.0f - 200 * i}, {900, 120});
+            auto label = [&](const char* name, float x) {
+                auto& text = Place(row.CreateChild(name), {x, 0}, {200, 100}).AddComponent<Engine::Label>();
+                text.FontSize = 72;
+                text.Style = Engine::FontStyle::Bold;
+                text.Wrap = false;
+                return &text;
+            };
+            table->Rows.push_back({row, label("Rank", -350), label("Stage", -100), nullptr, label("Score", 200), nullptr});
+        }
+    }
+    auto run = [](int stage, bool scored, int score) {
+        auto r = std::make_shared<Core::RunRecord>();
+        r->Stage = stage, r->Scored = scored, r->Score = score;
+        return r;
+    };
+    Core::RunLedger ledger;
+    ledger.Add(run(5, true, 777));
+    ledger.Add(run(2, false, 0));
+    table->Show(ledger);
+    Engine::Image frame = Draw("rankings");
+    EXPECT_TRUE(Shows(frame, {-350, 200}, {200, 100}, table->Gold));
+    EXPECT_TRUE(Shows(frame, {200, 200}, {200, 100}, table->Gold));
+    EXPECT_FALSE(Shows(frame, {-350, 0}, {200, 100}, table->Gold));
+    EXPECT_TRUE(Shows(frame, {-350, 0}, {200, 100}, table->Muted));
+    EXPECT_TRUE(Shows(frame, {200, 0}, {200, 100}, table->Muted));
+}
+
+}  // namespace
+}  // namespace Ombrel::Game
