@@ -52,9 +52,9 @@ Coord BoardView::WorldToCell(Vector3 world) const {
     const Vector3 local = GetTransform().InverseTransformPoint(world);
     const float x = std::floor(local.x / CellSize() + static_cast<float>(_width) / 2);
     const float y = std::floor(static_cast<float>(_height) / 2 - local.y / CellSize());
-    // Far-off points saturate rather than overflow.
+    // Far-off points saturate rather than overflow; a point that is no number lies off the board.
     auto toInt = [](float v) {
-        return static_cast<std::int32_t>(std::clamp(v, -1e9f, 1e9f));
+        return std::isnan(v) ? std::int32_t{-1} : static_cast<std::int32_t>(std::clamp(v, -1e9f, 1e9f));
     };
     return {toInt(x), toInt(y)};
 }

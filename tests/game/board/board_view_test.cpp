@@ -58,6 +58,9 @@ TEST_F(BoardViewLayoutTest, WorldPointsFallIntoTheCellUnderThem) {
     BoardObject.GetTransform().SetLocalPosition({10, 0, 0});
     BoardObject.GetTransform().SetLocalScale({2, 2});
     EXPECT_EQ(View.WorldToCell({10 - 1.9f, 0.9f, 0}), (Coord{0, 0}));
+    // Points far away or that are no number give cells off the board, never a wrapped-around one.
+    EXPECT_FALSE(View.InBounds(View.WorldToCell({1e30f, -1e30f, 0})));
+    EXPECT_FALSE(View.InBounds(View.WorldToCell({std::nanf(""), 0, 0})));
     EXPECT_FALSE(View.InBounds({-1, 0}));
     EXPECT_FALSE(View.InBounds({3, 0}));
     EXPECT_TRUE(View.InBounds({2, 1}));
