@@ -8,6 +8,7 @@
 #include "engine/video/video_decoder.h"
 #include "game/hud/boss_backdrop.h"
 #include "tests/engine/render/render_fixture.h"
+#include "tests/game/hud/backdrop_fixture.h"
 #include "tests/engine/runtime/log_capture.h"
 #include "tests/engine/video/settle.h"
 
@@ -18,6 +19,8 @@ using Engine::Testing::Near;
 using Engine::Testing::TestFrame;
 
 const std::string ClipFolder = std::string(OMBREL_ASSET_DIR) + "/clips/";
+
+using BackdropRenderTest = Testing::BackdropTest;
 
 class PlayingBackdrop : public BossBackdrop {
   public:
@@ -118,6 +121,40 @@ TEST(BossBackdropFrames, AFileThatIsNoVideoIsLoggedAndLeavesTheStill) {
     frame.world.Step(1.0 / 60);
     EXPECT_FALSE(frame.backdrop.Moving());
     EXPECT_TRUE(Near(frame.Draw().At(36, 10), {0, 255, 0, 255}));
+}
+
+// Stand-in decoders leave their targets as the test paints them: red for the loop's, blue for the attack's.
+TEST_F(BackdropRenderTest, ACrossFadeDrawsTheIncomingPictureOverTheShownOneByItsAge) {
+    Engine::GameObject& eye = world.CreateObject("Camera");
+    auto& camera = eye.AddComponent<Engine::Camera>();
+    camera.SetPixelSize(72, 128);
+    camera.OrthographicSize = 8;
+    Engine::RenderTarget frame(72, 128, "Test Frame");
+    auto draw = [&] {
+        world.Service<Engine::WorldRendering>().RenderTo(frame, camera);
+        return frame.ReadPixels();
+    };
+    BossLook look;
+    look.Still = Testing::MakeStill();
+    look.Loop = Testing::MakeClip("loop", 1);
+    look.Attack = Testing::MakeClip("attack", 4);
+    backdrop->AttackFade = 1;
+    backdrop->SetScene(&look);
+    ASSERT_TRUE(FramesUntil([&] { return backdrop->Moving(); }));
+    backdrop->Fake(0)->Target->Clear({1, 0, 0, 1});
+    backdrop->Fake(1)->Target->Clear({0, 0, 1, 1});
+    EXPECT_TRUE(Near(draw().At(36, 20), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(draw().At(36, 100), {0, 255, 0, 255}));  // the still below the band
+
+    backdrop->BeginAttack(0);
+    ASSERT_TRUE(FramesUntil([&] { return backdrop->Blend()->Enabled(); }, 10));
+    Seconds(0.5);
+    const Engine::Image halfway = draw();
+    EXPECT_TRUE(Near(halfway.At(36, 20), {128, 0, 127, 255}, 4)) << Engine::Testing::Describe(halfway.At(36, 20));
+    EXPECT_TRUE(Near(halfway.At(36, 100), {0, 255, 0, 255}));
+    Seconds(0.6);
+    EXPECT_FALSE(backdrop->Blend()->Enabled());
+    EXPECT_TRUE(Near(draw().At(36, 20), {0, 0, 255, 255}));
 }
 
 }  // namespace

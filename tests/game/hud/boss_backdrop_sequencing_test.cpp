@@ -514,5 +514,43 @@ TEST_F(SequencingTest, ATransitionDuringAnAttackLeavesTheWatchdogWorkingAfterwar
     EXPECT_EQ(backdrop->Stalls(), 1);
 }
 
+TEST_F(SequencingTest, AStepThatLandsBeforeTheAttackClipOpensLeavesTheWatchdogWorking) {
+    backdrop->VariationChance = 0;
+    Show(FullLook());
+    backdrop->Fake(1)->OpenFrames = 30;
+    backdrop->BeginAttack(0);
+    Frames(2);
+    backdrop->Land();
+    ASSERT_TRUE(FramesUntil([&] { return backdrop->CurrentMode() == Mode::Base && Shown() == "boss loop"; }));
+    Seconds(1);
+    const int presented = backdrop->Fake(0)->Clip()->Path == "boss loop" && backdrop->Fake(0)->IsPlaying() ? 0 : 1;
+    backdrop->Fake(presented)->Stop();
+    Frames(2);
+    EXPECT_EQ(backdrop->Stalls(), 1);
+    EXPECT_TRUE(FramesUntil([&] { return backdrop->Moving(); }, 5));
+}
+
+TEST_F(SequencingTest, ANewSceneDuringTheReturnToTheLoopIsNotFadedBackToTheOldLoop) {
+    BossLook a = FullLook("a");
+    a.Recovery = nullptr;
+    backdrop->VariationChance = 0;
+    Show(a);
+    backdrop->BeginAttack(3.9f);
+    ASSERT_GE(FramesUntilShown("a attack", 20), 0);
+    // The old loop's decoder is slow to show its first picture again, so the return is still pending.
+    backdrop->Fake(0)->Stop();
+    backdrop->Fake(0)->SetClip(nullptr);
+    backdrop->Fake(0)->OpenFrames = 20;
+    backdrop->Land();
+    Frames(2);
+    const BossLook b = FullLook("b");
+    backdrop->SetScene(&b);
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        ASSERT_EQ(Shown(), "b loop") << i;
+    }
+    EXPECT_TRUE(backdrop->Moving());
+}
+
 }  // namespace
 }  // namespace Ombrel::Game
