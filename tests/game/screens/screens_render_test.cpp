@@ -9,6 +9,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/screens/pause_screen.h"
 #include "game/screens/rankings_screen.h"
+#include "game/screens/skills_screen.h"
 #include "tests/engine/gl/headless.h"
 #include "tests/game/screens/screen_fixture.h"
 
@@ -122,6 +123,54 @@ TEST_F(ScreenFrameTest, TheBestRunIsDrawnInGoldAndAnUnscoredScoreInTheMutedColou
     EXPECT_FALSE(Shows(frame, {-350, 0}, {200, 100}, table->Gold));
     EXPECT_TRUE(Shows(frame, {-350, 0}, {200, 100}, table->Muted));
     EXPECT_TRUE(Shows(frame, {200, 0}, {200, 100}, table->Muted));
+}
+
+TEST_F(ScreenFrameTest, SkillCardsAreDrawnTakenOpenOrLockedWithTheSelectionGlowing) {
+    SkillsScreen* skills = nullptr;
+    const char* ids[] = {"momentum.edge", "momentum.affinity", "momentum.edge2"};
+    {
+        Engine::World::BuildScope scope(parts.World);
+        Engine::GameObject& root = Place(parts.Object("Skills"), {0, 0}, {1080, 1920});
+        skills = &root.AddComponent<SkillsScreen>();
+        skills->Group = root.AddComponent<Engine::CanvasGroup>();
+        for (int i = 0; i < 3; ++i) {
+            Engine::GameObject& card = Place(root.CreateChild(ids[i]), {-300.0f + 300 * i, 0}, {200, 200});
+            // The glow is a larger halo behind the art; the lit mark a small dot over it.
+            auto& glow = Place(card.CreateChild("Glow"), {0, 0}, {260, 260}).AddComponent<Engine::UiImage>();
+            glow.Colour = {1, 0.8f, 0.2f, 1};
+            auto& art = Place(card.CreateChild("Art"), {0, 0}, {200, 200}).AddComponent<Engine::UiImage>();
+            auto& lit = Place(card.CreateChild("Lit"), {0, 0}, {60, 60}).AddComponent<Engine::UiImage>();
+            lit.Colour = {0.2f, 0.9f, 0.3f, 1};
+            skills->Cards.push_back({ids[i], Core::SkillPath::Momentum, Core::Rung::Root, 1, nullptr, art, lit, glow});
+        }
+        skills->CardTaken = {0.9f, 0.9f, 0.9f, 1};
+    }
+    Core::Career career = Testing::CareerWith({"weave", "seven"});
+    ASSERT_TRUE(career.Assign("momentum.edge", 1));
+    skills->Show(career);
+    skills->Select("momentum.affinity");
+    Engine::Image frame = Draw("skills_cards");
+
+    auto rgba = [](Engine::Color c) {
+        auto byte = [](float v) { return static_cast<std::uint8_t>(v * 255 + .5f); };
+        return Engine::Rgba8{byte(c.r), byte(c.g), byte(c.b), 255};
+    };
+    // Taken: its art in the taken colour with the lit mark on, and no halo.
+    EXPECT_TRUE(Near(At(frame, {-300, 60}), rgba(skills->CardTaken)));
+    EXPECT_TRUE(Near(At(frame, {-300, 0}), Engine::Rgba8{51, 230, 77, 255}));
+    EXPECT_TRUE(Near(At(frame, {-300, 120}), kBackground));
+    // Open and selected: white art inside its halo.
+    EXPECT_TRUE(Near(At(frame, {0, 0}), rgba(skills->CardOpen)));
+    EXPECT_TRUE(Near(At(frame, {0, 120}), Engine::Rgba8{255, 204, 51, 255}));
+    // The second rank, open now that the first is held.
+    EXPECT_TRUE(Near(At(frame, {300, 0}), rgba(skills->CardOpen)));
+
+    // Without the first rank the second is locked.
+    Core::Career fresh;
+    skills->Show(fresh);
+    frame = Draw("skills_cards_locked");
+    EXPECT_TRUE(Near(At(frame, {300, 0}), rgba(skills->CardLocked)));
+    EXPECT_TRUE(Near(At(frame, {0, 120}), kBackground));  // the selection went with the new show
 }
 
 }  // namespace
