@@ -137,18 +137,12 @@ struct VideoDecoder::Worker {
         Decoded.reset(av_frame_alloc());
         Packet.reset(av_packet_alloc());
 
-        AVRational rate = Stream->avg_frame_rate;
-        if (rate.num <= 0 || rate.den <= 0) rate = Stream->r_frame_rate;
-        const double fps = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
-        if (fps <= 0) return Path + " has no frame rate";
-        double length = 0;
-        if (Format->duration > 0) length = Format->duration / double(AV_TIME_BASE);
-        else if (Stream->duration > 0) length = Stream->duration * av_q2d(Stream->time_base);
+        const Av::Timing timing = Av::TimingOf(*Format, *Stream);
+        if (timing.FrameRate <= 0) return Path + " has no frame rate";
         std::lock_guard lock(Lock);
-        Rate = fps;
-        Length = length;
-        // WebM does not store a frame count: it follows from the length and the rate.
-        FrameCount = static_cast<std::uint64_t>(std::llround(length * fps));
+        Rate = timing.FrameRate;
+        Length = timing.Length;
+        FrameCount = timing.FrameCount;
         Width = Codec->width;
         Height = Codec->height;
         Opened = true;
