@@ -1,0 +1,45 @@
+#pragma once
+// Pools of short-lived UI pictures over the HUD: plain images (motes, sparks, strike parts) and
+// mote trails. Items are switched off when done and come back from here; none is ever destroyed.
+
+#include <memory>
+#include <string>
+
+#include "engine/render/sprite.h"
+#include "engine/ui/ui_image.h"
+#include "game/board/renderer_pool.h"
+#include "game/hud/mote_trail.h"
+
+namespace Ombrel::Game {
+
+class ImagePool : public RendererPool<Engine::UiImage> {
+public:
+    ImagePool(Engine::GameObject& parent, std::string name, std::shared_ptr<const Engine::Sprite> sprite)
+        : RendererPool(parent, std::move(name)), _sprite(std::move(sprite)) {}
+
+protected:
+    // Anchored at the parent's centre, so a position is measured from there; never catches a touch.
+    Engine::UiImage& Make() override;
+    bool Free(const Engine::UiImage& item) const override { return !item.Enabled(); }
+    void Wake(Engine::UiImage& item) override { item.SetEnabled(true); }
+
+private:
+    const std::shared_ptr<const Engine::Sprite> _sprite;
+};
+
+class TrailPool : public RendererPool<MoteTrail> {
+public:
+    TrailPool(Engine::GameObject& parent, std::string name, std::shared_ptr<const Engine::Sprite> sprite)
+        : RendererPool(parent, std::move(name)), _sprite(std::move(sprite)) {}
+
+protected:
+    // Stretched over the parent, so trail points share the parent's space.
+    MoteTrail& Make() override;
+    bool Free(const MoteTrail& item) const override { return !item.Enabled(); }
+    void Wake(MoteTrail& item) override { item.SetEnabled(true); }
+
+private:
+    const std::shared_ptr<const Engine::Sprite> _sprite;
+};
+
+}  // namespace Ombrel::Game
