@@ -127,9 +127,6 @@ TEST_F(ScreenBuildersTest, TheLessonMenuHasAButtonPerLessonInOrderAndTheOtherScr
 // The built skills screen, drawn: cards of a held node, of one held back by points (open) and of one
 // whose rung below is missing (locked).
 TEST_F(ScreenBuildersTest, TheBuiltSkillsScreenDrawsItsCardsInTheirColours) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "text frames are not drawn under the address sanitizer (its exit scan crashes after text)";
-#endif
     Engine::HeadlessGl& gl = Engine::Testing::SharedGl();
     (void)gl;
     constexpr int kWidth = 540, kHeight = 960;

@@ -92,11 +92,6 @@ TEST_F(ScreenFrameTest, AHiddenScreenDrawsNothingAndLetsTouchesThrough) {
 }
 
 TEST_F(ScreenFrameTest, TheBestRunIsDrawnInGoldAndAnUnscoredScoreInTheMutedColour) {
-#ifdef __SANITIZE_ADDRESS__
-    // Under ctest, LeakSanitizer's exit scan of this process crashes on a stale dynamic TLS entry
-    // once text has been drawn; the colours are checked on the labels by the unit tests as well.
-    GTEST_SKIP() << "text frames are not drawn under the address sanitizer";
-#endif
     RankingsScreen* table = nullptr;
     {
         Engine::World::BuildScope scope(parts.World);
