@@ -60,6 +60,12 @@ void EnergyMotes::Between(Engine::RectTransform* from, Engine::RectTransform* to
     Send(Canvas(*from), {}, to, nullptr, nullptr, Core::StoneType::Attack, tint, count, delay, std::move(landed), flight);
 }
 
+void EnergyMotes::ToVessel(Engine::Vector3 fromWorld, PoolVessel* vessel, Core::StoneType carried, Engine::Color tint,
+                           int count, float delay) {
+    if (!vessel) return;
+    ToSink(fromWorld, &Engine::RectTransformOf(vessel->Owner()), vessel, carried, tint, count, delay);
+}
+
 void EnergyMotes::ToSink(Engine::Vector3 fromWorld, Engine::RectTransform* target, IEnergySink* sink,
                          Core::StoneType carried, Engine::Color tint, int count, float delay) {
     if (!target || !sink) return;

@@ -19,6 +19,7 @@
 #include "engine/ui/ui_image.h"
 #include "game/hud/energy_sink.h"
 #include "game/hud/mote_trail.h"
+#include "game/hud/pool_vessel.h"
 #include "game/hud/ui_pools.h"
 
 namespace Ombrel::Game {
@@ -65,7 +66,9 @@ public:
     void ToRect(Engine::Vector3 fromWorld, Engine::RectTransform* target, Engine::Color tint, int count, float delay = 0);
     void Between(Engine::RectTransform* from, Engine::RectTransform* to, Engine::Color tint, int count,
                  Callback landed = {}, float flight = 0, float delay = 0);
-    // Into a receiver drawn at `target` (a vessel or the orb), carrying energy of one stone type.
+    void ToVessel(Engine::Vector3 fromWorld, PoolVessel* vessel, Core::StoneType carried, Engine::Color tint, int count,
+                  float delay = 0);
+    // Into any receiver drawn at `target`, carrying energy of one stone type: vessels and the orb.
     void ToSink(Engine::Vector3 fromWorld, Engine::RectTransform* target, IEnergySink* sink, Core::StoneType carried,
                 Engine::Color tint, int count, float delay = 0);
 
