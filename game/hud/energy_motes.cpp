@@ -136,10 +136,10 @@ void EnergyMotes::Update() {
         if (Step(mote, dt) < 1) continue;
         if (mote.Image) mote.Image->SetEnabled(false);
         if (mote.Trail) mote.Trail->Finish();
-        // Copied out: a callback may send more motes and move the list.
+        // Taken out: a callback may send more motes and move the list. The record goes anyway.
         IEnergySink* sink = mote.Lands;
         const Core::StoneType carried = mote.Carried;
-        const Callback landed = mote.Landed;
+        const Callback landed = std::move(mote.Landed);
         if (sink) sink->Receive(carried);
         if (landed) landed();
         ++Arrived;
