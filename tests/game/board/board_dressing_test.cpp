@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/board_text.h"
+#include "engine/runtime/transform.h"
+#include "engine/render/camera.h"
+#include "game/board/board_camera.h"
+#include "game/board/board_veil.h"
+#include "game/board/camera_shake.h"
+#include "tests/game/board/board_fixture.h"
+
+namespace Ombrel::Game {
+namespace {
+
+using Engine::Vector3;
+using Testing::ExpectNear;
+
+class CameraShakeTest : public Testing::BoardWorldTest {
+  protected:
+    CameraShakeTest() { Eye.GetTransform().SetLocalPosition(Home); }
+
+    const Vector3 Home{1, 2, -10};
+    Engine::GameObject& Eye = World.CreateObject("Eye");
+    CameraShake& Shake = Eye.AddComponent<CameraShake>();
+};
+
+TEST_F(CameraShakeTest, KicksNeverWeakenAShakeAndAreHeldToFullStrength) {
+    Shake.Kick(0.8f);
+    Shake.Kick(0.3f);
+    EXPECT_FLOAT_EQ(Shake.Strength(), 0.8f);
+    Shake.Kick(2);
+    EXPECT_FLOAT_EQ(Shake.Strength(), 1);
+    Shake.Kick(std::nanf(""));
+    EXPECT_FLOAT_EQ(Shake.Strength(), 1);
+    Shake.Kick(-1);
+    EXPECT_FLOAT_EQ(Shake.Strength(), 1);
+}
+
+TEST_F(CameraShakeTest, AFullKickJittersWithinTheAmplitudeAndDiesOutInTheDecayTimeWhilePaused) {
+    World.GetTime().SetTimeScale(0);
+    Shake.Kick(1);
+    bool moved = false;
+    // 0.38 s at 60 frames a second: gone after the 23rd frame.
+    for (int frame = 1; frame <= 22; ++frame) {
+        Step();
+        const Vector3 offset = Eye.GetTransform().LocalPosition() - Home;
+        EXPECT_LE(std::abs(offset.x), Shake.Amplitude + 1e-5f);
+        EXPECT_LE(std::abs(offset.y), Shake.Amplitude + 1e-5f);
+        EXPECT_FLOAT_EQ(offset.z, 0);
+        moved = moved || std::abs(offset.x) > 1e-4f || std::abs(offset.y) > 1e-4f;
+        EXPECT_GT(Shake.Strength(), 0) << frame;
+    }
+    EXPECT_TRUE(moved);
+    Step();
+    EXPECT_EQ(Shake.Strength(), 0);
+    Step();
+    ExpectNear(Eye.GetTransform().LocalPosition(), Home);
+    // Whoever else moves the camera keeps the move: only the shake's own offset is taken off.
+    Eye.GetTransform().SetLocalPosition({3, 4, -10});
+    Step(3);
+    ExpectNear(Eye.GetTransform().LocalPosition(), {3, 4, -10});
+}
+
+class BoardVeilTest : public Testing::BoardViewTest {
+  protected:
+    BoardVeilTest() { View.Build(Core::BoardText::Parse("A S V\nM R A\nS V M")); }
+    BoardVeil& Veil = BoardObject.AddComponent<BoardVeil>();
+};
+
+TEST_F(BoardVeilTest, TheVeilDarkensOverItsTimeAndStaysUntilLifted) {
+    EXPECT_EQ(Veil.Alpha(), 0);
+    EXPECT_FALSE(Veil.Showing());
+    Veil.Show(0.5f);
+    ASSERT_NE(Veil.Renderer(), nullptr);
+    EXPECT_TRUE(Veil.Renderer()->Enabled());
+    EXPECT_EQ(Veil.Renderer()->SortingOrder(), BoardVeil::Order);
+    EXPECT_NEAR(Veil.Renderer()->Size().x, 3 + 2 * Veil.Margin, 1e-5f);
+    EXPECT_NEAR(Veil.Renderer()->Size().y, 3 + 2 * Veil.Margin, 1e-5f);
+    Step(15);
+    EXPECT_NEAR(Veil.Alpha(), 0.5f, 1e-3f);
+    Step(30);
+    EXPECT_NEAR(Veil.Renderer()->Color().a, 0.72f, 1e-5f);
+    EXPECT_TRUE(Veil.Showing());
+
+    Veil.Hide(0);  // counts as 0.01 s
+    Step();
+    EXPECT_FALSE(Veil.Showing());
+    EXPECT_EQ(Veil.Alpha(), 0);
+    Step();
+    EXPECT_FALSE(Veil.Renderer()->Enabled());
+}
+
+}  // namespace
+}  // namespace Ombrel::Game
+
+namespace Ombrel::Game {
+namespace {
+
+class BoardCameraTest : public Testing::BoardViewTest {
+  protected:
+    BoardCameraTest() {
+        View.Build(Core::BoardText::Parse(
+            "A S V M R A\nS V M R A S\nV M R A S V\nM R A S V M\nR A S V M R\nA S V M R A"));
+        Eye.GetTransform().SetLocalPosition({0, 0, -10});
+        World.SetScreenSize(1080, 2400);
+        Fitter.Board = &View;
+    }
+    Engine::GameObject& Eye = World.CreateObject("Eye");
+    Engine::Camera& Camera = Eye.AddComponent<Engine::Camera>();
+    BoardCamera& Fitter = Eye.AddComponent<BoardCamera>();
+};
+
+TEST_F(BoardCameraTest, TheBoardFitsTheFreeBandAndTheHudLearnsItsTopEdge) {
+    const struct {
+        const char* Name;
+        float BottomViewportY;
+        float Size;
+        float Top;
+    } cases[] = {
+        {"portrait phone, width bound", 0.012f, 6.6667f, 0.462f},
+        {"band floored at a fifth of the screen", 0.7f, 15, 0.9f},
+    };
+    for (const auto& c : cases) {
+        Fitter.BottomViewportY = c.BottomViewportY;
+        Fitter.Fit();
+        EXPECT_NEAR(Camera.OrthographicSize, c.Size, 1e-3f) << c.Name;
+        EXPECT_NEAR(Fitter.BoardTopViewportY(), c.Top, 1e-4f) << c.Name;
+        // The board's centre sits halfway between its bottom and top edges on the screen.
+        const Vector3 centre = Camera.WorldToViewportPoint({0, 0, 0});
+        EXPECT_NEAR(centre.y, (c.BottomViewportY + c.Top) / 2, 1e-4f) << c.Name;
+        EXPECT_NEAR(centre.x, 0.5f, 1e-5f) << c.Name;
+        EXPECT_FLOAT_EQ(Eye.GetTransform().Position().z, -10) << c.Name;
+    }
+}
+
+TEST_F(BoardCameraTest, NoBoardOrNoScreenWidthLeavesTheCameraAlone) {
+    Fitter.Fit();
+    const float fitted = Camera.OrthographicSize;
+    const Vector3 at = Eye.GetTransform().Position();
+    View.Build(Core::BoardText::Parse("A"));
+    World.SetScreenSize(0, 2400);
+    Fitter.Fit();
+    Fitter.Board = nullptr;
+    World.SetScreenSize(720, 1280);
+    Fitter.Fit();
+    Step();
+    EXPECT_FLOAT_EQ(Camera.OrthographicSize, fitted);
+    ExpectNear(Eye.GetTransform().Position(), at);
+}
+
+TEST_F(BoardCameraTest, AChangeOfScreenSizeRefitsOnItsOwn) {
+    Step();
+    EXPECT_NEAR(Camera.OrthographicSize, 6.6667f, 1e-3f);
+    World.SetScreenSize(2400, 1080);  // landscape: height bound
+    Step();
+    EXPECT_NEAR(Camera.OrthographicSize, 6 / (2 * 0.62f), 1e-3f);
+}
+
+}  // namespace
+}  // namespace Ombrel::Game
