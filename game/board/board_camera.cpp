@@ -6,6 +6,7 @@
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/transform.h"
 #include "engine/runtime/world.h"
+#include "game/board/board_frame.h"
 #include "game/board/board_view.h"
 
 namespace Ombrel::Game {
@@ -35,6 +36,7 @@ void BoardCamera::Fit() {
     Engine::Transform& transform = GetTransform();
     const Engine::Vector3 at = transform.Position();
     transform.SetPosition({board.x, board.y + size * 2 * (0.5f - (BottomViewportY + bh / (4 * size))), at.z});
+    if (BoardFrame* frame = Board->Owner().GetComponent<BoardFrame>()) frame->Bleed(_camera);
 }
 
 void BoardCamera::LateUpdate() {

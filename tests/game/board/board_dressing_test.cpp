@@ -5,7 +5,11 @@
 #include "core/board_text.h"
 #include "engine/runtime/transform.h"
 #include "engine/render/camera.h"
+#include "engine/render/texture.h"
 #include "game/board/board_camera.h"
+#include "game/board/board_frame.h"
+#include "game/board/hint_glimmer.h"
+#include "tests/engine/render/render_fixture.h"
 #include "game/board/board_veil.h"
 #include "game/board/camera_shake.h"
 #include "tests/game/board/board_fixture.h"
@@ -155,6 +159,141 @@ TEST_F(BoardCameraTest, AChangeOfScreenSizeRefitsOnItsOwn) {
     World.SetScreenSize(2400, 1080);  // landscape: height bound
     Step();
     EXPECT_NEAR(Camera.OrthographicSize, 6 / (2 * 0.62f), 1e-3f);
+}
+
+}  // namespace
+}  // namespace Ombrel::Game
+
+namespace Ombrel::Game {
+namespace {
+
+const char* const Board3 = "A S V\nM R A\nS V M";
+
+SpriteRef SlicedWhite() { return Engine::Sprite::Whole(Engine::Texture::White(), 4, {1, 1, 1, 1}); }
+
+class BoardFrameTest : public Testing::BoardViewTest {
+  protected:
+    BoardFrameTest() {
+        Frame.FrameSprite = SlicedWhite();
+        Frame.CellSprite = SlicedWhite();
+        Eye.GetTransform().SetLocalPosition({0, -1, -10});
+        Camera.SetPixelSize(100, 200);
+        Camera.OrthographicSize = 4;  // 2 units of half-width
+        View.Build(Core::BoardText::Parse(Board3));
+    }
+    Engine::GameObject& Eye = World.CreateObject("Eye");
+    Engine::Camera& Camera = Eye.AddComponent<Engine::Camera>();
+    BoardFrame& Frame = BoardObject.AddComponent<BoardFrame>();
+};
+
+TEST_F(BoardFrameTest, ThePlateBleedsPastTheViewsSidesAndBottomAndKeepsItsTop) {
+    Frame.Build(Core::BoardText::Parse(Board3));
+    ASSERT_NE(Frame.Plate(), nullptr);
+    EXPECT_EQ(Frame.Plate()->SortingOrder(), -20);
+    // Base 3.7 square at the origin; the view spans x −2..2, y −5..3.
+    const Engine::Vector2 size = Frame.Plate()->Size();
+    EXPECT_NEAR(size.x, 4.12f, 1e-4f);                // widened to 0.06 past both sides
+    EXPECT_NEAR(size.y, 1.85f + 5.06f, 1e-4f);        // down to 0.06 past the bottom, top kept
+    ExpectNear(Frame.Plate()->GetTransform().Position(), {0, (1.85f - 5.06f) / 2, 0});
+    // A view smaller than the plate never shrinks it.
+    Camera.OrthographicSize = 0.5f;
+    Frame.Bleed(&Camera);
+    EXPECT_NEAR(Frame.Plate()->Size().x, 3.7f, 1e-4f);
+    EXPECT_NEAR(Frame.Plate()->Size().y, 3.7f, 1e-4f);
+
+    // One tile per cell, in board order, at the cell's centre.
+    ASSERT_EQ(Frame.Cells()->Children().size(), 9u);
+    const Engine::GameObject& tile = *Frame.Cells()->Children()[5];
+    EXPECT_EQ(tile.Name(), "Cell 2,1");
+    ExpectNear(tile.GetTransform().LocalPosition(), View.CellToLocal({2, 1}));
+    EXPECT_NEAR(tile.GetComponent<Engine::SpriteRenderer>()->Size().x, 0.94f, 1e-5f);
+}
+
+TEST_F(BoardFrameTest, FadesMovePlateAndTilesTogetherFromWhereTheyStand) {
+    Frame.Build(Core::BoardText::Parse(Board3));
+    Frame.StartRoutine(Frame.Fade(0, 0));
+    EXPECT_EQ(Frame.Alpha(), 0);
+    Frame.SetAlpha(0.5f);
+    Engine::RoutineHandle fade = Frame.StartRoutine(Frame.Fade(1, 0.5f));
+    Step(15);  // half way: smoothstep gives half
+    EXPECT_NEAR(Frame.Alpha(), 0.75f, 0.02f);
+    Step(20);
+    EXPECT_FALSE(fade.Running());
+    EXPECT_EQ(Frame.Alpha(), 1);
+    Frame.SetAlpha(2);  // clamped
+    Frame.SetAlpha(0.5f);
+    EXPECT_NEAR(Frame.Plate()->Color().a, 0.45f, 1e-5f);
+    EXPECT_NEAR(Frame.Cells()->Children()[0]->GetComponent<Engine::SpriteRenderer>()->Color().a, 0.07f, 1e-5f);
+    // A rebuild keeps the fade.
+    Frame.Build(Core::BoardText::Parse("A S"));
+    EXPECT_NEAR(Frame.Plate()->Color().a, 0.45f, 1e-5f);
+}
+
+class HintGlimmerTest : public Testing::BoardViewTest {
+  protected:
+    HintGlimmerTest() {
+        View.Build(Core::BoardText::Parse(Board3));
+        Hint.MoteSprite = Testing::UnitSprite();
+        Hint.AuraSprite = Testing::UnitSprite();
+    }
+    HintGlimmer& Hint = BoardObject.AddComponent<HintGlimmer>();
+};
+
+TEST_F(HintGlimmerTest, AShownHintStreamsMotesInAndFadesOutWhereItWasWhenCleared) {
+    Hint.Show({0, 0});
+    Hint.Show({2, 1});  // moves and recolours without counting another showing
+    EXPECT_EQ(Hint.TimesShown, 1);
+    Step(24);  // 0.4 s: fully present
+    EXPECT_FLOAT_EQ(Hint.Presence(), 1);
+    EXPECT_GT(Hint.MotesInFlight(), 0);
+    ASSERT_NE(Hint.Aura(), nullptr);
+    EXPECT_TRUE(Hint.Aura()->Enabled());
+    ExpectNear(Hint.Aura()->GetTransform().LocalPosition(), View.CellToLocal({2, 1}));
+    const Engine::Color accent = View.AccentAt({2, 1});
+    EXPECT_FLOAT_EQ(Hint.Aura()->Color().r, accent.r);
+    EXPECT_FLOAT_EQ(Hint.Aura()->Color().g, accent.g);
+
+    Hint.Clear();
+    Step(15);
+    EXPECT_NEAR(Hint.Presence(), 0.5f, 0.02f);
+    Step(60);  // every mote lands and the aura goes out
+    EXPECT_EQ(Hint.Presence(), 0);
+    EXPECT_EQ(Hint.MotesInFlight(), 0);
+    EXPECT_FALSE(Hint.Aura()->Enabled());
+    Hint.Show({0, 0});
+    EXPECT_EQ(Hint.TimesShown, 2);
+}
+
+TEST_F(HintGlimmerTest, NoMotesWithoutArtOrAStone) {
+    Hint.MoteSprite = nullptr;
+    Hint.Show({1, 1});
+    Step(30);
+    EXPECT_EQ(Hint.MotesInFlight(), 0);
+    Hint.MoteSprite = Testing::UnitSprite();
+    View.Vanish({1, 1});
+    Step(30);
+    EXPECT_EQ(Hint.MotesInFlight(), 0);
+    EXPECT_TRUE(Hint.Aura()->Enabled());
+}
+
+TEST(BoardDressingRenderTest, ThePlateFillsTheViewsFootAndTheVeilDarkensTheBoard) {
+    Engine::Testing::TestFrame frame(32, 32, 4);  // the view spans −4..4 both ways
+    Engine::GameObject& board = frame.world.CreateObject("Board");
+    BoardView& view = board.AddComponent<BoardView>();
+    view.Build(Core::BoardText::Parse(Board3));
+    BoardFrame& plate = board.AddComponent<BoardFrame>();
+    plate.FrameSprite = SlicedWhite();
+    plate.FrameColour = {1, 0, 0, 1};
+    plate.Build(Core::BoardText::Parse(Board3));
+    BoardVeil& veil = board.AddComponent<BoardVeil>();
+    veil.Show(0.01f);
+    frame.world.Step(1.0 / 60);
+    const Engine::Image image = frame.Draw();
+    using Engine::Testing::Black;
+    using Engine::Testing::Red;
+    Engine::Testing::ExpectPixels(frame, image,
+                                  {{{-3.9f, 0}, Red}, {{3.9f, -3.9f}, Red}, {{0, -2.5f}, Red}, {{0, 2.5f}, Black},
+                                   {{0, -1.9f}, Engine::Rgba8{71, 0, 0, 255}}});
 }
 
 }  // namespace
