@@ -6,6 +6,7 @@
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/rect_mapping.h"
+#include "game/hud/attack_orb.h"
 
 namespace Ombrel::Game {
 
@@ -64,6 +65,13 @@ void EnergyMotes::ToVessel(Engine::Vector3 fromWorld, PoolVessel* vessel, Core::
                            int count, float delay) {
     if (!vessel) return;
     ToSink(fromWorld, &Engine::RectTransformOf(vessel->Owner()), vessel, carried, tint, count, delay);
+}
+
+void EnergyMotes::ToOrb(Engine::Vector3 fromWorld, AttackOrb* orb, Core::StoneType carried, Engine::Color tint,
+                        int count, float delay) {
+    if (!orb) return;
+    Engine::RectTransform& target = orb->Face ? orb->Face->GetRectTransform() : Engine::RectTransformOf(orb->Owner());
+    ToSink(fromWorld, &target, orb, carried, tint, count, delay);
 }
 
 void EnergyMotes::ToSink(Engine::Vector3 fromWorld, Engine::RectTransform* target, IEnergySink* sink,

@@ -24,6 +24,8 @@
 
 namespace Ombrel::Game {
 
+class AttackOrb;
+
 class EnergyMotes : public Engine::Component {
 public:
     using Callback = std::function<void()>;
@@ -68,6 +70,9 @@ public:
                  Callback landed = {}, float flight = 0, float delay = 0);
     void ToVessel(Engine::Vector3 fromWorld, PoolVessel* vessel, Core::StoneType carried, Engine::Color tint, int count,
                   float delay = 0);
+    // Homes on the orb's face, or on the orb itself when it has none.
+    void ToOrb(Engine::Vector3 fromWorld, AttackOrb* orb, Core::StoneType carried, Engine::Color tint, int count,
+               float delay = 0);
     // Into any receiver drawn at `target`, carrying energy of one stone type: vessels and the orb.
     void ToSink(Engine::Vector3 fromWorld, Engine::RectTransform* target, IEnergySink* sink, Core::StoneType carried,
                 Engine::Color tint, int count, float delay = 0);
