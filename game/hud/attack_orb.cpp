@@ -8,6 +8,7 @@
 #include "engine/runtime/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_mapping.h"
+#include "game/board/board_math.h"
 #include "game/board/camera_shake.h"
 
 namespace Ombrel::Game {
@@ -17,11 +18,6 @@ constexpr float Tau = 2 * std::numbers::pi_v<float>;
 // The shortest flight, flash or beat: no division by a time near zero.
 constexpr float MinSeconds = 0.05f;
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-Engine::Color Lerp(Engine::Color a, Engine::Color b, float t) {
-    return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
-}
 void SetScale(Engine::Component& part, float scale) { part.GetTransform().SetLocalScale({scale, scale}); }
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "engine/render/texture.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/world.h"
+#include "game/board/board_math.h"
 
 namespace Ombrel::Game {
 
@@ -24,8 +25,6 @@ constexpr int MaxTargetWidth = 1080;
 constexpr int MaxTargetHeight = 1920;
 // How fast the breathing comes and goes, in seconds from rest to full.
 constexpr float BreathRamp = 0.35f;
-
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 // One white sprite serves every backdrop's wash; made again when the GL context that owns the white
 // texture is replaced.

@@ -7,6 +7,7 @@
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/rect_transform.h"
+#include "game/board/board_math.h"
 
 namespace Ombrel::Game {
 
@@ -16,11 +17,6 @@ constexpr float Tau = 2 * std::numbers::pi_v<float>;
 constexpr float MinSeconds = 0.05f;
 constexpr float Full = 0.999f;
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-Engine::Color Lerp(Engine::Color a, Engine::Color b, float t) {
-    return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
-}
 float Toward(float value, float target, float step) {
     return value < target ? std::min(value + step, target) : std::max(value - step, target);
 }
