@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <vector>
 
 #include "core/cell.h"
@@ -75,6 +76,8 @@ public:
     Cell& At(std::int32_t x, std::int32_t y) { return _cells[Index(x, y)]; }
 
     CoordRange AllCoords() const { return CoordRange(_width, _height); }
+    // Every cell in board order, for scans that walk the board by index: cell (x, y) is at x + y * Width.
+    std::span<const Cell> Cells() const { return _cells; }
 
     // Exchanges the two whole cells, afflictions included.
     void Swap(Coord a, Coord b);

@@ -19,6 +19,8 @@ namespace {
 void PayPatterns(const Board& board, const Ruleset& rules, const std::vector<Pattern>& patterns,
                  const CoordSet& immune, const Answers::Outcome& answers, CoordSet& consumed,
                  ResolutionStep& step) {
+    step.Patterns.reserve(patterns.size());
+    step.Payouts.reserve(patterns.size());
     for (const Pattern& pattern : patterns) {
         std::int32_t whole = 0;
         std::int32_t hollow = 0;
@@ -248,6 +250,7 @@ void Resolver::AddGroupedPayouts(const Board& board, const Ruleset& rules, const
 
 void Resolver::FinishStep(Board& board, const Ruleset&, ResolutionStep& step, const CoordSet& consumed,
                           const CoordSet& effectCells) {
+    step.Cleared.reserve(consumed.Count() + effectCells.Count());
     for (Coord c : board.AllCoords())
         if (consumed.Contains(c) || effectCells.Contains(c)) step.Cleared.push_back(c);
     step.Totals = PayoutTotals{};
@@ -256,31 +259,35 @@ void Resolver::FinishStep(Board& board, const Ruleset&, ResolutionStep& step, co
 }
 
 void Resolver::SettleBoard(Board& board, const Ruleset& rules, ResolutionStep& step, Rng& refillRng) {
+    // Every cleared cell is refilled, unless the board held holes before.
+    step.Spawns.reserve(step.Cleared.size());
     ApplyGravity(board, step.Falls);
     Refill(board, refillRng, step.Spawns, rules);
 }
 
 void Resolver::ApplyGravity(Board& board, std::vector<Fall>& falls) {
-    std::vector<std::int32_t> slots;
-    std::vector<std::int32_t> stoneRows;
-    std::vector<Cell> stones;
     for (std::int32_t x = 0; x < board.Width(); ++x) {
-        slots.clear();
-        stoneRows.clear();
-        stones.clear();
+        // The stones, met from the bottom up, fill the slots (the cells that are not void) from the
+        // bottom up. The next slot never lies above the stone being moved, so no stone is overwritten
+        // before it is read.
+        std::int32_t slot = board.Height() - 1;
+        const auto skipVoids = [&] {
+            while (slot >= 0 && board.At(x, slot).IsVoid()) --slot;
+        };
+        skipVoids();
         for (std::int32_t y = board.Height() - 1; y >= 0; --y) {
-            const Cell& cell = board.At(x, y);
-            if (cell.IsVoid()) continue;
-            slots.push_back(y);
-            if (cell.HasStone()) {
-                stoneRows.push_back(y);
-                stones.push_back(cell);
+            if (!board.At(x, y).HasStone()) continue;
+            if (y != slot) {
+                board.At(x, slot) = board.At(x, y);
+                falls.push_back(Fall{Coord(x, y), Coord(x, slot)});
             }
+            --slot;
+            skipVoids();
         }
-        for (std::size_t k = 0; k < slots.size(); ++k)
-            board.At(x, slots[k]) = k < stones.size() ? stones[k] : Cell::EmptyCell;
-        for (std::size_t k = 0; k < stones.size(); ++k)
-            if (stoneRows[k] != slots[k]) falls.push_back(Fall{Coord(x, stoneRows[k]), Coord(x, slots[k])});
+        // The slots left over are empty.
+        for (; slot >= 0; --slot) {
+            if (!board.At(x, slot).IsVoid()) board.At(x, slot) = Cell::EmptyCell;
+        }
     }
 }
 
