@@ -97,7 +97,7 @@ std::int32_t OurCascades(Board& board, const Ruleset& rules, Rng& refill) {
     while (n < Resolver::MaxCascades) {
         std::vector<Pattern> patterns = PatternFinder::FindAll(board);
         if (patterns.empty()) break;
-        ResolutionStep step = Resolver::ResolveCascadeStep(board, rules, patterns, ++n, refill);
+        ResolutionStep step = Resolver::ResolveCascadeStep(board, rules, std::move(patterns), ++n, refill);
         benchmark::DoNotOptimize(step);
     }
     return n;

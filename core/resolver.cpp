@@ -16,10 +16,10 @@ namespace {
 // The pay of the step's patterns. A forge cell (immune) neither pays nor clears unless it holds a
 // special of tier 2 or more, which must still detonate; a cell shared with an earlier pattern pays once;
 // a silenced cell is cleared but pays nothing.
-void PayPatterns(const Board& board, const Ruleset& rules, const std::vector<Pattern>& patterns,
+// The patterns then become the step's record.
+void PayPatterns(const Board& board, const Ruleset& rules, std::vector<Pattern>&& patterns,
                  const CoordSet& immune, const Answers::Outcome& answers, CoordSet& consumed,
                  ResolutionStep& step) {
-    step.Patterns.reserve(patterns.size());
     step.Payouts.reserve(patterns.size());
     for (const Pattern& pattern : patterns) {
         std::int32_t whole = 0;
@@ -33,13 +33,13 @@ void PayPatterns(const Board& board, const Ruleset& rules, const std::vector<Pat
             (cell.Affliction.IsHollow() ? hollow : whole) += rules.WeightOf(cell);
             ++count;
         }
-        step.Patterns.push_back(pattern);
         if (count < 1) continue;
         PayoutEntry entry =
             PayoutCalculator::ForGroup(rules, pattern.Type(), count, rules.WeightOf(whole, hollow));
         entry.Answered = answers.Spent.contains(pattern);
         step.Payouts.push_back(entry);
     }
+    step.Patterns = std::move(patterns);
 }
 
 DetonationKind KindOfTier(std::int32_t tier) {
@@ -88,7 +88,7 @@ ResolutionResult Resolver::Resolve(Board& board, const Ruleset& rules, const Wea
     for (std::int32_t n = 1; n <= MaxCascades; ++n) {
         std::vector<Pattern> patterns = PatternFinder::FindAll(board);
         if (patterns.empty()) break;
-        result.Steps.push_back(ResolveCascadeStep(board, rules, patterns, n, refillRng));
+        result.Steps.push_back(ResolveCascadeStep(board, rules, std::move(patterns), n, refillRng));
     }
 
     std::int64_t damageToPlayer = 0;
@@ -154,7 +154,7 @@ Resolver::WovenStep Resolver::ResolveWovenStep(Board& board, const Ruleset& rule
     Answers::Outcome answers = Answers::Resolve(board, rules, patterns, immune);
 
     CoordSet consumed(board);
-    PayPatterns(board, rules, patterns, immune, answers, consumed, step);
+    PayPatterns(board, rules, std::move(patterns), immune, answers, consumed, step);
     TakeAnswers(answers, step);
 
     CoordSet effectCells(board);
@@ -196,16 +196,15 @@ Resolver::WovenStep Resolver::ResolveWovenStep(Board& board, const Ruleset& rule
     return woven;
 }
 
-ResolutionStep Resolver::ResolveCascadeStep(Board& board, const Ruleset& rules,
-                                            const std::vector<Pattern>& patterns, std::int32_t index,
-                                            Rng& refillRng) {
+ResolutionStep Resolver::ResolveCascadeStep(Board& board, const Ruleset& rules, std::vector<Pattern> patterns,
+                                            std::int32_t index, Rng& refillRng) {
     ResolutionStep step;
     step.Kind = StepKind::Cascade;
     step.Index = index;
     const CoordSet none(board);
     Answers::Outcome answers = Answers::Resolve(board, rules, patterns, none);
     CoordSet consumed(board);
-    PayPatterns(board, rules, patterns, none, answers, consumed, step);
+    PayPatterns(board, rules, std::move(patterns), none, answers, consumed, step);
     TakeAnswers(answers, step);
     CoordSet effectCells(board);
     if (rules.SpecialsDetonateInCascades) {
@@ -259,7 +258,8 @@ void Resolver::FinishStep(Board& board, const Ruleset&, ResolutionStep& step, co
 }
 
 void Resolver::SettleBoard(Board& board, const Ruleset& rules, ResolutionStep& step, Rng& refillRng) {
-    // Every cleared cell is refilled, unless the board held holes before.
+    // At most one fall per stone; every cleared cell is refilled, unless the board held holes before.
+    step.Falls.reserve(board.Cells().size() - step.Cleared.size());
     step.Spawns.reserve(step.Cleared.size());
     ApplyGravity(board, step.Falls);
     Refill(board, refillRng, step.Spawns, rules);
