@@ -32,6 +32,15 @@ constexpr float Pi = std::numbers::pi_v<float>;
 const Engine::Color Ember{1, 0.5f, 0.25f, 1};
 const char* const Board6 = "A S V M R A\nS V M R A S\nV M R A S V\nM R A S V M\nR A S V M R\nA S V M R A";
 
+Core::Detonation Blast(DetonationKind kind, Coord anchor, int tier, std::vector<Coord> cleared) {
+    Core::Detonation d;
+    d.Kind = kind;
+    d.Anchor = anchor;
+    d.Tier = tier;
+    d.Cleared = std::move(cleared);
+    return d;
+}
+
 // A board view with every effect beside it, its art all unit squares.
 class EffectsTest : public Testing::BoardViewTest {
   protected:
@@ -41,15 +50,6 @@ class EffectsTest : public Testing::BoardViewTest {
         Fx.Beam = UnitSprite("beam");
         Fx.Shake = &Shake;
         View.Build(BoardText::Parse(Board6));
-    }
-
-    static Core::Detonation Blast(DetonationKind kind, Coord anchor, int tier, std::vector<Coord> cleared) {
-        Core::Detonation d;
-        d.Kind = kind;
-        d.Anchor = anchor;
-        d.Tier = tier;
-        d.Cleared = std::move(cleared);
-        return d;
     }
 
     Shards& Pieces = BoardObject.AddComponent<Shards>();
@@ -274,6 +274,84 @@ TEST_F(WeaveThreadsTest, SparksNeverFlyBackwardsOnALongFrame) {
         }
         EXPECT_LT(Threads.Motes().size(), 2000u);
     }
+}
+
+// A cascade step on a 3 × 3 board: the top row's pattern, then a line burst from the centre.
+Core::ResolutionStep CascadeWithBurst() {
+    Core::ResolutionStep step;
+    step.Kind = Core::StepKind::Cascade;
+    step.Index = 1;
+    step.Patterns.push_back(Core::Pattern(StoneType::Attack, {{0, 0}, {1, 0}, {2, 0}}));
+    step.Detonations.push_back(Blast(DetonationKind::LineBurst, {1, 1}, 2, {{0, 1}, {1, 1}, {2, 1}}));
+    step.Detonations[0].Type = StoneType::Vitality;
+    step.Cleared = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}};
+    for (int x = 0; x < 3; ++x) {
+        step.Spawns.push_back({{x, 0}, StoneType::Rune, 1});
+        step.Spawns.push_back({{x, 1}, StoneType::Rune, 2});
+    }
+    return step;
+}
+
+// What the board view raised during a playback, with what its effects had been asked to do by then.
+std::vector<std::string> PlayRecorded(Engine::World& world, BoardView& view, const WeaveThreads* threads,
+                                      const DetonationFx* fx, const Shards* shards) {
+    std::vector<std::string> log;
+    auto state = [&] {
+        std::string s;
+        if (threads)
+            s += " shown " + std::to_string(threads->PatternsShown()) + " links " +
+                 std::to_string(threads->ThreadCount());
+        if (fx) s += " fx " + std::to_string(fx->Played());
+        if (shards) s += " thrown " + std::to_string(shards->Thrown());
+        return s;
+    };
+    view.StepBegan.Add([&](const Core::ResolutionStep&) { log.push_back("began" + state()); });
+    view.Dissolved.Add([&](const Core::ResolutionStep&, Coord cell, StoneType, Vector3) {
+        log.push_back(cell.ToString() + state());
+    });
+    view.Fell.Add([&](const Core::ResolutionStep&) { log.push_back("fell" + state()); });
+    Core::ResolutionResult result;
+    result.Steps.push_back(CascadeWithBurst());
+    Engine::RoutineHandle playing =
+        view.StartRoutine(view.PlayResolution(result, BoardText::Parse("R R R\nR R R\nR M S")));
+    for (int i = 0; i < 600 && playing.Running(); ++i) world.Step(1.0 / 60);
+    EXPECT_FALSE(playing.Running());
+    view.StepBegan.Clear();
+    view.Dissolved.Clear();
+    view.Fell.Clear();
+    return log;
+}
+
+TEST_F(EffectsTest, APlaybackCallsItsEffectsInStepOrder) {
+    WeaveThreads& threads = BoardObject.AddComponent<WeaveThreads>();
+    threads.ThreadSprite = UnitSprite("thread");
+    View.Build(BoardText::Parse("A A A\nS V M\nR M S"));
+    // The cascade's patterns flash as threads, cleared before the step begins; each stone raises its
+    // dissolve before its shards fly; the burst plays (and throws) before its anchor dissolves; the
+    // wave's two cells fall due in one frame and go last first.
+    EXPECT_EQ(PlayRecorded(World, View, &threads, &Fx, &Pieces),
+              (std::vector<std::string>{
+                  "began shown 1 links 0 fx 0 thrown 0", "(0,0) shown 1 links 0 fx 0 thrown 0",
+                  "(1,0) shown 1 links 0 fx 0 thrown 1", "(2,0) shown 1 links 0 fx 0 thrown 2",
+                  "(1,1) shown 1 links 0 fx 1 thrown 4", "(2,1) shown 1 links 0 fx 1 thrown 5",
+                  "(0,1) shown 1 links 0 fx 1 thrown 6", "fell shown 1 links 0 fx 1 thrown 7"}));
+}
+
+class BareBoardTest : public Testing::BoardViewTest {};
+
+TEST_F(BareBoardTest, APlaybackWithEveryEffectMissingPlaysTheSameAndMakesNoRenderer) {
+    View.Build(BoardText::Parse("A A A\nS V M\nR M S"));
+    EXPECT_EQ(
+        PlayRecorded(World, View, nullptr, nullptr, nullptr),
+        (std::vector<std::string>{"began", "(0,0)", "(1,0)", "(2,0)", "(1,1)", "(2,1)", "(0,1)", "fell"}));
+    EXPECT_EQ(Shown(), "RRR\nRRR\nRMS");
+    ASSERT_EQ(BoardObject.Children().size(), 1u);
+    EXPECT_EQ(BoardObject.Children()[0]->Name(), "Stones");
+    EXPECT_EQ(View.Threads(), nullptr);
+    EXPECT_EQ(View.Fx(), nullptr);
+    // An effect added later is found on first use.
+    Shards& late = BoardObject.AddComponent<Shards>();
+    EXPECT_EQ(View.Shards(), &late);
 }
 
 // Threat marks on a small board.
