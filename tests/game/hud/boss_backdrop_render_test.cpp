@@ -9,7 +9,7 @@
 #include "game/hud/boss_backdrop.h"
 #include "tests/engine/render/render_fixture.h"
 #include "tests/game/hud/backdrop_fixture.h"
-#include "tests/engine/runtime/log_capture.h"
+#include "tests/engine/log/log_capture.h"
 #include "tests/engine/video/settle.h"
 
 namespace Ombrel::Game {
