@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "core/board_generator.h"
-#include "core/hint_finder.h"
 #include "core/pattern_finder.h"
 #include "core/resolver.h"
 #include "core/special_effects.h"

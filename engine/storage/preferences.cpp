@@ -82,12 +82,6 @@ void Preferences::DeleteKey(std::string_view key) {
   _dirty = true;
 }
 
-void Preferences::DeleteAll() {
-  if (_values.empty()) return;
-  _values.clear();
-  _dirty = true;
-}
-
 bool Preferences::Flush() {
   if (!_dirty || !_folder) return true;
   std::string text;
