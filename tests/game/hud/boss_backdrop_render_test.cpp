@@ -131,7 +131,7 @@ TEST_F(BackdropRenderTest, ACrossFadeDrawsTheIncomingPictureOverTheShownOneByIts
     camera.OrthographicSize = 8;
     Engine::RenderTarget frame(72, 128, "Test Frame");
     auto draw = [&] {
-        world.Service<Engine::WorldRendering>().RenderTo(frame, camera);
+        world.Service<Engine::WorldRenderPass>().RenderTo(frame, camera);
         return frame.ReadPixels();
     };
     BossLook look;
