@@ -18,6 +18,7 @@
 #include "tests/engine/video/settle.h"
 #include "tests/engine/storage/temp_folder.h"
 #include "tools/bake/clips.h"
+#include "tools/bake/hud_sprites.h"
 #include "tools/bake/sounds.h"
 #include "tools/bake/sprites.h"
 
@@ -78,6 +79,7 @@ TEST(Bake, MakesEveryAssetTheGameLoadsAtItsSize) {
                                    {"sprites/ring.png", 128, 128},
                                    {"sprites/glow.png", 128, 128},
                                    {"sprites/plate.png", 96, 96}});
+    for (const HudSprite& hud : HudSprites()) sprites.push_back({"sprites/" + hud.File, hud.Width, hud.Height});
     for (const Case& c : sprites) {
         SCOPED_TRACE(c.File);
         int w = 0, h = 0, channels = 0;
