@@ -7,7 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
-#include "engine/runtime/log.h"
+#include "engine/log/log.h"
 #include "engine/runtime/world.h"
 #include "engine/math/animation_math.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/math/animation_math.h"
-#include "engine/runtime/log.h"
+#include "engine/log/log.h"
 #include "engine/runtime/world.h"
 #include "game/hud/boss_backdrop.h"
 
