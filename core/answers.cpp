@@ -16,6 +16,11 @@ std::int32_t Saturate(std::int64_t value) {
 
 Answers::Outcome Answers::Resolve(Board& board, const Ruleset& rules, std::span<const Pattern> patterns,
                                   const CoordSet& notPaying) {
+    // Only afflicted cells are answered, and answers only lift afflictions elsewhere: a board that
+    // carries none answers nothing.
+    const std::span<const Cell> cells = board.Cells();
+    if (std::none_of(cells.begin(), cells.end(), [](const Cell& cell) { return cell.IsStateful(); }))
+        return Outcome(board);
     CoordSet resolving(board);
     for (const Pattern& pattern : patterns)
         for (Coord c : pattern.Cells()) resolving.Add(c);

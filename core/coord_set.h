@@ -43,14 +43,19 @@ class CoordSet {
     std::size_t Count() const { return _count; }
     bool Empty() const { return _count == 0; }
 
+    // Calls visit with every cell, in board order.
+    template <typename Visit>
+    void ForEach(Visit visit) const {
+        const std::uint8_t* flag = Flags();
+        for (std::int32_t y = 0; y < _height; ++y)
+            for (std::int32_t x = 0; x < _width; ++x, ++flag)
+                if (*flag) visit(Coord(x, y));
+    }
     // The cells in board order.
     std::vector<Coord> ToList() const {
         std::vector<Coord> cells;
         cells.reserve(_count);
-        const std::uint8_t* flag = Flags();
-        for (std::int32_t y = 0; y < _height; ++y)
-            for (std::int32_t x = 0; x < _width; ++x, ++flag)
-                if (*flag) cells.emplace_back(x, y);
+        ForEach([&](Coord c) { cells.push_back(c); });
         return cells;
     }
 

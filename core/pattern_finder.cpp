@@ -4,46 +4,49 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory_resource>
-#include <numeric>
+#include <span>
+#include <vector>
 
 #include "core/ruleset.h"
 
 namespace Ombrel::Core {
 namespace {
 
-constexpr std::uint32_t NoPattern = UINT32_MAX;
-
-// Scratch state of one FindAll call: a disjoint set over the cells, an in-run flag per cell and, per set
-// root, the number of its pattern. It lives in a buffer on the stack that holds it for boards of up to a
-// few hundred cells (the game's hold 36), and takes the heap only beyond that.
+// Scratch state of one FindAll call, one entry per cell: its parent in a disjoint set over the cells,
+// whether it lies in a run, and the chain of its set's cells. Boards of up to InlineCells
+// cells (the game's hold 36) keep it on the stack; larger ones take the heap.
 class Scratch {
   public:
-    explicit Scratch(std::size_t n)
-        : _arena(_buffer.data(), _buffer.size()),
-          parent(n, &_arena),
-          inRun(n, 0, &_arena),
-          patternOf(n, NoPattern, &_arena) {
-        std::iota(parent.begin(), parent.end(), 0u);
+    struct Entry {
+        std::uint32_t parent;
+        std::uint32_t size;  // on a root: the cells of its set
+        std::uint32_t last;  // on a root: the last cell of its set met so far
+        std::uint32_t next;  // the next cell of its set in board order
+        bool inRun;
+    };
+
+    explicit Scratch(std::size_t n) {
+        if (n > InlineCells) _heap.resize(n);
+        _entries = n > InlineCells ? std::span<Entry>(_heap) : std::span<Entry>(_inline).first(n);
+        for (std::uint32_t i = 0; i < n; ++i) _entries[i] = Entry{i, 0, i, i, false};
     }
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
 
-  private:
-    alignas(std::uint32_t) std::array<std::byte, 1024> _buffer;
-    std::pmr::monotonic_buffer_resource _arena;
+    Entry& operator[](std::uint32_t i) { return _entries[i]; }
 
-  public:
-    std::pmr::vector<std::uint32_t> parent;
-    std::pmr::vector<std::uint8_t> inRun;
-    std::pmr::vector<std::uint32_t> patternOf;
+  private:
+    static constexpr std::size_t InlineCells = 64;
+    std::array<Entry, InlineCells> _inline;
+    std::vector<Entry> _heap;
+    std::span<Entry> _entries;
 };
 
 // Path halving: every visited entry is pointed at its grandparent.
 std::uint32_t Find(Scratch& s, std::uint32_t i) {
-    while (s.parent[i] != i) {
-        s.parent[i] = s.parent[s.parent[i]];
-        i = s.parent[i];
+    while (s[i].parent != i) {
+        s[i].parent = s[s[i].parent].parent;
+        i = s[i].parent;
     }
     return i;
 }
@@ -54,9 +57,9 @@ void Union(Scratch& s, std::uint32_t a, std::uint32_t b) {
     std::uint32_t rb = Find(s, b);
     if (ra == rb) return;
     if (ra < rb)
-        s.parent[rb] = ra;
+        s[rb].parent = ra;
     else
-        s.parent[ra] = rb;
+        s[ra].parent = rb;
 }
 
 // One line of the board, length cells from the cell at index first, one step apart (1 along a row,
@@ -76,7 +79,7 @@ bool ScanLine(std::span<const Cell> cells, Scratch& s, std::uint32_t first, std:
             found = true;
             const std::uint32_t root = indexAt(k);
             for (; k < end; ++k) {
-                s.inRun[indexAt(k)] = 1;
+                s[indexAt(k)].inRun = true;
                 Union(s, root, indexAt(k));
             }
         }
@@ -100,31 +103,29 @@ std::vector<Pattern> PatternFinder::FindAll(const Board& board) {
         anyRun |= ScanLine(cells, s, static_cast<std::uint32_t>(x), across, height);
     if (!anyRun) return {};
 
-    // A set's pattern is numbered when its first cell (its root) is met in board order. Its cells are
-    // counted first, so that each pattern's list is made once, at its size.
-    std::pmr::vector<StoneType> types(s.parent.get_allocator());
-    std::pmr::vector<std::size_t> sizes(s.parent.get_allocator());
+    // Every flagged cell, in board order, is chained after the last cell met of its set, and its set's
+    // root (the set's first cell) counts it; so each set lists its cells in board order and its
+    // pattern's list is made once, at its size. Patterns come in the board order of their roots.
+    std::size_t sets = 0;
     for (std::uint32_t i = 0; i < cells.size(); ++i) {
-        if (!s.inRun[i]) continue;
-        std::uint32_t& pattern = s.patternOf[Find(s, i)];
-        if (pattern == NoPattern) {
-            pattern = static_cast<std::uint32_t>(types.size());
-            types.push_back(cells[i].Type);
-            sizes.push_back(0);
-        }
-        ++sizes[pattern];
-    }
-    std::pmr::vector<std::vector<Coord>> lists(types.size(), s.parent.get_allocator());
-    for (std::size_t k = 0; k < lists.size(); ++k) lists[k].reserve(sizes[k]);
-    for (std::uint32_t i = 0; i < cells.size(); ++i) {
-        if (!s.inRun[i]) continue;
-        const auto x = static_cast<std::int32_t>(i % across);
-        const auto y = static_cast<std::int32_t>(i / across);
-        lists[s.patternOf[Find(s, i)]].emplace_back(x, y);
+        if (!s[i].inRun) continue;
+        Scratch::Entry& root = s[Find(s, i)];
+        if (root.size++ == 0)
+            ++sets;
+        else
+            s[root.last].next = i;
+        root.last = i;
     }
     std::vector<Pattern> patterns;
-    patterns.reserve(lists.size());
-    for (std::size_t k = 0; k < lists.size(); ++k) patterns.emplace_back(types[k], std::move(lists[k]));
+    patterns.reserve(sets);
+    for (std::uint32_t r = 0; r < cells.size(); ++r) {
+        if (!s[r].inRun || s[r].parent != r) continue;
+        std::vector<Coord> list;
+        list.reserve(s[r].size);
+        for (std::uint32_t i = r; list.size() < s[r].size; i = s[i].next)
+            list.emplace_back(static_cast<std::int32_t>(i % across), static_cast<std::int32_t>(i / across));
+        patterns.emplace_back(cells[r].Type, std::move(list));
+    }
     return patterns;
 }
 

@@ -53,9 +53,9 @@ DetonationKind KindOfTier(std::int32_t tier) {
 void DetonateTiers(const Board& board, const CoordSet& immune, const CoordSet& consumed,
                    CoordSet& effectCells, ResolutionStep& step) {
     std::vector<Coord> area;
-    for (Coord c : consumed.ToList()) {
+    consumed.ForEach([&](Coord c) {
         const Cell& cell = board[c];
-        if (!cell.HasStone() || cell.Tier < 2) continue;
+        if (!cell.HasStone() || cell.Tier < 2) return;
         area.clear();
         SpecialEffects::CollectTierArea(board, c, cell.Tier, cell.Type, cell.Axis, area);
         Detonation detonation;
@@ -65,7 +65,7 @@ void DetonateTiers(const Board& board, const CoordSet& immune, const CoordSet& c
         detonation.Type = cell.Type;
         Resolver::AbsorbArea(board, area, immune, consumed, effectCells, detonation);
         step.Detonations.push_back(std::move(detonation));
-    }
+    });
 }
 
 void TakeAnswers(Answers::Outcome& answers, ResolutionStep& step) {
@@ -232,15 +232,15 @@ void Resolver::AddGroupedPayouts(const Board& board, const Ruleset& rules, const
     std::array<std::int32_t, StoneTypes::Count> whole{};
     std::array<std::int32_t, StoneTypes::Count> hollow{};
     std::array<std::int32_t, StoneTypes::Count> count{};
-    for (Coord c : cells.ToList()) {
+    cells.ForEach([&](Coord c) {
         const Cell& cell = board[c];
-        if (!cell.HasStone()) continue;
+        if (!cell.HasStone()) return;
         const int i = StoneTypes::IndexOf(cell.Type);
-        if (i < 0) continue;
+        if (i < 0) return;
         const auto k = static_cast<std::size_t>(i);
         (cell.Affliction.IsHollow() ? hollow[k] : whole[k]) += rules.WeightOf(cell);
         ++count[k];
-    }
+    });
     for (std::size_t k = 0; k < StoneTypes::All.size(); ++k)
         if (count[k] > 0)
             step.Payouts.push_back(PayoutCalculator::ForGroup(rules, StoneTypes::All[k], count[k],

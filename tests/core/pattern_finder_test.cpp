@@ -63,7 +63,19 @@ INSTANTIATE_TEST_SUITE_P(
                                "S V A S\n"
                                "V A A A\n"
                                "S V S S",
-                               {"A: (0,0) (1,0) (2,0) (2,1) (1,2) (2,2) (3,2)"}}),
+                               {"A: (0,0) (1,0) (2,0) (2,1) (1,2) (2,2) (3,2)"}},
+                      // Past 64 cells the scratch state leaves the stack; the two A columns take
+                      // turns in board order, and each keeps only its own cells.
+                      FindCase{"LargeBoardInterleavedSets",
+                               "A V A V S V S V S\n"
+                               "A S A S V S V S V\n"
+                               "A V A V S V S V S\n"
+                               "V S V S V S V S V\n"
+                               "S V S V S V S V S\n"
+                               "V S V S V S V S V\n"
+                               "S V S V S V S V S\n"
+                               "V S V S V S M M M",
+                               {"A: (0,0) (0,1) (0,2)", "A: (2,0) (2,1) (2,2)", "M: (6,7) (7,7) (8,7)"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FindAllTest, AfflictionsDoNotBreakRuns) {
