@@ -4,7 +4,7 @@
 // built for drawing; counted: the draw calls of that frame.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -150,8 +150,15 @@ void BM_BoardEffectsFrameUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardEffectsFrameUpdate)->Unit(benchmark::kMicrosecond);
 
-// The frame's update and its build for drawing (sorting, batching, vertices), timed by hand so that
-// the upload and the driver's rasterising are left out.
+// This thread's CPU time: what a shared, loaded machine does meanwhile stays out of it.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The frame's update and its build for drawing (sorting, batching, vertices), timed by hand in
+// this thread's CPU time so that the upload and the driver's rasterising are left out.
 void BM_BoardEffectsFrameWithDrawing(benchmark::State& state) {
     EffectsScene scene;
     Engine::RenderList& list = scene.World.Service<Engine::WorldRenderPass>().Renderers();
@@ -161,11 +168,10 @@ void BM_BoardEffectsFrameWithDrawing(benchmark::State& state) {
         batcher.ResetStats();
         batcher.Begin(scene.Target.Framebuffer(), scene.Target.Width(), scene.Target.Height(),
                       scene.Camera.ViewProjection());
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         scene.Frame();
         list.Draw(batcher, scene.Camera);
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(ThreadSeconds() - start);
         batcher.End();
         drawCalls = batcher.DrawCalls();
         Engine::Gl::Finish();
