@@ -497,7 +497,7 @@ void GameDirector::BloodMotes(PoolVessel* vessel, int blood) {
                    std::clamp(blood, 4, 12), {}, 0.3f);
 }
 
-Engine::Routine GameDirector::Discharge(PoolVessel* vessel, const Blow& blow, std::function<void()> landed) {
+Engine::Routine GameDirector::Discharge(PoolVessel* vessel, Blow blow, std::function<void()> landed) {
     if (Strikes && vessel && blow.Target) {
         co_await Strikes->Discharge(vessel->GetComponent<Engine::RectTransform>(), blow.Target.Get(),
                                     blow.Tint, static_cast<StrikeFx::Kind>(blow.Kind), std::move(landed));
