@@ -201,7 +201,9 @@ void GameDirector::Update() {
         ShowBoss();
         return;
     }
-    _elapsedMs += GetWorld().GetTime().DeltaTime() * 1000.0;
+    // Once the fight is decided the tick waits for the stage end, so the next boss starts at the
+    // tick at which the last one fell.
+    if (!_stageOver) _elapsedMs += GetWorld().GetTime().DeltaTime() * 1000.0;
     SyncMarks(_animating ? ShownBoard() : _session->Board());
     SyncDrain();
     if (_animating) return;
