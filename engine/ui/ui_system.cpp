@@ -1,7 +1,7 @@
 #include "engine/ui/ui_system.h"
 
 #include "engine/runtime/game_object.h"
-#include "engine/runtime/log.h"
+#include "engine/log/log.h"
 #include "engine/runtime/world.h"
 #include "engine/render/world_text.h"
 #include "engine/ui/canvas.h"

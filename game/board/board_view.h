@@ -124,8 +124,6 @@ class BoardView : public Engine::Component {
     // Slide time: base (SwapDuration when negative) × the share of a cell still to go, shortened by a
     // throw, never below MinSwapDuration.
     float SlideDuration(float distance, float launchSpeed, float baseDuration) const;
-    // 0 to 1 with an overshoot of about 6 % near k = .63.
-    static float EaseOutBack(float k);
 
   protected:
     void Awake() override;

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
-#include "game/board/board_math.h"
+#include "engine/math/animation_math.h"
 
 namespace Ombrel::Game {
 
@@ -152,7 +151,7 @@ void StoneView::SetHollow(bool hollow) {
 }
 
 void StoneView::SetShade(float shade) {
-    _shade = Clamp01(shade);
+    _shade = Engine::Clamp01(shade);
     const Engine::Color tint = _rotted ? RotTint : Engine::Color::White();
     const float alpha = _base->Color().a;
     _base->SetColor({tint.r * _shade, tint.g * _shade, tint.b * _shade, alpha});
@@ -179,13 +178,12 @@ void StoneView::ResetVisuals() {
 }
 
 void StoneView::Update() {
-    constexpr double Tau = 2 * std::numbers::pi;
     const Engine::Time& time = GetWorld().GetTime();
     const double t = time.TimeSinceStart();
     const float dt = static_cast<float>(time.DeltaTime());
 
     // The breath wave, or the charge pulse in its place.
-    float wave = static_cast<float>(0.5 + 0.5 * std::sin(Tau * (t / _period + _phase)));
+    float wave = static_cast<float>(0.5 + 0.5 * std::sin(Engine::TauDouble * (t / _period + _phase)));
     float factor = 1;
     float low = _breathLow;
     float high = _breathHigh;
@@ -205,7 +203,7 @@ void StoneView::Update() {
         const float p = static_cast<float>(0.5 + 0.5 * std::sin(_phase + t * (2.2 + 1.6 * c)));
         wave = p;
         if (_aura) {
-            _aura->SetColor(_accent.WithAlpha(0.3f + (0.25f + 0.08f * c) * Clamp01(p)));
+            _aura->SetColor(_accent.WithAlpha(0.3f + (0.25f + 0.08f * c) * Engine::Clamp01(p)));
             SetUniformScale(_aura->Owner(), (1.5f + 0.3f * c) / HeightOf(*_aura) * (1 + 0.08f * p));
         }
         factor = 1.05f + 0.025f * c + 0.02f * c * p;
@@ -213,7 +211,7 @@ void StoneView::Update() {
         high = 1;
         if (_ring && _ring->Enabled()) {
             auto halfway = [](float x) { return x + (1 - x) / 2; };
-            _ring->SetColor({halfway(_accent.r), halfway(_accent.g), halfway(_accent.b), 0.45f + 0.45f * Clamp01(p)});
+            _ring->SetColor({halfway(_accent.r), halfway(_accent.g), halfway(_accent.b), 0.45f + 0.45f * Engine::Clamp01(p)});
             SetUniformScale(_ring->Owner(), (1.25f + 0.18f * c) / HeightOf(*_ring));
             _ring->Owner().GetTransform().SetLocalRotation(static_cast<float>(std::fmod(t * (30 + 25 * c), 360.0)));
         }
@@ -227,12 +225,12 @@ void StoneView::Update() {
         low *= HollowBreath;
         high *= HollowBreath;
     }
-    SetAlphaOf(*_glow, low + (high - low) * Clamp01(wave));
+    SetAlphaOf(*_glow, low + (high - low) * Engine::Clamp01(wave));
 
     Engine::Transform& pivot = _pivot->GetTransform();
     float s = pivot.LocalScale().x;
     const float target = factor * _scale * _baseScale;
-    s += (target - s) * Clamp01(1 - std::exp(-14 * dt));
+    s += (target - s) * Engine::Clamp01(1 - std::exp(-14 * dt));
     pivot.SetLocalScale({s, s});
 }
 

@@ -6,7 +6,7 @@
 
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
-#include "game/board/board_math.h"
+#include "engine/math/animation_math.h"
 #include "game/board/board_view.h"
 #include "game/board/shards.h"
 #include "game/board/stone_view.h"
@@ -355,7 +355,7 @@ float ThreatMarks::ProgressOf(const Core::Affliction& affliction, int tick) {
     const std::int64_t span = static_cast<std::int64_t>(affliction.DeadlineTick) - affliction.StartTick;
     if (span <= 0) return 1;
     const std::int64_t run = static_cast<std::int64_t>(tick) - affliction.StartTick;
-    return Clamp01(static_cast<float>(static_cast<double>(run) / static_cast<double>(span)));
+    return Engine::Clamp01(static_cast<float>(static_cast<double>(run) / static_cast<double>(span)));
 }
 
 void ThreatMarks::Release(Coord at, bool detonated) {

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "engine/render/camera.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
-#include "engine/runtime/log.h"
+#include "engine/log/log.h"
 #include "engine/runtime/world.h"
-#include "game/board/board_math.h"
+#include "engine/math/animation_math.h"
 
 namespace Ombrel::Game {
 
@@ -134,7 +133,7 @@ void BossBackdrop::EnsureBand(const ClipRef& clip) {
     const float w = bounds.extents.x * 2, h = bounds.extents.y * 2;
     const float clipAspect = float(clip->Height) / float(std::max(clip->Width, 1));
     const float e = clipAspect / std::max(h / std::max(w, 0.0001f), 0.0001f);
-    _loopBand = Clamp01(e);
+    _loopBand = Engine::Clamp01(e);
     const float f = e >= 0.999f ? 0 : FadeShare;
     const float band = _loopBand * h;
     // Laid over the still wherever its pivot puts it, so the band's top meets the still's top.
@@ -210,7 +209,7 @@ void BossBackdrop::CrossFade(int index, float seconds) {
 void BossBackdrop::AdvanceCrossFade(float dt) {
     if (_blendIndex < 0) return;
     _blendAge += dt;
-    const float alpha = Clamp01(_blendAge / std::max(_blendSeconds, 0.01f));
+    const float alpha = Engine::Clamp01(_blendAge / std::max(_blendSeconds, 0.01f));
     _blendMaterial->SetColor(Color{1, 1, 1, alpha});
     if (alpha < 1) return;
     _live = _blendIndex;
@@ -285,7 +284,7 @@ void BossBackdrop::UpdateWash(float dt) {
             _washPeak = 0;
             _washAge = 0;
         } else {
-            alpha = _washPeak * std::sin(std::numbers::pi_v<float> * Clamp01(_washAge / _washLength));
+            alpha = _washPeak * std::sin(Engine::Pi * Engine::Clamp01(_washAge / _washLength));
         }
     }
     _wash->SetColor(_washColour.WithAlpha(alpha));
@@ -304,7 +303,7 @@ void BossBackdrop::Breathe(float dt) {
         _breathPhase = 0;
     } else {
         _breathPhase += dt;
-        const float wave = 0.5f - 0.5f * std::cos(2 * std::numbers::pi_v<float> * _breathPhase / std::max(BreathPeriod, 0.1f));
+        const float wave = 0.5f - 0.5f * std::cos(Engine::Tau * _breathPhase / std::max(BreathPeriod, 0.1f));
         scale = 1 + _breath * BreathAmount * wave;
     }
     for (Engine::MeshRenderer* band : {_surface, _blend})

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/runtime/log.h"
+#include "engine/math/animation_math.h"
+#include "engine/log/log.h"
 #include "engine/runtime/world.h"
 #include "game/hud/boss_backdrop.h"
 
@@ -27,8 +28,6 @@ const char* ModeName(BossBackdrop::Mode mode) {
     }
     return "Base";
 }
-
-float Clamp01(double v) { return static_cast<float>(std::clamp(v, 0.0, 1.0)); }
 
 }  // namespace
 
@@ -345,9 +344,9 @@ Engine::Routine BossBackdrop::TransitionSteps(ClipRef once, std::optional<BossLo
                 const std::int64_t frame = shotDecoder.Frame();
                 const auto count = static_cast<std::int64_t>(shotDecoder.FrameCount());
                 if (frame <= 0 || count < 2) {
-                    _shotProgress = Clamp01((Now() - start) / length);
+                    _shotProgress = Engine::Clamp01(static_cast<float>((Now() - start) / length));
                 } else {
-                    _shotProgress = Clamp01(double(frame) / double(count - 1));
+                    _shotProgress = Engine::Clamp01(static_cast<float>(double(frame) / double(count - 1)));
                 }
                 if (frame > 0 && !(frame < count - 1 && shotDecoder.IsPlaying())) break;
                 co_await Engine::NextFrame();
@@ -371,7 +370,7 @@ Engine::Routine BossBackdrop::TransitionSteps(ClipRef once, std::optional<BossLo
         _phase = TransitionPhase::Shot;
         start = Now();
         while (waiting(start, length)) {
-            _shotProgress = Clamp01((Now() - start) / length);
+            _shotProgress = Engine::Clamp01(static_cast<float>((Now() - start) / length));
             co_await Engine::NextFrame();
         }
         _shotProgress = 1;

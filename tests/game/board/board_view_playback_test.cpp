@@ -5,7 +5,7 @@
 
 #include "core/board_text.h"
 #include "game/board/board_view.h"
-#include "tests/engine/runtime/log_capture.h"
+#include "tests/engine/log/log_capture.h"
 #include "tests/game/board/board_fixture.h"
 
 namespace Ombrel::Game {

@@ -246,9 +246,6 @@ TEST_F(BoardViewMoveTest, SlideTimesFollowTheDistanceLeftAndTheThrow) {
         EXPECT_NEAR(View.SlideDuration(c.Distance, c.Launch, c.Base), c.Expected, 1e-5f)
             << c.Distance << " " << c.Launch << " " << c.Base;
     }
-    EXPECT_FLOAT_EQ(BoardView::EaseOutBack(0), 0);
-    EXPECT_FLOAT_EQ(BoardView::EaseOutBack(1), 1);
-    EXPECT_NEAR(BoardView::EaseOutBack(0.63f), 1.06f, 0.005f);
 }
 
 TEST_F(BoardViewMoveTest, ACommittedSwapExchangesTheSlotsAtOnceAndLandsBothStones) {
