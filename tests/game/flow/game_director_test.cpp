@@ -8,7 +8,7 @@
 #include "engine/ui/label.h"
 #include "game/board/hint_glimmer.h"
 #include "tests/core/fixtures.h"
-#include "tests/engine/runtime/log_capture.h"
+#include "tests/engine/log/log_capture.h"
 
 namespace Ombrel::Game::Testing {
 namespace {
