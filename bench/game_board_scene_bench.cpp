@@ -55,8 +55,8 @@ class FrameMeter : public Engine::Component {
             _started = true;
             if (!State->KeepRunning()) Engine::Application::Current()->Quit();
         }
-        // Past the fight's first 20 s, when the boss has afflictions on the board.
-        _busy = director->Resolving() && motes && motes->InFlight() > 0 && director->Tick() >= 20000;
+        // Past the fight's first 6 s, when the boss has afflictions on the board.
+        _busy = director->Resolving() && motes && motes->InFlight() > 0 && director->Tick() >= 6000;
         if (_busy && marks && marks->Count() > 0) ++*Marked;
         if (director->Session() && director->Ready() && director->Tick() >= _next) {
             _next = director->Tick() + _player.ReactionMs;
