@@ -14,6 +14,17 @@ namespace {
 
 Application* g_application = nullptr;
 
+// SDL falls back to its offscreen or dummy driver when no X11, Wayland or console display answers; a
+// window there is never seen, so without --headless that is no display at all. A driver the user named
+// in SDL_VIDEODRIVER is taken at its word.
+bool HasDisplay() {
+  const char* named = std::getenv("SDL_VIDEODRIVER");
+  if (named && *named) return true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string_view current = driver ? driver : "";
+  return current != "offscreen" && current != "dummy";
+}
+
 }  // namespace
 
 Application::Application(Config config, LaunchOptions options)
@@ -34,6 +45,10 @@ Application::Application(Config config, LaunchOptions options)
   }
   _sdlStarted = true;
   try {
+    if (!_options.Headless && !HasDisplay()) {
+      throw std::runtime_error(
+          "There is no display to open the game's window on; run it with --headless to play without one.");
+    }
     GlContext::PrepareWindowAttributes();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
 #if defined(__ANDROID__)
@@ -232,8 +247,7 @@ void Application::EndFrame() {
   _lastFrame = ReadFramebuffer(0, _world->ScreenWidth(), _world->ScreenHeight());
 }
 
-int Application::Main(int argc, char** argv, Config config, const std::function<void(Application&)>& setup,
-                      std::string_view firstScene) {
+int Application::Main(int argc, char** argv, Config config, const std::function<std::string(Application&)>& setup) {
   // Under a file-size limit a write past it must fail with EFBIG and be logged, not kill the game.
   std::signal(SIGXFSZ, SIG_IGN);
   const std::string program = argc > 0 ? argv[0] : "ombrel";
@@ -251,7 +265,7 @@ int Application::Main(int argc, char** argv, Config config, const std::function<
   }
   try {
     Application app(std::move(config), std::move(options));
-    setup(app);
+    const std::string firstScene = setup(app);
     return app.Run(firstScene);
   } catch (const std::exception& error) {
     Log::Error(error.what());
