@@ -62,7 +62,11 @@ public:
     // Throws "Boards differ in shape." and leaves this board unchanged when the shapes differ.
     void CopyFrom(const Board& other);
 
-    bool InBounds(Coord c) const { return c.X >= 0 && c.X < _width && c.Y >= 0 && c.Y < _height; }
+    // A negative coordinate wraps to a large unsigned one, so one comparison per axis tests both ends.
+    bool InBounds(Coord c) const {
+        return static_cast<std::uint32_t>(c.X) < static_cast<std::uint32_t>(_width) &&
+               static_cast<std::uint32_t>(c.Y) < static_cast<std::uint32_t>(_height);
+    }
 
     // The indexers do not test bounds; callers test InBounds first.
     const Cell& operator[](Coord c) const { return _cells[Index(c.X, c.Y)]; }

@@ -143,6 +143,8 @@ class GameDirector : public Engine::Component {
     // The frame step the stuck-lock guard and the wait for motes count: the capture step when one
     // is set, else the unscaled frame delta.
     float FrameSeconds() const;
+    // The energy ledger, made at start.
+    const EnergyLedger* Ledger() const { return _ledger ? &*_ledger : nullptr; }
     // The condition the backdrop's boss transition waits on.
     bool IsBoardCleared() const { return _boardCleared; }
 
@@ -224,7 +226,7 @@ class GameDirector : public Engine::Component {
     void DeflectCast();
     void DrainMotes(PoolVessel* vessel, Core::StoneType pool, int damage);
     void BloodMotes(PoolVessel* vessel, int blood);
-    Engine::Routine Discharge(PoolVessel* vessel, const Blow& blow, std::function<void()> landed);
+    Engine::Routine Discharge(PoolVessel* vessel, Blow blow, std::function<void()> landed);
 
     // game_director_moves.cpp
     void OnMoveCommitted(Core::Coord from, Core::Coord to, float launchSpeed);

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <string>
 
-#include "engine/runtime/log.h"
+#include "engine/log/log.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -22,7 +22,8 @@ int StageDebug::Wanted() {
 }
 
 void StageDebug::Set(int stage) {
-    if (Engine::World* world = Engine::World::Current()) world->Prefs().SetInt(PrefKey, std::clamp(stage, 1, 5));
+    if (Engine::World* world = Engine::World::Current())
+        world->Prefs().SetInt(PrefKey, std::clamp(stage, 1, 5));
 }
 
 void StageDebug::Next() {

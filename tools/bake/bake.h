@@ -14,6 +14,11 @@ namespace Ombrel::Bake {
 //   sprites/dot.png (64²), ring.png, glow.png (128²), plate.png (96², nine-slice borders of 24 px): white,
 //       for tinting
 //   sprites/still_<boss>.png (288 × 512), sprites/still_arena.png: the backdrop stills
+//   the board's effects, white or grey for tinting, distinct in shape: sprites/ring_<kind>_empty.png and
+//       ring_<kind>_full.png (128², <kind> physical, arcane, infection; band at 0.36 of the height),
+//       chip.png (64²), rot.png, rot_bound.png, frost.png, void.png (128²), shard_0..3.png (32², one world
+//       unit at 32 pixels a unit), flash.png (128²), beam.png (128 × 32), thread.png (64 × 16), mote.png (32²),
+//       aura.png (128²)
 //   sounds/<cue>.wav: the 32 cue slots in snake_case (stone_moved, move_refused, ..., player_death)
 //   music/title.wav, music/board.wav, music/ambient.wav: seamless loops
 //   clips/boss_<boss>_<kind>.webm (256², 15 frames a second): <kind> loop (4 s), attack (3 s), idle and

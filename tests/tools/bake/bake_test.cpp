@@ -17,6 +17,7 @@
 #include "tests/engine/gl/headless.h"
 #include "tests/engine/video/settle.h"
 #include "tests/engine/storage/temp_folder.h"
+#include "tools/bake/board_fx_sprites.h"
 #include "tools/bake/clips.h"
 #include "tools/bake/sounds.h"
 #include "tools/bake/sprites.h"
@@ -78,6 +79,8 @@ TEST(Bake, MakesEveryAssetTheGameLoadsAtItsSize) {
                                    {"sprites/ring.png", 128, 128},
                                    {"sprites/glow.png", 128, 128},
                                    {"sprites/plate.png", 96, 96}});
+    for (const BoardFxSprite& fx : BoardFxSprites()) sprites.push_back({"sprites/" + fx.File, fx.Width, fx.Height});
+    EXPECT_EQ(BoardFxSprites().size(), 20u);
     for (const Case& c : sprites) {
         SCOPED_TRACE(c.File);
         int w = 0, h = 0, channels = 0;
