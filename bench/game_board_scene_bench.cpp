@@ -10,7 +10,7 @@
 #include "core/heuristic_player.h"
 #include "engine/gl/gl_api.h"
 #include "engine/gl/headless_gl.h"
-#include "engine/render/world_rendering.h"
+#include "engine/render/world_render_pass.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_system.h"
@@ -94,7 +94,7 @@ void BM_BoardSceneFrameDuringAResolution(benchmark::State& state) {
         world.Step(Step);
         state.PauseTiming();
         Engine::Gl::Finish();  // the driver rasterises: not ours to time
-        drawCalls += world.Service<Engine::WorldRendering>().LastDrawCalls();
+        drawCalls += world.Service<Engine::WorldRenderPass>().LastDrawCalls();
         const Engine::UiDrawList& list = Engine::UiSystem::Of(world).DrawList();
         uiCalls += static_cast<int>(list.end() - list.begin());
         moteCount += motes.InFlight();
