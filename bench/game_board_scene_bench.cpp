@@ -1,123 +1,114 @@
-// One whole "Board" scene frame as the game runs it headless at a phone's size, measured while a
-// resolution plays with motes in flight (threat marks, weave threads, the backdrop video and the
-// HUD as the fight has them): the main thread's CPU time per frame (the game, the engine and the GL driver's
-// submission; Mesa's rasteriser threads are not counted) and the draw calls of the world and UI passes.
+// One whole frame of the "Board" scene while a resolution plays: the board's stones dissolving and
+// falling, energy motes in flight with their trails, threat marks, the weave's threads, the backdrop's
+// clip and the HUD, as the game builds them. Timed: the frame's step on our side (components, routines,
+// sorting, batching, vertex building and the GL calls); Mesa's software rasterising, done when the frame
+// is finished, is left out. Counted: draw calls (world and UI) and what was on screen.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <time.h>
 
 #include <filesystem>
 
 #include "core/heuristic_player.h"
-#include "engine/app/application.h"
+#include "engine/gl/gl_api.h"
+#include "engine/gl/headless_gl.h"
 #include "engine/render/world_render_pass.h"
 #include "engine/runtime/world.h"
+#include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_system.h"
+#include "game/board/board_view.h"
 #include "game/board/threat_marks.h"
+#include "game/board/weave_threads.h"
 #include "game/flow/game_director.h"
+#include "game/flow/run_start.h"
 #include "game/hud/energy_motes.h"
 #include "game/scenes/board_scene.h"
 #include "game/scenes/game_setup.h"
+#include "game/storage/store_folder.h"
 
 namespace {
 
 using namespace Ombrel;
 
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+constexpr int Width = 1080, Height = 2340;
+constexpr double Step = 1.0 / 60;
+
+template <class T>
+T& Find(Engine::World& world, const char* name) {
+    return *world.FindObject(name)->GetComponent<T>();
 }
 
-// Plays the board as the bot does and reports each frame that shows a busy resolution.
-class FrameMeter : public Engine::Component {
-  public:
-    benchmark::State* State = nullptr;
-    // Written as frames are measured: the scene and this meter go before the benchmark reads them.
-    int* DrawCalls = nullptr;
-    int* Measured = nullptr;
-    int* Marked = nullptr;  // of those, frames with threat marks standing
-
-  protected:
-    void Update() override {
-        const double now = ThreadSeconds();
-        Engine::World& world = GetWorld();
-        auto* director = world.FindObject(Game::BoardScene::Director)->GetComponent<Game::GameDirector>();
-        Engine::GameObject* board = world.FindObject(Game::BoardScene::Board);
-        const auto* marks = board ? board->GetComponent<Game::ThreatMarks>() : nullptr;
-        const Game::EnergyMotes* motes = director->Motes.Get();
-        // The frame just past was one of a resolution with motes flying and marks standing.
-        if (_busy && _last > 0) {
-            if (_started) State->SetIterationTime(now - _last);
-            *DrawCalls = world.Service<Engine::WorldRenderPass>().LastDrawCalls() +
-                         Engine::UiSystem::Of(world).LastDrawCalls();
-            ++*Measured;
-            _started = true;
-            if (!State->KeepRunning()) Engine::Application::Current()->Quit();
+// Plays up to three moves a weave, as the bot does, and lets the weave's window close it, until a
+// resolution with motes in flight is playing.
+bool StartResolution(Engine::World& world, Game::GameDirector& director) {
+    for (int frame = 0; frame < 2000; ++frame) {
+        if (director.Resolving() && Find<Game::EnergyMotes>(world, "EnergyMotes").InFlight() > 0) return true;
+        if (director.Ready() && director.Session()) {
+            Core::BoardSession trial = *director.Session();
+            if (director.Session()->Weave().MoveCount < 3) {
+                if (const auto move = Core::HeuristicPlayer{}.NextMove(trial))
+                    director.RequestMove(move->From, move->To, 0);
+            }
         }
-        // Past the fight's first 6 s, when the boss has afflictions on the board.
-        _busy = director->Resolving() && motes && motes->InFlight() > 0 && director->Tick() >= 6000;
-        if (_busy && marks && marks->Count() > 0) ++*Marked;
-        if (director->Session() && director->Ready() && director->Tick() >= _next) {
-            _next = director->Tick() + _player.ReactionMs;
-            _player.Now = director->Tick();
-            const auto decision = _player.Decide(*director->Session());
-            using Act = Core::HeuristicPlayer::Decision::Act;
-            if (decision.What == Act::Spend) director->UsePool(decision.Pool);
-            if (decision.What == Act::Move) director->RequestMove(decision.Move.From, decision.Move.To, 0);
-            if (decision.What == Act::EndWeave) director->ResolveNow();
-        }
-        _last = ThreadSeconds();
+        world.Step(Step);
+        Engine::Gl::Finish();
     }
-
-  private:
-    Core::HeuristicPlayer _player;
-    std::int32_t _next = 0;
-    double _last = 0;
-    bool _busy = false;
-    bool _started = false;
-};
+    return false;
+}
 
 void BM_BoardSceneFrameDuringAResolution(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    std::string folder = (std::filesystem::temp_directory_path() / "ombrel-bench-XXXXXX").string();
-    if (!mkdtemp(folder.data())) {
-        state.SkipWithError("no temporary folder");
+    Engine::HeadlessGl gl(Width, Height);
+    const auto data = std::filesystem::temp_directory_path() / "ombrel-board-scene-bench";
+    std::filesystem::remove_all(data);
+    Engine::World world;
+    world.GetTime().SetCaptureStep(Step);
+    world.SetScreenSize(Width, Height);
+    world.UseDataFolder(data);
+    Game::StoreFolder::Use(data);
+    world.SetSetting(std::string(Game::GameSetup::SeedSetting), "20240101");
+    Game::RunStart::At(1, false);
+    world.RegisterScene("Board", Game::BoardScene::Build);
+    world.LoadSceneNow("Board");
+    auto& director = Find<Game::GameDirector>(world, Game::BoardScene::Director);
+    auto& marks = *Find<Game::BoardView>(world, Game::BoardScene::Board).GetComponent<Game::ThreatMarks>();
+    auto& motes = Find<Game::EnergyMotes>(world, "EnergyMotes");
+
+    // Play until the boss has put a threat on the board.
+    for (int frame = 0; frame < 3000 && marks.Count() == 0; ++frame) {
+        if (!StartResolution(world, director)) break;
+        while (director.Resolving()) {
+            world.Step(Step);
+            Engine::Gl::Finish();
+        }
+    }
+    if (marks.Count() == 0 || !StartResolution(world, director)) {
+        state.SkipWithError("no resolution with a threat on the board");
         return;
     }
-    Engine::Application::Config config;
-    config.Options = Game::GameSetup::Options();
-    Engine::LaunchOptions options;
-    options.Headless = true;
-    options.Width = 1080;
-    options.Height = 2340;
-    options.DataPath = folder;
-    options.Frames = 200000;  // a bound; the meter quits once the benchmark has its figures
-    options.Settings = {{"stage", "3"}, {"seed", "20240101"}};
-    int drawCalls = 0, measured = 0, marked = 0;
-    {
-        Engine::Application app(config, options);
-        const std::string first = Game::GameSetup::Install(app);
-        app.GetWorld().RegisterScene(first, [&](Engine::World& world) {
-            Game::BoardScene::Build(world);
-            auto& meter = world.CreateObject("Meter").AddComponent<FrameMeter>();
-            meter.State = &state;
-            meter.DrawCalls = &drawCalls;
-            meter.Measured = &measured;
-            meter.Marked = &marked;
-        });
-        app.Run(first);
+
+    int drawCalls = 0, uiCalls = 0, moteCount = 0, frames = 0;
+    for (auto _ : state) {
+        if (!director.Resolving()) {
+            state.PauseTiming();
+            if (!StartResolution(world, director)) state.SkipWithError("no further resolution");
+            state.ResumeTiming();
+        }
+        world.Step(Step);
+        state.PauseTiming();
+        Engine::Gl::Finish();  // the driver rasterises: not ours to time
+        drawCalls += world.Service<Engine::WorldRenderPass>().LastDrawCalls();
+        const Engine::UiDrawList& list = Engine::UiSystem::Of(world).DrawList();
+        uiCalls += static_cast<int>(list.end() - list.begin());
+        moteCount += motes.InFlight();
+        ++frames;
+        state.ResumeTiming();
     }
-    std::filesystem::remove_all(folder);
-    state.counters["draw_calls"] = drawCalls;
-    state.counters["frames_measured"] = measured;
-    state.counters["frames_with_marks"] = marked;
+    const double n = frames > 0 ? frames : 1;
+    state.counters["world_draw_calls"] = drawCalls / n;
+    state.counters["ui_draw_calls"] = uiCalls / n;
+    state.counters["draw_calls"] = (drawCalls + uiCalls) / n;
+    state.counters["motes"] = moteCount / n;
+    state.counters["marks"] = marks.Count();
+    std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_BoardSceneFrameDuringAResolution)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(60);
+BENCHMARK(BM_BoardSceneFrameDuringAResolution)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

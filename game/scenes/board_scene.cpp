@@ -406,7 +406,7 @@ void BoardScene::Build(Engine::World& world) {
     auto& strikes = strikesLayer.AddComponent<StrikeFx>();
     strikes.GlowSprite = strikes.FlashSprite = art.Glow;
     strikes.OrbSprite = strikes.StreakSprite = art.Dot;
-    GameObject& motesLayer = Rect(hud, "Motes", Covering());
+    GameObject& motesLayer = Rect(hud, "EnergyMotes", Covering());
     auto& motes = motesLayer.AddComponent<EnergyMotes>();
     motes.MoteSprite = art.Dot;
     motes.TrailSprite = art.Dot;
