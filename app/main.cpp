@@ -3,6 +3,7 @@
 #include "engine/app/application.h"
 #include "game/flow/run_start.h"
 #include "game/flow/stage_debug.h"
+#include "game/flow/title_screen.h"
 
 int main(int argc, char** argv) {
   using namespace Ombrel::Engine;
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
       argc, argv, std::move(config),
       [](Application& app) {
         Ombrel::Game::RunStart::Install(app.GetWorld());
+        Ombrel::Game::TitleScreen::Install(app.GetWorld());
         Ombrel::Game::StageDebug::Install(app.GetWorld());
         // The title is empty until its screen is built.
         app.GetWorld().RegisterScene("Title", [](World&) {});
