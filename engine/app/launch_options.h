@@ -11,9 +11,11 @@
 //   --as-device         behave as on a phone, not as on a developer's machine (build queries)
 //   --help              print the usage and exit
 // Game options are declared by the game (GameOption) and land in the world's settings by name,
-// "1" for a flag.
+// "1" for a flag. An option given twice is refused: last-wins would hide a typo in a long line.
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -23,10 +25,20 @@
 
 namespace Ombrel::Engine {
 
+// What is wrong with an option's value, worded to follow the option's name ("needs a whole number
+// from 1 to 5: \"9\" is out of range"), or nothing when the value is good.
+using ValueCheck = std::function<std::optional<std::string>(std::string_view value)>;
+
+// A whole number from min to max, telling a value that is no number from one out of range.
+ValueCheck WholeNumberIn(std::int64_t min, std::int64_t max);
+// Any unsigned 64-bit whole number.
+ValueCheck UnsignedWholeNumber();
+
 struct GameOption {
   std::string Name;  // without the leading "--"
   std::string ValueName;  // empty for a flag, else what the value is, as the usage shows it
   std::string Help;
+  ValueCheck Check = {};  // when set, a value it finds fault with is refused like a bad engine option
 };
 
 struct LaunchOptions {
@@ -50,7 +62,7 @@ struct LaunchOptions {
 };
 
 // The arguments after the program name. Throws std::invalid_argument with a line that names the
-// offending argument.
+// offending argument and says what is wrong with it (Application::Main exits with 2 on it).
 LaunchOptions ParseCommandLine(std::span<const std::string> args, std::span<const GameOption> gameOptions);
 std::string Usage(std::string_view program, std::span<const GameOption> gameOptions);
 

@@ -17,6 +17,10 @@ public:
     ImagePool(Engine::GameObject& parent, std::string name, std::shared_ptr<const Engine::Sprite> sprite)
         : RendererPool(parent, std::move(name)), _sprite(std::move(sprite)) {}
 
+    // An image placed at `at` in `tint` made clear: it stays taken while its user waits to show it,
+    // and never shows a frame where its last user left it.
+    Engine::UiImage& TakeHidden(Engine::Vector2 at, Engine::Color tint);
+
 protected:
     // Anchored at the parent's centre, so a position is measured from there; never catches a touch.
     Engine::UiImage& Make() override;

@@ -6,7 +6,10 @@
 namespace Ombrel::Engine {
 namespace {
 
-const std::vector<GameOption> Game = {{"seed", "N", "fixed seed"}, {"no-bosses", "", "no bosses"}};
+const std::vector<GameOption> Game = {{"seed", "N", "fixed seed", UnsignedWholeNumber()},
+                                      {"no-bosses", "", "no bosses"},
+                                      {"stage", "N", "stage", WholeNumberIn(1, 5)},
+                                      {"name", "TEXT", "unchecked"}};
 
 LaunchOptions Parse(std::vector<std::string> args) { return ParseCommandLine(args, Game); }
 
@@ -36,12 +39,28 @@ TEST(LaunchOptions, DefaultsArePortraitRealTimeOrSixtyFramesHeadless) {
 TEST(LaunchOptions, BadArgumentsAreRefusedByName) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--frames"}, "--frames needs a value."},
-      {{"--frames", "0"}, "--frames needs a whole number above 0, not \"0\"."},
-      {{"--frames", "3x"}, "--frames needs a whole number above 0, not \"3x\"."},
-      {{"--frame-ms", "-5"}, "--frame-ms needs milliseconds above 0 and up to 1000, not \"-5\"."},
-      {{"--size", "100"}, "--size needs WIDTHxHEIGHT between 16 and 8192, not \"100\"."},
-      {{"--size", "4x4"}, "--size needs WIDTHxHEIGHT between 16 and 8192, not \"4x4\"."},
+      {{"--frames", "0"}, "--frames needs a whole number above 0: \"0\" is out of range."},
+      {{"--frames", "3x"}, "--frames needs a whole number above 0: \"3x\" is not a number."},
+      {{"--frames", "99999999999999999999"},
+       "--frames needs a whole number above 0: \"99999999999999999999\" is out of range."},
+      {{"--frame-ms", "-5"}, "--frame-ms needs milliseconds above 0 and up to 1000: \"-5\" is out of range."},
+      {{"--frame-ms", "0"}, "--frame-ms needs milliseconds above 0 and up to 1000: \"0\" is out of range."},
+      {{"--frame-ms", "nan"}, "--frame-ms needs milliseconds above 0 and up to 1000: \"nan\" is out of range."},
+      {{"--frame-ms", "fast"}, "--frame-ms needs milliseconds above 0 and up to 1000: \"fast\" is not a number."},
+      {{"--size", "100"}, "--size needs WIDTHxHEIGHT between 16 and 8192: \"100\" is not a size."},
+      {{"--size", "4x4"}, "--size needs WIDTHxHEIGHT between 16 and 8192: \"4\" is out of range."},
+      {{"--size", "100x99999999999"}, "--size needs WIDTHxHEIGHT between 16 and 8192: \"99999999999\" is out of range."},
       {{"--seed"}, "--seed needs a value."},
+      {{"--seed", "x"}, "--seed needs an unsigned 64-bit whole number: \"x\" is not a number."},
+      {{"--seed", "18446744073709551616"},
+       "--seed needs an unsigned 64-bit whole number: \"18446744073709551616\" is out of range."},
+      {{"--stage", "0"}, "--stage needs a whole number from 1 to 5: \"0\" is out of range."},
+      {{"--stage", "9"}, "--stage needs a whole number from 1 to 5: \"9\" is out of range."},
+      {{"--stage", "two"}, "--stage needs a whole number from 1 to 5: \"two\" is not a number."},
+      {{"--frames", "2", "--frames", "3"}, "--frames is given more than once."},
+      {{"--headless", "--headless"}, "--headless is given more than once."},
+      {{"--stage", "2", "--stage", "3"}, "--stage is given more than once."},
+      {{"--no-bosses", "--seed", "1", "--no-bosses"}, "--no-bosses is given more than once."},
       {{"--nope"}, "Unknown option \"--nope\" (--help lists them)."},
   };
   for (const auto& [args, message] : cases) {
@@ -52,6 +71,13 @@ TEST(LaunchOptions, BadArgumentsAreRefusedByName) {
       EXPECT_EQ(e.what(), message);
     }
   }
+}
+
+TEST(LaunchOptions, CheckedGameValuesInRangeAreKept) {
+  const auto o = Parse({"--seed", "18446744073709551615", "--stage", "5", "--name", "anything"});
+  EXPECT_EQ(o.Settings.at("seed"), "18446744073709551615");
+  EXPECT_EQ(o.Settings.at("stage"), "5");
+  EXPECT_EQ(o.Settings.at("name"), "anything");
 }
 
 TEST(LaunchOptions, UsageListsTheGamesOptions) {
