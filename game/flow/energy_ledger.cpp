@@ -4,7 +4,9 @@
 
 #include "engine/runtime/transform.h"
 #include "game/board/board_view.h"
+#include "game/board/threat_marks.h"
 #include "game/hud/attack_orb.h"
+#include "game/hud/board_hud.h"
 #include "game/hud/energy_motes.h"
 #include "game/hud/pool_vessel.h"
 
@@ -88,7 +90,8 @@ void EnergyLedger::OnDissolved(const Core::ResolutionStep& step, Core::Coord at,
         _motes->ToOrb(world, _orb.Get(), type, tint, orbShare);
     }
     if (left - orbShare >= 1) {
-        if (PoolVessel* vessel = Vessel(type)) _motes->ToVessel(world, vessel, type, tint, left - orbShare);
+        if (PoolVessel* vessel = VesselOf(_hud.Get(), type))
+            _motes->ToVessel(world, vessel, type, tint, left - orbShare);
     }
 }
 
@@ -131,25 +134,29 @@ void EnergyLedger::Detonate(Core::Coord at, int damage) {
 }
 
 AudioCues::Clip EnergyLedger::ResolvedCue() const {
-    return nullptr;
+    return _hud ? _hud->PatternResolvedCue : nullptr;
 }
 
 AudioCues::Clip EnergyLedger::AnsweredCue() const {
-    return nullptr;
+    return _hud ? _hud->ThreatAnsweredCue : nullptr;
 }
 
 Engine::RectTransform* EnergyLedger::PlayerBar() const {
-    return nullptr;
+    return _hud ? _hud->PlayerBar.Get() : nullptr;
 }
 
-Engine::Color EnergyLedger::Accent(Core::StoneType) const {
-    return Engine::Color::White();
+Engine::Color EnergyLedger::Accent(Core::StoneType type) const {
+    return _hud && _hud->Catalog ? _hud->Catalog->Accent(type) : Engine::Color::White();
 }
 
-PoolVessel* EnergyLedger::Vessel(Core::StoneType) const {
-    return nullptr;
+PoolVessel* EnergyLedger::VesselOf(const BoardHud* hud, Core::StoneType type) {
+    const int index = Core::StoneTypes::IndexOf(type);
+    if (!hud || index < 0 || index >= static_cast<int>(hud->PoolVessels.size())) return nullptr;
+    return hud->PoolVessels[static_cast<std::size_t>(index)].Get();
 }
 
-void EnergyLedger::ReleaseMark(Core::Coord, bool) const {}
+void EnergyLedger::ReleaseMark(Core::Coord at, bool detonated) const {
+    if (ThreatMarks* marks = _board ? _board->Threats() : nullptr) marks->Release(at, detonated);
+}
 
 }  // namespace Ombrel::Game

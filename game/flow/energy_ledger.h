@@ -61,6 +61,9 @@ class EnergyLedger {
     // Debts belong to one board; a new board (a new stage, an adopted session) starts with none.
     void ClearDebts() { _debts.clear(); }
 
+    // The HUD's vessel of a pool type; none without a HUD or past its list.
+    static PoolVessel* VesselOf(const BoardHud* hud, Core::StoneType type);
+
     const Core::Board* Shown() const { return _shown ? &*_shown : nullptr; }
     const std::vector<Debt>& Debts() const { return _debts; }
 
@@ -76,7 +79,6 @@ class EnergyLedger {
     AudioCues::Clip AnsweredCue() const;
     Engine::RectTransform* PlayerBar() const;
     Engine::Color Accent(Core::StoneType type) const;
-    PoolVessel* Vessel(Core::StoneType type) const;
     void ReleaseMark(Core::Coord at, bool detonated) const;
 
     Engine::Ref<BoardView> _board;

@@ -10,17 +10,26 @@
 #include "engine/runtime/log.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "game/board/board_camera.h"
 #include "game/board/board_frame.h"
 #include "game/board/board_input.h"
 #include "game/board/board_view.h"
 #include "game/board/hint_glimmer.h"
+#include "game/board/threat_marks.h"
+#include "game/board/weave_threads.h"
 #include "game/flow/audio_bed.h"
 #include "game/flow/run_start.h"
 #include "game/flow/stage_debug.h"
+#include "game/hud/board_hud.h"
+#include "game/hud/board_layout.h"
 #include "game/hud/boss_backdrop.h"
+#include "game/hud/boss_bar.h"
+#include "game/hud/boss_cast.h"
 #include "game/hud/callout.h"
+#include "game/hud/energy_motes.h"
 #include "game/hud/pool_vessel.h"
+#include "game/hud/strike_fx.h"
 #include "game/screens/pause_screen.h"
 #include "game/storage/career_store.h"
 
@@ -325,55 +334,202 @@ void GameDirector::BreakOpenAStuckLock() {
 
 namespace Ombrel::Game {
 
-// The views of issues still in progress; each forwards to its component once it is in the tree.
+// The views of the other layers. Each call is skipped when its view is missing.
 const StoneCatalog* GameDirector::Catalog() const {
-    return nullptr;
+    return Hud ? Hud->Catalog.get() : nullptr;
 }
+
 Engine::Ref<Engine::RectTransform> GameDirector::PlayerBar() const {
-    return {};
+    return Hud ? Hud->PlayerBar : Engine::Ref<Engine::RectTransform>{};
 }
+
 Engine::Ref<Engine::RectTransform> GameDirector::BossFill() const {
-    return {};
+    return Boss ? Boss->BossFill : Engine::Ref<Engine::RectTransform>{};
 }
+
 Engine::RectTransform* GameDirector::Base() {
-    return nullptr;
+    if (!_base && Hud)
+        if (BoardLayout* layout = Hud->GetComponent<BoardLayout>()) _base = layout->Base;
+    return _base.Get();
 }
-void GameDirector::BindBoss() {}
-void GameDirector::ShowBoss() {}
-void GameDirector::HoldBoss() {}
-void GameDirector::ReleaseBoss() {}
-void GameDirector::ReleaseAllHolds() {}
-void GameDirector::SayBoss(const std::string&) {}
-void GameDirector::ConfigureHud() {}
-void GameDirector::ConfigureScored() {}
-void GameDirector::SetWindow(int, int) {}
-void GameDirector::ShowTotals() {}
-void GameDirector::ShowTotals(std::int32_t) {}
-void GameDirector::ShowThreads() {}
-void GameDirector::ClearMarks() {}
-void GameDirector::SyncMarks(const Core::Board&) {}
-void GameDirector::ReleaseMark(Core::Coord, bool) {}
-void GameDirector::MarksFell(const Core::ResolutionStep&) {}
-void GameDirector::PulseMarks() {}
-void GameDirector::ResetAnchors() {}
-void GameDirector::FormCast(const Core::BossStep&) {}
-void GameDirector::ThrowDrain(Core::StoneType pool, int) {
-    OnDrainLanded(pool);
+
+const Core::Encounter* GameDirector::EncounterOf() const {
+    return _session ? _session->Encounter() : nullptr;
 }
-void GameDirector::DeflectCast() {}
-void GameDirector::DrainMotes(PoolVessel*, Core::StoneType, int) {}
-void GameDirector::BloodMotes(PoolVessel*, int) {}
+
+void GameDirector::BindBoss() {
+    if (Boss) Boss->Bind(EncounterOf());
+}
+
+void GameDirector::ShowBoss() {
+    if (Boss) Boss->Show(EncounterOf());
+}
+
+void GameDirector::HoldBoss() {
+    if (Boss) Boss->Hold(EncounterOf());
+}
+
+void GameDirector::ReleaseBoss() {
+    if (Boss) Boss->Release(EncounterOf());
+}
+
+void GameDirector::ReleaseAllHolds() {
+    if (Boss) Boss->LetGo(EncounterOf());
+}
+
+void GameDirector::SayBoss(const std::string& text) {
+    if (Boss) Boss->Say(text);
+}
+
+void GameDirector::ConfigureHud() {
+    if (Hud) Hud->Configure(&_session->Rules());
+    ConfigureScored();
+}
+
+void GameDirector::ConfigureScored() {
+    const Core::Encounter* encounter = EncounterOf();
+    if (Hud) Hud->SetScored(encounter && encounter->Script.Scored);
+}
+
+void GameDirector::SetWindow(int remainingMs, int windowMs) {
+    if (Hud) Hud->SetWindow(remainingMs, windowMs);
+}
+
+void GameDirector::ShowTotals() {
+    if (Hud && _session) Hud->SetTotals(_session->Totals, _session->WeaveCount());
+}
+
+void GameDirector::ShowTotals(std::int32_t damageShown) {
+    if (Hud && _session) Hud->SetTotals(_session->Totals, _session->WeaveCount(), damageShown);
+}
+
+ThreatMarks* GameDirector::Marks() const {
+    return Board ? Board->Threats() : nullptr;
+}
+
+void GameDirector::ShowThreads() {
+    if (WeaveThreads* threads = Board ? Board->Threads() : nullptr)
+        threads->Show(&_session->Weave(), &_session->Board());
+}
+
+void GameDirector::ClearMarks() {
+    if (ThreatMarks* marks = Marks()) marks->Clear();
+}
+
+void GameDirector::SyncMarks(const Core::Board& board) {
+    if (ThreatMarks* marks = Marks()) marks->Sync(&board, Tick(), &_session->Weave());
+}
+
+void GameDirector::ReleaseMark(Core::Coord at, bool detonated) {
+    if (ThreatMarks* marks = Marks()) marks->Release(at, detonated);
+}
+
+void GameDirector::MarksFell(const Core::ResolutionStep& step) {
+    if (ThreatMarks* marks = Marks()) marks->OnFell(step);
+}
+
+void GameDirector::PulseMarks() {
+    if (ThreatMarks* marks = Marks()) marks->Pulse();
+}
+
+void GameDirector::ResetAnchors() {
+    _anchors.Reset();
+    _due.clear();
+}
+
+void GameDirector::SoundTheAnchors() {
+    if (!Audio || !_session) return;
+    _due.clear();
+    _anchors.Scan(_session->Board(), Tick(), Audio->PreImpactLeadMs, _due);
+    for (const ImpactAnchors::Anchor& anchor : _due)
+        Cue(anchor.Heavy() ? Audio->PreImpactHeavy : Audio->PreImpactQuick);
+}
+
+void GameDirector::FormCast(const Core::BossStep& step) {
+    if (!Cast) return;
+    if (step.Kind == Core::AfflictionKind::Drain)
+        Cast->Form(Core::AfflictionKind::Drain, step.Level, 1, step.Pool);
+    else
+        Cast->Form(step.Kind, step.Level, step.Count);
+}
+
+void GameDirector::ThrowDrain(Core::StoneType pool, int level) {
+    PoolVessel* vessel = VesselOf(pool);
+    if (!Cast) {
+        OnDrainLanded(pool);
+        return;
+    }
+    Cast->ThrowAt(vessel ? vessel->GetComponent<Engine::RectTransform>() : nullptr, pool, level,
+                  [this, pool] { OnDrainLanded(pool); });
+}
+
+void GameDirector::DeflectCast() {
+    if (Cast) Cast->Deflect(1);
+}
+
 void GameDirector::ThrowPlaced() {
+    if (_placed.empty()) return;
+    if (_placed.size() > 4 && _placedKind == Core::AfflictionKind::Weaken) {
+        // Four glyphs fly; the rest of a wide weaken shows its marks at once.
+        if (ThreatMarks* marks = Marks())
+            for (std::size_t i = 4; i < _placed.size(); ++i) marks->Arrive(_placed[i]);
+        _placed.resize(4);
+    }
+    if (Cast) Cast->Throw(_placed, _placedKind, _placedLevel);
     _placed.clear();
 }
-void GameDirector::SoundTheAnchors() {}
-PoolVessel* GameDirector::VesselOf(Core::StoneType) const {
-    return nullptr;
+
+PoolVessel* GameDirector::VesselOf(Core::StoneType pool) const {
+    return EnergyLedger::VesselOf(Hud.Get(), pool);
 }
-void GameDirector::HookVessels() {}
-void GameDirector::UnhookVessels() {}
-Engine::Routine GameDirector::Discharge(PoolVessel*, const Blow&, std::function<void()>) {
-    co_await Engine::WaitSeconds(0.3);
+
+void GameDirector::DrainMotes(PoolVessel* vessel, Core::StoneType pool, int damage) {
+    Engine::Ref<Engine::RectTransform> fill = BossFill();
+    if (!Motes || !vessel || !fill) return;
+    Motes->Between(vessel->GetComponent<Engine::RectTransform>(), fill.Get(), AccentOf(pool),
+                   std::clamp(damage, 4, 16), {}, 0.7f);
+}
+
+void GameDirector::BloodMotes(PoolVessel* vessel, int blood) {
+    Engine::Ref<Engine::RectTransform> bar = PlayerBar();
+    if (!Motes || !vessel || !bar) return;
+    Motes->Between(bar.Get(), vessel->GetComponent<Engine::RectTransform>(), HarmColour,
+                   std::clamp(blood, 4, 12), {}, 0.3f);
+}
+
+Engine::Routine GameDirector::Discharge(PoolVessel* vessel, const Blow& blow, std::function<void()> landed) {
+    if (Strikes && vessel && blow.Target) {
+        co_await Strikes->Discharge(vessel->GetComponent<Engine::RectTransform>(), blow.Target.Get(),
+                                    blow.Tint, static_cast<StrikeFx::Kind>(blow.Kind), std::move(landed));
+        co_return;
+    }
+    co_await Engine::WaitSeconds(Strikes ? Strikes->FlightSeconds : 0.3f);
+}
+
+void GameDirector::HookVessels() {
+    if (!Hud) return;
+    const std::size_t count = std::min(Hud->PoolVessels.size(), Core::StoneTypes::All.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        PoolVessel* vessel = Hud->PoolVessels[i].Get();
+        if (!vessel) continue;
+        const Core::StoneType type = Core::StoneTypes::All[i];
+        vessel->Pressed = [this, type] { UsePool(type, false); };
+        vessel->Held = [this, type] { UsePool(type, true); };
+        vessel->Ignited = [this] { Cue(Audio ? Audio->PoolIgnite : nullptr); };
+        vessel->HoldBegan = [this] { Cue(Audio ? Audio->PoolGather : nullptr); };
+        _hookedVessels.emplace_back(vessel);
+    }
+}
+
+void GameDirector::UnhookVessels() {
+    for (const Engine::Ref<PoolVessel>& vessel : _hookedVessels) {
+        if (!vessel) continue;
+        vessel->Pressed = nullptr;
+        vessel->Held = nullptr;
+        vessel->Ignited = nullptr;
+        vessel->HoldBegan = nullptr;
+    }
+    _hookedVessels.clear();
 }
 
 }  // namespace Ombrel::Game

@@ -31,6 +31,7 @@
 #include "engine/runtime/event.h"
 #include "engine/runtime/ref.h"
 #include "engine/runtime/routine.h"
+#include "game/board/impact_anchors.h"
 #include "game/board/stone_view.h"
 #include "game/flow/audio_cues.h"
 #include "game/flow/energy_ledger.h"
@@ -62,6 +63,7 @@ class HintGlimmer;
 class PauseScreen;
 class PoolVessel;
 class StrikeFx;
+class ThreatMarks;
 
 class GameDirector : public Engine::Component {
   public:
@@ -209,6 +211,8 @@ class GameDirector : public Engine::Component {
     void ShowTotals();
     void ShowTotals(std::int32_t damageShown);
     void ShowThreads();
+    const Core::Encounter* EncounterOf() const;
+    ThreatMarks* Marks() const;
     void ClearMarks();
     void SyncMarks(const Core::Board& board);
     void ReleaseMark(Core::Coord at, bool detonated);
@@ -304,6 +308,8 @@ class GameDirector : public Engine::Component {
     std::vector<Core::Coord> _placed;
     Core::AfflictionKind _placedKind = Core::AfflictionKind::None;
     int _placedLevel = 0;
+    ImpactAnchors _anchors;
+    std::vector<ImpactAnchors::Anchor> _due;
     bool _boardCleared = false;
     Engine::Ref<Engine::RectTransform> _base;
     Engine::Vector2 _baseHome;
