@@ -13,6 +13,17 @@ namespace {
 
 Application* g_application = nullptr;
 
+// SDL falls back to its offscreen or dummy driver when no X11, Wayland or console display answers; a
+// window there is never seen, so without --headless that is no display at all. A driver the user named
+// in SDL_VIDEODRIVER is taken at its word.
+bool HasDisplay() {
+  const char* named = std::getenv("SDL_VIDEODRIVER");
+  if (named && *named) return true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string_view current = driver ? driver : "";
+  return current != "offscreen" && current != "dummy";
+}
+
 }  // namespace
 
 Application::Application(Config config, LaunchOptions options)
@@ -33,6 +44,10 @@ Application::Application(Config config, LaunchOptions options)
   }
   _sdlStarted = true;
   try {
+    if (!_options.Headless && !HasDisplay()) {
+      throw std::runtime_error(
+          "There is no display to open the game's window on; run it with --headless to play without one.");
+    }
     GlContext::PrepareWindowAttributes();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
 #if defined(__ANDROID__)
@@ -233,8 +248,7 @@ void Application::EndFrame() {
   _lastFrame = ReadFramebuffer(0, _world->ScreenWidth(), _world->ScreenHeight());
 }
 
-int Application::Main(int argc, char** argv, Config config, const std::function<void(Application&)>& setup,
-                      std::string_view firstScene) {
+int Application::Main(int argc, char** argv, Config config, const std::function<std::string(Application&)>& setup) {
   const std::string program = argc > 0 ? argv[0] : "ombrel";
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   LaunchOptions options;
@@ -250,7 +264,7 @@ int Application::Main(int argc, char** argv, Config config, const std::function<
   }
   try {
     Application app(std::move(config), std::move(options));
-    setup(app);
+    const std::string firstScene = setup(app);
     return app.Run(firstScene);
   } catch (const std::exception& error) {
     Log::Error(error.what());

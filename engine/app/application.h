@@ -49,7 +49,7 @@ class Application {
   };
 
   // Starts SDL, opens the window and its context and makes the world. Throws std::runtime_error
-  // when the platform cannot give a window or a context.
+  // when the platform cannot give a window or a context, or has no display and --headless was not given.
   Application(Config config, LaunchOptions options);
   ~Application();
   Application(const Application&) = delete;
@@ -76,10 +76,10 @@ class Application {
   // The last frame read back for --screenshot (empty before one was taken).
   const Image& LastFrame() const { return _lastFrame; }
 
-  // Parses the command line, builds the application, lets setup register the scenes, runs. Errors
-  // in the command line print the usage and return 2; a platform failure is logged and returns 1.
-  static int Main(int argc, char** argv, Config config, const std::function<void(Application&)>& setup,
-                  std::string_view firstScene);
+  // Parses the command line, builds the application, lets setup register the scenes and name the
+  // first one, runs. Errors in the command line print the usage and return 2; a platform failure is
+  // logged and returns 1.
+  static int Main(int argc, char** argv, Config config, const std::function<std::string(Application&)>& setup);
 
  private:
   void PollEvents();

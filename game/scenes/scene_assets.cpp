@@ -102,8 +102,8 @@ std::shared_ptr<Engine::Shader> SceneAssets::Shader(std::string_view name) {
     });
 }
 
-const StoneCatalog& SceneAssets::Stones() {
-    if (_stones) return *_stones;
+std::shared_ptr<const StoneCatalog> SceneAssets::Stones() {
+    if (_stones) return _stones;
     StoneCatalog::Classes_t classes;
     for (int index = 0; index < Core::StoneTypes::Count; ++index) {
         const StoneTone& tone = StonePalette[static_cast<std::size_t>(index)];
@@ -118,9 +118,10 @@ const StoneCatalog& SceneAssets::Stones() {
         }
         classes.push_back(std::move(art));
     }
-    _stones.emplace();
-    _stones->SetClasses(std::move(classes));
-    return *_stones;
+    auto stones = std::make_shared<StoneCatalog>();
+    stones->SetClasses(std::move(classes));
+    _stones = stones;
+    return _stones;
 }
 
 BossLook SceneAssets::Look(int stage) {

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -61,7 +60,7 @@ class SceneAssets {
     std::shared_ptr<Engine::Shader> Shader(std::string_view name);
 
     // Every stone type's accent (from the palette the baker paints with) and its five tiers of face and glow.
-    const StoneCatalog& Stones();
+    std::shared_ptr<const StoneCatalog> Stones();
     // The backdrop of a boss stage, 1 to 5: its still and its clips.
     BossLook Look(int stage);
     // The still behind the board when no boss is fought.
@@ -74,7 +73,7 @@ class SceneAssets {
     Engine::World& _world;
     std::filesystem::path _root;
     std::map<std::pair<AssetKind, std::string>, std::shared_ptr<const void>> _loaded;
-    std::optional<StoneCatalog> _stones;
+    std::shared_ptr<const StoneCatalog> _stones;
 };
 
 }  // namespace Ombrel::Game

@@ -36,7 +36,8 @@ TEST(SceneAssets, NamesMapToTheBakedFiles) {
 
 TEST(SceneAssets, TheStoneCatalogueHoldsEveryTypeInThePaletteColourWithAllTiers) {
     Engine::World world;
-    const StoneCatalog& stones = SceneAssets::Of(world).Stones();
+    const auto catalog = SceneAssets::Of(world).Stones();
+    const StoneCatalog& stones = *catalog;
     for (StoneType type : Core::StoneTypes::All) {
         const StoneTone& tone = StonePalette[static_cast<std::size_t>(Core::StoneTypes::IndexOf(type))];
         const StoneClassArt* art = stones.For(type);
@@ -53,7 +54,7 @@ TEST(SceneAssets, TheStoneCatalogueHoldsEveryTypeInThePaletteColourWithAllTiers)
         }
     }
     // Asked again, the same catalogue: nothing is read twice.
-    EXPECT_EQ(&SceneAssets::Of(world).Stones(), &stones);
+    EXPECT_EQ(SceneAssets::Of(world).Stones(), catalog);
 }
 
 TEST(SceneAssets, EachBossStageHasItsStillAndEveryClip) {
@@ -85,9 +86,9 @@ TEST(SceneAssets, TheAssetsSettingMovesTheRootAndAMissingAssetIsNoneNotAnError) 
     EXPECT_EQ(assets.Clip("boss_reader_loop"), nullptr);
     EXPECT_EQ(assets.Shader("stone_face"), nullptr);
     // The catalogue still has its colours, so effects and callouts keep their tints.
-    EXPECT_EQ(assets.Stones().Accent(StoneType::Defense),
+    EXPECT_EQ(assets.Stones()->Accent(StoneType::Defense),
               (Engine::Color{StonePalette[1].R, StonePalette[1].G, StonePalette[1].B, 1}));
-    EXPECT_EQ(assets.Stones().Normal(StoneType::Defense, 0), nullptr);
+    EXPECT_EQ(assets.Stones()->Normal(StoneType::Defense, 0), nullptr);
 }
 
 }  // namespace
