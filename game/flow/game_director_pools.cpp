@@ -159,8 +159,9 @@ Engine::Routine GameDirector::Spend(Engine::Ref<PoolVessel> vessel, Blow blow, b
     Cue(blow.Cast);
     // Shared with the strike's callback, which may outlive this routine.
     auto landed = std::make_shared<bool>(false);
-    co_await Discharge(vessel.Get(), blow,
-                       [this, blow, strikes, landed] { OnStrikeLanded(blow, strikes, *landed); });
+    // Named, not a temporary of the co_await: g++ 12 destroys such temporaries twice.
+    std::function<void()> onLanded = [this, blow, strikes, landed] { OnStrikeLanded(blow, strikes, *landed); };
+    co_await Discharge(vessel.Get(), blow, std::move(onLanded));
     OnStrikeLanded(blow, strikes, *landed);
 }
 
