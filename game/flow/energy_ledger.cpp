@@ -68,21 +68,28 @@ void EnergyLedger::OnDissolved(const Core::ResolutionStep& step, Core::Coord at,
     Lift(at, false);
     const Engine::Color tint = Accent(type);
     int left = _motes->PerStone;
+    std::vector<std::pair<std::uint64_t, int>> unsent;
     for (Debt& debt : _debts) {
         if (left <= 0) break;
         if (debt.Owed < 1) continue;
         const int n = std::min(left, debt.Owed);
-        const std::uint64_t id = debt.Id;
-        auto landed = [this, id] { Landed(id); };
+        // The motes may outlive this ledger; they only call back while it lives.
+        auto landed = [alive = std::weak_ptr<EnergyLedger*>(_alive), id = debt.Id] {
+            if (auto self = alive.lock()) (*self)->Landed(id);
+        };
         StoneView* view = _board ? _board->At(debt.Cell) : nullptr;
         if (view)
             _motes->ToBoard(world, &view->Owner(), tint, n, landed);
         else
             _motes->ToBoard(world, WorldOf(debt.Cell), tint, n, landed);
+        if (!_motes->CanSend(n)) unsent.emplace_back(debt.Id, n);
         debt.Owed -= n;
         debt.InFlight += n;
         left -= n;
     }
+    // Motes the layer will not fly never land: settle them now, or the threat would stay for good.
+    for (const auto& [id, n] : unsent)
+        for (int i = 0; i < n; ++i) Landed(id);
     if (left <= 0) return;
     int orbShare = 0;
     if (_orb && Core::StoneTypes::FeedsTheAttack(type) && left != 1) {

@@ -46,6 +46,9 @@ class EnergyLedger {
 
     EnergyLedger(Engine::Ref<BoardView> board, Engine::Ref<BoardHud> hud, Engine::Ref<EnergyMotes> motes,
                  Engine::Ref<AttackOrb> orb, Engine::Color harm, CueFn cue);
+    // Motes in flight call back by address: the ledger stays where it was made.
+    EnergyLedger(const EnergyLedger&) = delete;
+    EnergyLedger& operator=(const EnergyLedger&) = delete;
 
     // The shown board becomes a copy of source.
     void Snapshot(const Core::Board& source);
@@ -91,6 +94,7 @@ class EnergyLedger {
     const Core::ResolutionStep* _step = nullptr;
     std::vector<Debt> _debts;
     std::uint64_t _nextId = 1;
+    std::shared_ptr<EnergyLedger*> _alive = std::make_shared<EnergyLedger*>(this);
 };
 
 }  // namespace Ombrel::Game

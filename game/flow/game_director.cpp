@@ -201,7 +201,9 @@ void GameDirector::Update() {
         ShowBoss();
         return;
     }
-    _elapsedMs += GetWorld().GetTime().DeltaTime() * 1000.0;
+    // Once the fight is decided the tick waits for the stage end, so the next boss starts at the
+    // tick at which the last one fell.
+    if (!_stageOver) _elapsedMs += GetWorld().GetTime().DeltaTime() * 1000.0;
     SyncMarks(_animating ? ShownBoard() : _session->Board());
     SyncDrain();
     if (_animating) return;
@@ -497,7 +499,7 @@ void GameDirector::BloodMotes(PoolVessel* vessel, int blood) {
                    std::clamp(blood, 4, 12), {}, 0.3f);
 }
 
-Engine::Routine GameDirector::Discharge(PoolVessel* vessel, const Blow& blow, std::function<void()> landed) {
+Engine::Routine GameDirector::Discharge(PoolVessel* vessel, Blow blow, std::function<void()> landed) {
     if (Strikes && vessel && blow.Target) {
         co_await Strikes->Discharge(vessel->GetComponent<Engine::RectTransform>(), blow.Target.Get(),
                                     blow.Tint, static_cast<StrikeFx::Kind>(blow.Kind), std::move(landed));

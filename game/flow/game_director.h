@@ -224,7 +224,7 @@ class GameDirector : public Engine::Component {
     void DeflectCast();
     void DrainMotes(PoolVessel* vessel, Core::StoneType pool, int damage);
     void BloodMotes(PoolVessel* vessel, int blood);
-    Engine::Routine Discharge(PoolVessel* vessel, const Blow& blow, std::function<void()> landed);
+    Engine::Routine Discharge(PoolVessel* vessel, Blow blow, std::function<void()> landed);
 
     // game_director_moves.cpp
     void OnMoveCommitted(Core::Coord from, Core::Coord to, float launchSpeed);

@@ -157,11 +157,13 @@ Engine::Routine GameDirector::Spend(Engine::Ref<PoolVessel> vessel, Blow blow, b
     co_await Engine::WaitSeconds(gather);
     if (vessel) vessel->Release();
     Cue(blow.Cast);
-    // Shared with the strike's callback, which may outlive this routine.
+    // Shared with the strike's callback, which may outlive this routine and this director.
     auto landed = std::make_shared<bool>(false);
-    // Named, not a temporary of the co_await: g++ 12 destroys such temporaries twice.
-    std::function<void()> onLanded = [this, blow, strikes, landed] { OnStrikeLanded(blow, strikes, *landed); };
-    co_await Discharge(vessel.Get(), blow, std::move(onLanded));
+    std::function<void()> onLanded = [self = Engine::Ref<GameDirector>(this), blow, strikes, landed] {
+        if (self) self->OnStrikeLanded(blow, strikes, *landed);
+    };
+    Engine::Routine flight = Discharge(vessel.Get(), blow, std::move(onLanded));
+    co_await std::move(flight);
     OnStrikeLanded(blow, strikes, *landed);
 }
 

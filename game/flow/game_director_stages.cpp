@@ -81,7 +81,7 @@ Engine::Routine GameDirector::EndStage() {
         co_return;
     }
     const int stage = _session->Stage();
-    std::string earned = RewardText(Reward(true), 0.46f);
+    std::string earned = RewardText(Reward(), 0.46f);
     if (!earned.empty()) earned = "\n<size=60%>" + earned + "</size>";
     const Core::BossScript next = Core::BossScript::Stage(stage + 1);
     _boardCleared = false;
@@ -110,6 +110,9 @@ Engine::Routine GameDirector::EndStage() {
         co_await Engine::WaitSeconds(4);
     }
     BeginStage(next, earned);
+    // The stage reached is kept at once, whatever it completes.
+    _tally.NoteEncounter(_session->Encounter(), _session->Stage());
+    SayRewards(Reward(true));
     co_await ArriveOnTheBoard();
     if (Input) Input->Locked = false;
     _ending = false;
