@@ -19,11 +19,12 @@ using Engine::GameObject;
 using Engine::Vector2;
 using namespace SceneParts;
 
-constexpr Engine::Color Plate{0.30f, 0.24f, 0.18f, 0.95f};
+// The plate sprite is dark with a light rim: a warm tint keeps buttons readable on the dark picture.
+constexpr Engine::Color Plate{1, 0.86f, 0.62f, 1};
 constexpr Engine::Color Dim{0.66f, 0.62f, 0.58f, 1};
-// Between the logo and the page bar: where the pages' screens lie.
-constexpr float PagesTop = 560;
-constexpr float PagesBottom = 260;
+// Below the skills page's tabs and above the page bar: where the pages' screens lie.
+constexpr float PagesTop = 220;
+constexpr float PagesBottom = 220;
 
 struct Pressable {
     Engine::Button* Button;
@@ -52,10 +53,18 @@ Engine::CanvasGroup& Group(GameObject& object) {
     return object.AddComponent<Engine::CanvasGroup>();
 }
 
+// The name, the stage line, start, start over, the lessons and the music switch.
 void BuildPlayPage(GameObject& canvas, TitleScreen& title, const Sprite_t& plate) {
-    GameObject& page = Rect(canvas, "PlayPage", Pages());
+    GameObject& page = Rect(canvas, "PlayPage", Covering());
     title.PlayPage = page;
     title.Hud.push_back(Group(page));
+    GameObject& logo = Rect(page, "Logo", At({.5f, 1}, {.5f, 1}, {0, -170}, {1000, 260}));
+    Words(logo, "Name", At({.5f, 1}, {.5f, 1}, {0, 0}, {1000, 180}), 170, Engine::TextAlignment::Center, true)
+        .Text = "OMBREL";
+    Words(logo, "Line", At({.5f, 0}, {.5f, 0}, {0, 0}, {1000, 70}), 40).Text = "weave against the dark";
+    Pressable music = PlateButton(page, "MusicButton", At({1, 1}, {1, 1}, {-40, -60}, {120, 120}), plate,
+                                  "\xE2\x99\xAA", 52);
+    music.Button->Owner().AddComponent<MusicToggle>().Icon = music.Button->GetComponent<Engine::UiImage>();
     title.StageLine = Words(page, "StageLine", At({.5f, .5f}, {.5f, .5f}, {0, 300}, {1000, 90}), 46);
     title.StageLine->Colour = Dim;
     const Pressable start =
@@ -72,23 +81,22 @@ void BuildPlayPage(GameObject& canvas, TitleScreen& title, const Sprite_t& plate
 
 void BuildSkillsPage(GameObject& canvas, TitleScreen& title, const Sprite_t& plate,
                      const ScreenBuilders::ScreenArt& art) {
-    GameObject& header =
-        Rect(canvas, "SkillsHeader", At({.5f, 1}, {.5f, 1}, {0, -PagesTop + 150}, {1000, 150}));
+    GameObject& header = Rect(canvas, "SkillsHeader", At({.5f, 1}, {.5f, 1}, {0, -30}, {1000, 180}));
     title.SkillsHeader = header;
     const char* names[] = {"SKILL TREE", "REWARDS"};
     for (int i = 0; i < 2; ++i) {
         const float x = i == 0 ? -250.0f : 250.0f;
         const Pressable tab =
             PlateButton(header, i == 0 ? "TreeTab" : "RewardsTab",
-                        At({.5f, .5f}, {.5f, .5f}, {x, 20}, {460, 110}), plate, names[i], 44);
+                        At({.5f, .5f}, {.5f, .5f}, {x, 25}, {460, 110}), plate, names[i], 44);
         (i == 0 ? title.TreeTabButton : title.RewardsTabButton) = tab.Button;
         title.TabLabels.push_back(tab.Label);
         Engine::Label& note = Words(header, std::string(names[i]) + " note",
-                                    At({.5f, .5f}, {.5f, .5f}, {x, -62}, {460, 40}), 30);
+                                    At({.5f, .5f}, {.5f, .5f}, {x, -70}, {460, 40}), 30);
         note.Colour = Dim;
         title.TabNotes.push_back(&note);
         auto& marker = Decor(
-            Rect(header, std::string(names[i]) + " marker", At({.5f, .5f}, {.5f, .5f}, {x, -32}, {300, 8})),
+            Rect(header, std::string(names[i]) + " marker", At({.5f, .5f}, {.5f, .5f}, {x, -38}, {300, 8})),
             nullptr, title.TabOpen);
         title.TabMarkers.push_back(&marker);
     }
@@ -136,22 +144,10 @@ void TitleScene::Build(Engine::World& world) {
     Decor(picture, assets.ArenaStill(), {0.55f, 0.52f, 0.58f, 1});
     title.Art = &Engine::RectTransformOf(picture);
 
-    GameObject& logo = Rect(canvas, "Logo", At({.5f, 1}, {.5f, 1}, {0, -170}, {1000, 260}));
-    title.Hud.push_back(Group(logo));
-    Words(logo, "Name", At({.5f, 1}, {.5f, 1}, {0, 0}, {1000, 180}), 170, Engine::TextAlignment::Center, true)
-        .Text = "OMBREL";
-    Words(logo, "Line", At({.5f, 0}, {.5f, 0}, {0, 0}, {1000, 70}), 40).Text = "weave against the dark";
-
     BuildPlayPage(canvas, title, plate);
     BuildSkillsPage(canvas, title, plate, art);
     BuildRankingsPage(canvas, title, art);
     BuildBar(canvas, title, plate);
-
-    Pressable music = PlateButton(canvas, "MusicButton", At({1, 1}, {1, 1}, {-40, -60}, {120, 120}), plate,
-                                  "\xE2\x99\xAA", 52);
-    auto& toggle = music.Button->Owner().AddComponent<MusicToggle>();
-    toggle.Icon = music.Button->GetComponent<Engine::UiImage>();
-    title.Hud.push_back(Group(music.Button->Owner()));
 
     title.Tutorial = &ScreenBuilders::BuildTutorialMenu(canvas, art);
 

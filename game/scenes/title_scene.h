@@ -12,7 +12,7 @@ namespace Ombrel::Game {
 struct TitleScene {
     // Object names others look up (tests).
     static constexpr const char* Canvas = "TitleCanvas";
-    static constexpr const char* Title = "Title";
+    static constexpr const char* Title = "TitleScreen";
 
     // Builds the scene into the world; run as the "Title" scene's builder, inside its build scope.
     static void Build(Engine::World& world);
