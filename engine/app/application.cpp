@@ -1,12 +1,13 @@
 #include "engine/app/application.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
 #include "engine/gl/gl_api.h"
 #include "engine/gl/readback.h"
-#include "engine/runtime/log.h"
+#include "engine/log/log.h"
 
 namespace Ombrel::Engine {
 namespace {
@@ -249,6 +250,8 @@ void Application::EndFrame() {
 }
 
 int Application::Main(int argc, char** argv, Config config, const std::function<std::string(Application&)>& setup) {
+  // Under a file-size limit a write past it must fail with EFBIG and be logged, not kill the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::string program = argc > 0 ? argv[0] : "ombrel";
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   LaunchOptions options;

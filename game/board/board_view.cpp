@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 
 #include "core/special_effects.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
-#include "game/board/board_math.h"
+#include "engine/math/animation_math.h"
 #include "game/board/detonation_fx.h"
 #include "game/board/hint_glimmer.h"
 #include "game/board/shards.h"
@@ -44,8 +43,7 @@ struct Staggered {
 }  // namespace
 
 void BoardView::Awake() {
-    if (ChargeAura || ChargeRing) StoneView::SetChargeArt(ChargeAura, ChargeRing);
-    if (StoneFaceShader) StoneView::SetFaceShader(StoneFaceShader);
+    _art = std::make_shared<StoneViewArt>(StoneViewArt{ChargeAura, ChargeRing, StoneFaceShader, nullptr});
 }
 
 template <class T>
@@ -121,7 +119,7 @@ void BoardView::ApplyBreath(StoneView& view, Coord cell) const {
 StoneView& BoardView::Take() {
     StoneView* view;
     if (_pool.empty()) {
-        view = &StoneView::Create(*_stoneRoot, 0);
+        view = &StoneView::Create(*_stoneRoot, 0, _art);
     } else {
         view = _pool.back();
         _pool.pop_back();
@@ -264,21 +262,16 @@ void BoardView::SetBound(const Core::WeaveState* weave, const Core::Board* board
 
 float BoardView::SlideDuration(float distance, float launchSpeed, float baseDuration) const {
     const float base = baseDuration < 0 ? SwapDuration : baseDuration;
-    const float d = CellSize() <= 0 ? 1 : Clamp01(distance / CellSize());
+    const float d = CellSize() <= 0 ? 1 : Engine::Clamp01(distance / CellSize());
     return std::max(MinSwapDuration, base * d / (1 + 0.2f * std::max(launchSpeed, 0.0f)));
-}
-
-float BoardView::EaseOutBack(float k) {
-    const float m = k - 1;
-    return 1 + 2.28f * m * m * m + 1.28f * m * m;
 }
 
 Engine::Routine BoardView::Slide(std::vector<Move> moves, float duration) {
     for (float t = 0; t < duration;) {
         t += Delta();
-        const float e = EaseOutBack(Clamp01(t / duration));
+        const float e = Engine::EaseOutBack(Engine::Clamp01(t / duration));
         for (const Move& m : moves) {
-            if (m.View) m.View->GetTransform().SetLocalPosition(Lerp(m.From, m.To, e));
+            if (m.View) m.View->GetTransform().SetLocalPosition(Engine::Lerp(m.From, m.To, e));
         }
         co_await Engine::NextFrame();
     }
@@ -327,9 +320,8 @@ Engine::Routine BoardView::PlayReturn(Coord from, Coord to, bool shake, float la
         const float amplitude = ShakeAmplitude * CellSize();
         for (float t = 0; t < ShakeDuration;) {
             t += Delta();
-            const float k = Clamp01(t / ShakeDuration);
-            const float swing =
-                (1 - k) * amplitude * std::sin(2 * std::numbers::pi_v<float> * ShakeFrequency * t);
+            const float k = Engine::Clamp01(t / ShakeDuration);
+            const float swing = (1 - k) * amplitude * std::sin(Engine::Tau * ShakeFrequency * t);
             viewA->GetTransform().SetLocalPosition(homeA + Vector3(axis * swing));
             if (t >= ShakeDuration) break;
             co_await Engine::NextFrame();
@@ -355,8 +347,8 @@ Engine::Routine BoardView::PlayLeave() {
     for (float t = 0; t < total;) {
         t += Delta();
         for (const Staggered& s : stones) {
-            const float f = LeaveDuration > 0 ? Clamp01((t - s.Delay) / LeaveDuration) : 1;
-            s.View->GetTransform().SetLocalPosition(Lerp(s.Start, s.End, std::min(f * f, 1.0f)));
+            const float f = LeaveDuration > 0 ? Engine::Clamp01((t - s.Delay) / LeaveDuration) : 1;
+            s.View->GetTransform().SetLocalPosition(Engine::Lerp(s.Start, s.End, std::min(f * f, 1.0f)));
         }
         co_await Engine::NextFrame();
     }
@@ -388,9 +380,9 @@ Engine::Routine BoardView::PlayArrive() {
     for (float t = 0; t < total;) {
         t += Delta();
         for (const Staggered& s : stones) {
-            const float f = ArriveDuration > 0 ? Clamp01((t - s.Delay) / ArriveDuration) : 1;
-            const float e = f * f * (3 - 2 * f) + 0.06f * std::sin(std::numbers::pi_v<float> * f);
-            s.View->GetTransform().SetLocalPosition(Lerp(s.Start, s.End, e));
+            const float f = ArriveDuration > 0 ? Engine::Clamp01((t - s.Delay) / ArriveDuration) : 1;
+            const float e = Engine::EaseInOutBulge(f);
+            s.View->GetTransform().SetLocalPosition(Engine::Lerp(s.Start, s.End, e));
         }
         co_await Engine::NextFrame();
     }

@@ -124,8 +124,6 @@ class BoardView : public Engine::Component {
     // Slide time: base (SwapDuration when negative) × the share of a cell still to go, shortened by a
     // throw, never below MinSwapDuration.
     float SlideDuration(float distance, float launchSpeed, float baseDuration) const;
-    // 0 to 1 with an overshoot of about 6 % near k = .63.
-    static float EaseOutBack(float k);
 
   protected:
     void Awake() override;
@@ -199,6 +197,7 @@ class BoardView : public Engine::Component {
     std::vector<StoneView*> _stones;  // row-major; null where no stone stands
     std::vector<StoneView*> _pool;    // spare views, switched off
     Engine::GameObject* _stoneRoot = nullptr;
+    std::shared_ptr<StoneViewArt> _art;  // handed to every view this board makes
     std::vector<StoneView::Mood> _marks;
     std::vector<Core::Coord> _area;  // scratch for SetBound
     mutable Engine::Ref<WeaveThreads> _weave;

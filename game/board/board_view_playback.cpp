@@ -6,7 +6,7 @@
 
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
-#include "game/board/board_math.h"
+#include "engine/math/animation_math.h"
 #include "game/board/board_view.h"
 #include "game/board/detonation_fx.h"
 #include "game/board/shards.h"
@@ -191,6 +191,9 @@ Engine::Routine BoardView::PlayBlast(const Core::ResolutionStep& step, const Cor
     }
     co_await BlastWave(step, std::move(wave), gone.Views);
     gone.RecycleAll();
+    // An anchor its own blast left standing sheds its swell; a special forged there keeps its pop
+    // until the step's blasts are over.
+    if (StoneView* view = At(anchor); view && !IsForgedAt(step, anchor)) view->SetLocalScale(1);
 
     const float hold = BlastHold + BlastHoldPerTier * static_cast<float>(std::max(detonation.Tier - 1, 0));
     if (hold > 0) co_await Engine::WaitSeconds(hold);
@@ -218,8 +221,7 @@ Engine::Routine BoardView::BlastWave(const Core::ResolutionStep& step, std::vect
             if (gone.size() > before) collapsing.push_back({gone.back(), t});
             wave.erase(wave.begin() + static_cast<std::ptrdiff_t>(i));
         }
-        for (const Collapsing& c : collapsing)
-            c.View->SetHardScale(ShrinkScale(Clamp01((t - c.Start) / shrink)));
+        for (const Collapsing& c : collapsing) c.View->SetHardScale(ShrinkScale(Engine::Clamp01((t - c.Start) / shrink)));
         t += Delta();
         co_await Engine::NextFrame();
     }
@@ -230,7 +232,7 @@ Engine::Routine BoardView::Vanish(std::vector<StoneView*> views, float duration)
     if (duration <= 0) co_return;
     for (float t = 0;;) {
         t += Delta();
-        const float scale = ShrinkScale(Clamp01(t / duration));
+        const float scale = ShrinkScale(Engine::Clamp01(t / duration));
         for (StoneView* view : views) view->SetHardScale(scale);
         if (t >= duration) break;
         co_await Engine::NextFrame();
@@ -240,10 +242,9 @@ Engine::Routine BoardView::Vanish(std::vector<StoneView*> views, float duration)
 Engine::Routine BoardView::Drop(std::vector<Move> moves, float duration) {
     for (float t = 0; t < duration;) {
         t += Delta();
-        const float k = Clamp01(t / duration);
-        // Smoothstep with a small sine hump, so stones settle with a bump.
-        const float e = k * k * (3 - 2 * k) + 0.06f * std::sin(3.14159265f * k);
-        for (const Move& m : moves) m.View->GetTransform().SetLocalPosition(m.From + (m.To - m.From) * e);
+        const float k = Engine::Clamp01(t / duration);
+        const float e = Engine::EaseInOutBulge(k);
+        for (const Move& m : moves) m.View->GetTransform().SetLocalPosition(Engine::Lerp(m.From, m.To, e));
         co_await Engine::NextFrame();
     }
     for (const Move& m : moves) m.View->GetTransform().SetLocalPosition(m.To);
@@ -258,14 +259,14 @@ Engine::Routine BoardView::PlayReform(const Core::Board& board) {
     };
     for (float t = 0; t < half;) {
         t += Delta();
-        alphaAll(1 - Clamp01(t / half));
+        alphaAll(1 - Engine::Clamp01(t / half));
         co_await Engine::NextFrame();
     }
     Sync(board);
     alphaAll(0);
     for (float t = 0; t < half;) {
         t += Delta();
-        alphaAll(Clamp01(t / half));
+        alphaAll(Engine::Clamp01(t / half));
         co_await Engine::NextFrame();
     }
     alphaAll(1);

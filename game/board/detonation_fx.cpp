@@ -6,7 +6,7 @@
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
-#include "game/board/board_math.h"
+#include "engine/math/animation_math.h"
 #include "game/board/board_view.h"
 #include "game/board/shards.h"
 
@@ -89,7 +89,7 @@ void DetonationFx::Play(const Core::Detonation& detonation, const BoardView& boa
             break;
         }
     }
-    if (Shake) Shake->Kick(Clamp01(0.25f + 0.2f * static_cast<float>(t)));
+    if (Shake) Shake->Kick(Engine::Clamp01(0.25f + 0.2f * static_cast<float>(t)));
     ++_played;
 }
 
@@ -122,7 +122,7 @@ void DetonationFx::Update() {
             continue;
         }
         // Full size at 40 % of its life, fading all the while.
-        const float k = 1 - Clamp01(2.5f * g);
+        const float k = 1 - Engine::Clamp01(2.5f * g);
         const float grow = 1 - k * k * k;
         const Vector2 drawn = DrawnSize(pulse.Renderer->Sprite());
         pulse.Renderer->GetTransform().SetLocalScale(

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "engine/math/animation_math.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
@@ -21,9 +21,10 @@ void Shards::Throw(Vector3 origin, Engine::Color colour, int count, float speed,
     if (Sprites.empty() || count <= 0) return;
     if (!_pool) _pool = std::make_unique<SpritePool>(Owner().CreateChild("Shards"), "Shard", SortingOrder);
     Engine::Random& random = GetWorld().GetRandom();
+    ++_thrown;
     for (int i = 0; i < count; ++i) {
         // Evenly spread around the origin, each with a little jitter.
-        const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(count) +
+        const float a = Engine::Tau * static_cast<float>(i) / static_cast<float>(count) +
                         random.Range(-0.25f, 0.25f);
         Engine::SpriteRenderer& renderer = _pool->Take(Sprites[static_cast<std::size_t>(i) % Sprites.size()]);
         renderer.SetColor(colour);

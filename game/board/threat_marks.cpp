@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
-#include "game/board/board_math.h"
+#include "engine/math/animation_math.h"
 #include "game/board/board_view.h"
 #include "game/board/shards.h"
 #include "game/board/stone_view.h"
@@ -20,7 +19,6 @@ using Engine::Vector3;
 
 namespace {
 
-constexpr float Tau = 2 * std::numbers::pi_v<float>;
 const Color FrostColour{0.72f, 0.9f, 1, 1};
 
 struct RingIds {
@@ -189,7 +187,7 @@ void ThreatMarks::DrawRing(Mark& mark, Coord cell, const Core::Cell& contents, i
     mark.Progress = progress;
     float glow = 0;
     if (progress >= GlowFrom) {
-        const float pulse = 0.5f + 0.5f * std::sin(Now() * Tau / std::max(GlowPeriod, 0.05f));
+        const float pulse = 0.5f + 0.5f * std::sin(Now() * Engine::Tau / std::max(GlowPeriod, 0.05f));
         glow = (progress - GlowFrom) / std::max(1 - GlowFrom, 0.01f) * GlowPeak * (0.6f + 0.4f * pulse);
     }
     mark.Block.Clear();
@@ -291,7 +289,7 @@ void ThreatMarks::DrawVoid(Mark& mark, Coord cell, const Core::Cell& contents) {
     const float breath = 1 - VoidBreath / 2 +
                          VoidBreath * (0.5f + 0.5f * std::sin(static_cast<float>(cell.Y) * 0.8f +
                                                               static_cast<float>(cell.X) * 1.9f +
-                                                              t * Tau / std::max(VoidBreathPeriod, 0.05f)));
+                                                              t * Engine::Tau / std::max(VoidBreathPeriod, 0.05f)));
     // The accent washed halfway to white, breathing in brightness.
     auto wash = [&](float channel) { return ((channel - 1) * 0.55f + 1) * breath; };
     mark.Renderer->SetSprite(Void);
@@ -355,7 +353,7 @@ float ThreatMarks::ProgressOf(const Core::Affliction& affliction, int tick) {
     const std::int64_t span = static_cast<std::int64_t>(affliction.DeadlineTick) - affliction.StartTick;
     if (span <= 0) return 1;
     const std::int64_t run = static_cast<std::int64_t>(tick) - affliction.StartTick;
-    return Clamp01(static_cast<float>(static_cast<double>(run) / static_cast<double>(span)));
+    return Engine::Clamp01(static_cast<float>(static_cast<double>(run) / static_cast<double>(span)));
 }
 
 void ThreatMarks::Release(Coord at, bool detonated) {

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
-#include "game/board/board_math.h"
+#include "engine/math/animation_math.h"
 #include "game/board/board_view.h"
 
 namespace Ombrel::Game {
@@ -18,7 +17,6 @@ using Engine::Vector3;
 
 namespace {
 
-constexpr float Pi = std::numbers::pi_v<float>;
 constexpr int OverOrder = 20;
 constexpr int UnderOrder = -5;
 constexpr int AuraOrder = -6;
@@ -51,7 +49,7 @@ const BoardView* WeaveThreads::Board() {
 }
 
 float WeaveThreads::Ci() const {
-    return Clamp01(_intensity);
+    return Engine::Clamp01(_intensity);
 }
 
 void WeaveThreads::Begin() {
@@ -77,13 +75,13 @@ void WeaveThreads::Show(const Core::WeaveState* weave, const Core::Board* board)
                     tier = std::max(tier, (*board)[cell].Tier);
             }
         }
-        const float charge = Clamp01(0.25f * static_cast<float>(tier));
+        const float charge = Engine::Clamp01(0.25f * static_cast<float>(tier));
         _charge = std::max(_charge, charge);
         LinkPattern(bound.Pattern.Cells(), charge);
     }
     for (const Core::ChargedFusion& fusion : weave->Fusions) {
         const float charge =
-            fusion.Recipe.Name.empty() ? 0.5f : Clamp01(0.125f * static_cast<float>(fusion.Recipe.TierSum));
+            fusion.Recipe.Name.empty() ? 0.5f : Engine::Clamp01(0.125f * static_cast<float>(fusion.Recipe.TierSum));
         _charge = std::max(_charge, charge);
         AddLink(fusion.Anchor, fusion.Partner, charge);
     }
@@ -137,7 +135,7 @@ void WeaveThreads::Settle() {
     }
     const int full = std::max(FullAt, FaintAt + 1);
     const float n = static_cast<float>(_sources.size());
-    _intensity = MinPresence + (1 - MinPresence) * Clamp01((n - static_cast<float>(FaintAt)) /
+    _intensity = MinPresence + (1 - MinPresence) * Engine::Clamp01((n - static_cast<float>(FaintAt)) /
                                                            static_cast<float>(full - FaintAt));
     for (Coord cell : _sources) MakeAura(cell);
     for (std::size_t k = static_cast<std::size_t>(_liveAuras); k < _auras.size(); ++k)
@@ -197,7 +195,7 @@ void WeaveThreads::DrawStrand(const Link& link, int strand, float t, float wande
     const bool main = strand < 0;
     const float cell = _board->CellSize();
     const float c = link.Charge;
-    const float cf = Clamp01(0.45f * c);
+    const float cf = Engine::Clamp01(0.45f * c);
     const int n = std::max(Segments, 2);
     const Vector3 span = link.To - link.From;
     const float length = span.XY().Length();
@@ -220,10 +218,10 @@ void WeaveThreads::DrawStrand(const Link& link, int strand, float t, float wande
             } else {
                 o = StrandRadius * cell *
                     std::sin(t * StrandSpeed +
-                             2 * Pi * static_cast<float>(strand) / static_cast<float>(std::max(Strands, 1)) +
-                             2 * Pi * StrandTurns * along);
+                             2 * Engine::Pi * static_cast<float>(strand) / static_cast<float>(std::max(Strands, 1)) +
+                             2 * Engine::Pi * StrandTurns * along);
             }
-            p = p + side * (std::sin(Pi * u) * o);
+            p = p + side * (std::sin(Engine::Pi * u) * o);
         }
         DrawSegment(previous, p, colour, alpha, width, t, sx, sy);
         previous = p;
@@ -243,15 +241,15 @@ void WeaveThreads::DrawSegment(Vector3 p, Vector3 q, Color colour, float alpha, 
     const Vector3 m = (p + q) * 0.5f;
     Engine::Transform& transform = segment.GetTransform();
     transform.SetLocalPosition(m);
-    transform.SetLocalRotation(std::atan2(q.y - p.y, q.x - p.x) * 180 / Pi);
+    transform.SetLocalRotation(std::atan2(q.y - p.y, q.x - p.x) * 180 / Engine::Pi);
     // Brightness waves run along the threads.
     const float cell = _board->CellSize();
-    const float wave = 0.5f + 0.5f * std::sin(2 * Pi * ((m.x + m.y) / cell * FlowDensity - t * FlowSpeed));
+    const float wave = 0.5f + 0.5f * std::sin(2 * Engine::Pi * ((m.x + m.y) / cell * FlowDensity - t * FlowSpeed));
     const float f = std::pow(wave, FlowSharpness);
     const float e = 1 + FlowBoost * f * (0.35f + 0.65f * Ci());
     // The 15 % overlap hides the joints.
     transform.SetLocalScale({(q - p).XY().Length() * 1.15f / sx, e * width / sy});
-    segment.SetColor(colour.WithAlpha(Clamp01(e * alpha)));
+    segment.SetColor(colour.WithAlpha(Engine::Clamp01(e * alpha)));
 }
 
 void WeaveThreads::DrawAuras(float t) {
@@ -261,11 +259,11 @@ void WeaveThreads::DrawAuras(float t) {
     const float w = WidthOf(AuraSprite);
     for (int k = 0; k < _liveAuras; ++k) {
         Engine::SpriteRenderer& aura = *_auras[static_cast<std::size_t>(k)];
-        const float s = std::sin(Pi * 1.2f * (0.37f * static_cast<float>(k) + t * (_intensity + 1)));
+        const float s = std::sin(Engine::Pi * 1.2f * (0.37f * static_cast<float>(k) + t * (_intensity + 1)));
         const float scale = (1 + AuraPulse * s * (0.3f + 0.7f * ci)) * board->CellSize() * AuraSize / w;
         aura.GetTransform().SetLocalScale({scale, scale});
         const float alpha = (AuraFaintAlpha + (AuraFullAlpha - AuraFaintAlpha) * ci) *
-                            (0.75f + 0.25f * Clamp01(0.5f * s + 0.5f));
+                            (0.75f + 0.25f * Engine::Clamp01(0.5f * s + 0.5f));
         const std::size_t i = static_cast<std::size_t>(k);
         aura.SetColor((i < _auraColours.size() ? _auraColours[i] : Colour).WithAlpha(alpha));
     }
@@ -295,7 +293,7 @@ void WeaveThreads::Emit(float dt) {
     for (; _drawEmission >= 1; _drawEmission -= 1) {
         const Coord at = source();
         const Vector3 centre = board->CellToLocal(at);
-        const float a = random.Range(0.0f, 2 * Pi);
+        const float a = random.Range(0.0f, 2 * Engine::Pi);
         NewMote(MoteKind::Drawn);
         Mote& mote = _motes.back();
         mote.From =
@@ -307,7 +305,7 @@ void WeaveThreads::Emit(float dt) {
     _sparkEmission += dt * SparkRate * static_cast<float>(sources) * _intensity * _intensity;
     for (; _sparkEmission >= 1; _sparkEmission -= 1) {
         const Coord at = source();
-        const float a = random.Range(0.0f, 2 * Pi);
+        const float a = random.Range(0.0f, 2 * Engine::Pi);
         NewMote(MoteKind::Spark);
         Mote& mote = _motes.back();
         mote.From = board->CellToLocal(at);
@@ -354,21 +352,21 @@ void WeaveThreads::MoveMotes(float dt) {
         switch (mote.Kind) {
             case MoteKind::Drawn:
                 at = mote.From + (mote.To - mote.From) * std::min(h * h, 1.0f);
-                size = cell * MoteSize * (1.1f - 0.65f * Clamp01(h));
-                fade = 0.9f * std::sin(Pi * h);
+                size = cell * MoteSize * (1.1f - 0.65f * Engine::Clamp01(h));
+                fade = 0.9f * std::sin(Engine::Pi * h);
                 break;
             case MoteKind::Spark:
                 at = mote.Renderer->GetTransform().LocalPosition() + mote.Velocity * dt;
                 // Drag never reverses a spark, however long the frame.
                 mote.Velocity = mote.Velocity * std::max(0.0f, 1 - 3.2f * dt);
-                size = cell * MoteSize * (0.9f - 0.6f * Clamp01(h));
+                size = cell * MoteSize * (0.9f - 0.6f * Engine::Clamp01(h));
                 fade = (1 - h) * (1 - h);
                 break;
             case MoteKind::Dancer: {
-                const float s = std::sin(2 * Pi * (mote.Phase + mote.Age * DancerSwaySpeed));
+                const float s = std::sin(2 * Engine::Pi * (mote.Phase + mote.Age * DancerSwaySpeed));
                 at = mote.From + mote.Velocity * mote.Age + mote.Sway * s;
                 size = cell * MoteSize * 0.7f * (0.8f + 0.3f * std::min(std::abs(s), 1.0f));
-                fade = std::sin(Pi * h);
+                fade = std::sin(Engine::Pi * h);
                 break;
             }
         }

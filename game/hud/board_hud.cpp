@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/animation_math.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
-#include "game/board/board_math.h"
 
 namespace Ombrel::Game {
 

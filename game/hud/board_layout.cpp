@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "engine/runtime/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
 
 namespace Ombrel::Game {
 
@@ -62,6 +64,10 @@ void BoardLayout::LateUpdate() {
 void BoardLayout::Apply() {
     if (!_rect) _rect = GetComponent<Engine::RectTransform>();
     if (!Fit || !_rect) return;
+    // The canvas takes a new screen size only when it is drawn; fitted now, a rotation is laid out
+    // in the frame it happens.
+    if (Engine::Canvas* canvas = Owner().GetComponentInParent<Engine::Canvas>())
+        canvas->Fit(canvas->System().ScreenSize());
     const float h = _rect->Size().y;
     if (h > 0 && Base) {
         Anchor(*Base, {0.5f, 0}, {0.5f, 0.5f}, {0, Base->Size().y / 2});

@@ -1,7 +1,7 @@
 #include "game/hud/boss_bar.h"
 
+#include "engine/math/animation_math.h"
 #include "engine/runtime/world.h"
-#include "game/board/board_math.h"
 #include "game/screens/screen_text.h"
 
 namespace Ombrel::Game {
@@ -11,7 +11,7 @@ namespace {
 // A fill's width as a share of its full width; a maximum of 0 or less leaves it as it is.
 void ShowShare(const Engine::Ref<Engine::RectTransform>& fill, float fullWidth, int value, int maximum) {
     if (!fill || maximum <= 0) return;
-    const float share = Clamp01(static_cast<float>(value) / static_cast<float>(maximum));
+    const float share = Engine::Clamp01(static_cast<float>(value) / static_cast<float>(maximum));
     fill->SetSizeWithCurrentAnchors(Engine::RectAxis::Horizontal, fullWidth * share);
 }
 

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/animation_math.h"
 #include "engine/runtime/world.h"
-#include "game/board/board_math.h"
 #include "game/board/board_view.h"
 #include "game/board/stone_view.h"
+#include "game/board/threat_marks.h"
 #include "game/hud/energy_motes.h"
 
 namespace Ombrel::Game {
@@ -139,11 +140,18 @@ void BossCast::Throw(std::span<const Core::Coord> targets, AfflictionKind kind, 
         Glyph& glyph = _glyphs[static_cast<std::size_t>(glyphs[std::min(i, glyphs.size() - 1)])];
         if (glyph.Phase != Phase::Dissolving) Dissolve(glyph, 0);
         const Core::Coord cell = targets[i];
+        if (Marks) Marks->Expect(cell);
         StoneView* stone = Board ? Board->At(cell) : nullptr;
         if (motes && stone) {
-            Motes->FromRect(&glyph.Image->GetRectTransform(), &stone->Owner(), _colour, MotesPerGlyph, {},
+            auto arrive = [marks = Marks, cell] {
+                if (marks) marks->Arrive(cell);
+            };
+            Motes->FromRect(&glyph.Image->GetRectTransform(), &stone->Owner(), _colour, MotesPerGlyph, arrive,
                             TravelSeconds,
                             MoteStagger * static_cast<float>(i) + MotesLeaveAt * DissolveSeconds);
+        } else if (Marks) {
+            // Nothing flies: the mark shows at once rather than waiting for motes that never land.
+            Marks->Arrive(cell);
         }
         ++Thrown;
     }
@@ -194,7 +202,7 @@ void BossCast::Step(Glyph& glyph, float dt) {
     Engine::RectTransform& rect = image->GetRectTransform();
     switch (glyph.Phase) {
         case Phase::Forming: {
-            const float x = Clamp01(glyph.Age / std::max(FormSeconds, 0.01f));
+            const float x = Engine::Clamp01(glyph.Age / std::max(FormSeconds, 0.01f));
             SetScale(*image, Pop(x));
             rect.SetAnchoredPosition(glyph.Home);
             if (x >= 1) {
@@ -207,7 +215,7 @@ void BossCast::Step(Glyph& glyph, float dt) {
         }
         case Phase::Telegraph: {
             const float age = glyph.Age, seed = glyph.Seed;
-            const float r = Clamp01(age / ShiverGrowSeconds);
+            const float r = Engine::Clamp01(age / ShiverGrowSeconds);
             SetScale(*image, 1 + (0.5f + 0.5f * std::sin(9 * age + seed)) * Pulse);
             rect.SetAnchoredPosition(
                 glyph.Home +
@@ -217,8 +225,8 @@ void BossCast::Step(Glyph& glyph, float dt) {
         case Phase::Dissolving: {
             const float d = DissolveSeconds;
             // A deflected glyph starts at −D: it fades to half over D, then from full to nothing over D.
-            const float b = glyph.Age < 0 ? Clamp01((glyph.Age + d) / std::max(2 * d, 0.01f))
-                                          : Clamp01(glyph.Age / std::max(d, 0.01f));
+            const float b = glyph.Age < 0 ? Engine::Clamp01((glyph.Age + d) / std::max(2 * d, 0.01f))
+                                          : Engine::Clamp01(glyph.Age / std::max(d, 0.01f));
             SetScale(*image, 1 + 0.35f * b);
             image->Colour = Engine::Color::White().WithAlpha(1 - b);
             if (b >= 1) {

@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "engine/math/animation_math.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/rect_mapping.h"
-#include "game/board/board_math.h"
 
 namespace Ombrel::Game {
 
 namespace {
 
-constexpr float Degrees = 180 / std::numbers::pi_v<float>;
+constexpr float Degrees = 180 / Engine::Pi;
 // Floors under which a time counts as its floor, so nothing divides by nothing.
 constexpr float MinFlight = 0.05f;
 constexpr float MinFade = 0.01f;
@@ -83,12 +82,12 @@ Engine::Routine StrikeFx::Discharge(Engine::RectTransform* from, Engine::RectTra
         const float length = side.Length();
         if (length > 1e-6f) side = side / length;
         const Engine::Vector2 control = (start + end) / 2 + side * Bow;
-        const Engine::Color coreColour = Lerp(Engine::Color::White(), tint, 0.35f);
+        const Engine::Color coreColour = Engine::Lerp(Engine::Color::White(), tint, 0.35f);
         float age = 0, puffs = 0;
         while (age < FlightSeconds) {
             const float dt = static_cast<float>(GetWorld().GetTime().DeltaTime());
             age += dt;
-            const float a = Clamp01(age / std::max(FlightSeconds, MinFlight));
+            const float a = Engine::Clamp01(age / std::max(FlightSeconds, MinFlight));
             const Engine::Vector2 p = Bezier(start, control, end, std::min(a * a, 1.0f));
             if (core) {
                 core->GetRectTransform().SetAnchoredPosition(p);
@@ -148,15 +147,15 @@ void StrikeFx::Segment(Engine::Vector2 a, Engine::Vector2 b, float thickness, En
 
 void StrikeFx::ShowFlash(Engine::Vector2 at, Engine::Color tint, float edge) {
     if (!FlashSprite) return;
-    Add(FlashSprite, at, Random(0, 360), {edge, edge}, Lerp(tint, Engine::Color::White(), 0.5f), FlashSeconds,
-        0, 1, false);
+    Add(FlashSprite, at, Random(0, 360), {edge, edge}, Engine::Lerp(tint, Engine::Color::White(), 0.5f),
+        FlashSeconds, 0, 1, false);
 }
 
 void StrikeFx::Slash(Engine::Vector2 at, Engine::Color tint) {
     const float length = (_rect ? _rect->Size().x : 0) * SlashLength;
     const float angle = Random(-6, 6) - 32;
     const Engine::Color dark{0.75f * tint.r, 0.75f * tint.g, 0.75f * tint.b, tint.a + 0.25f * (1 - tint.a)};
-    auto bright = [&](float k) { return Lerp(tint, Engine::Color::White(), k); };
+    auto bright = [&](float k) { return Engine::Lerp(tint, Engine::Color::White(), k); };
     Stroke(at, angle, length, SlashWidth, dark, 0);
     Stroke(at, angle, 0.96f * length, 0.34f * SlashWidth, bright(0.75f), 0.02f);
     const float ox = Random(-40, 40);
@@ -178,13 +177,13 @@ void StrikeFx::Lightning(Engine::Vector2 at, Engine::Color tint) {
         const Engine::Vector2 foot{footX, at.y + Random(-60, 60)};
         Engine::Vector2 previous = top;
         for (int j = 1; j <= n; ++j) {
-            const float k = Clamp01(static_cast<float>(j) / static_cast<float>(n));
+            const float k = Engine::Clamp01(static_cast<float>(j) / static_cast<float>(n));
             Engine::Vector2 q = top + (foot - top) * k;
             if (j < n) {
                 const float jx = Random(-BoltJitter, BoltJitter);
                 q = q + Engine::Vector2{jx, Random(-0.4f * BoltJitter, 0.4f * BoltJitter)};
             }
-            Segment(previous, q, BoltWidth, Lerp(tint, Engine::Color::White(), 0.2f), delay);
+            Segment(previous, q, BoltWidth, Engine::Lerp(tint, Engine::Color::White(), 0.2f), delay);
             Segment(previous, q, 0.35f * BoltWidth, Engine::Color::White(), delay);
             previous = q;
         }
@@ -200,7 +199,7 @@ void StrikeFx::Advance(Part& part) const {
     Engine::Vector2 size = part.Size;
     float fade = 1;
     if (part.Draw < 1) {
-        const float d = Clamp01(part.Age / std::max(SlashDrawSeconds, MinFade));
+        const float d = Engine::Clamp01(part.Age / std::max(SlashDrawSeconds, MinFade));
         const float drawn = part.Size.x * (1 - (1 - d) * (1 - d));
         const float radians = part.Angle / Degrees;
         const Engine::Vector2 u{std::cos(radians), std::sin(radians)};
@@ -208,9 +207,10 @@ void StrikeFx::Advance(Part& part) const {
         centre = part.At - u * (part.Size.x / 2) + u * (drawn / 2);
         size = {drawn, part.Size.y};
         const float held = SlashDrawSeconds + SlashHoldSeconds;
-        if (part.Age > held) fade = 1 - Clamp01((part.Age - held) / std::max(SlashFadeSeconds, MinFade));
+        if (part.Age > held)
+            fade = 1 - Engine::Clamp01((part.Age - held) / std::max(SlashFadeSeconds, MinFade));
     } else if (part.Flicker) {
-        fade = part.Age >= BlinkFrom && part.Age <= BlinkTo ? 0 : Clamp01(1.6f - 1.6f * r);
+        fade = part.Age >= BlinkFrom && part.Age <= BlinkTo ? 0 : Engine::Clamp01(1.6f - 1.6f * r);
     } else {
         size = part.Size * (1 + 0.35f * r);
         fade = 1 - r;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "game/hud/boss_names.h"
 #include "tools/bake/sprites.h"
@@ -20,7 +19,7 @@ const std::array<BossArt, 5> Bosses{{
 
 namespace {
 
-constexpr float Pi = std::numbers::pi_v<float>;
+using Engine::Pi;
 constexpr int BossClipSize = 256;
 constexpr int ClipRate = 15;
 

@@ -1,7 +1,6 @@
 #include "tools/bake/sprites.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "game/board/stone_palette.h"
 
@@ -18,7 +17,7 @@ const std::array<StoneLook, 5> StoneLooks = [] {
 
 namespace {
 
-constexpr float Pi = std::numbers::pi_v<float>;
+using Engine::Pi;
 
 }  // namespace
 
