@@ -7,7 +7,7 @@
 
 #include "core/hint_finder.h"
 #include "core/progression/build.h"
-#include "engine/runtime/log.h"
+#include "engine/log/log.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"

@@ -143,6 +143,8 @@ class GameDirector : public Engine::Component {
     // The frame step the stuck-lock guard and the wait for motes count: the capture step when one
     // is set, else the unscaled frame delta.
     float FrameSeconds() const;
+    // The energy ledger, made at start.
+    const EnergyLedger* Ledger() const { return _ledger ? &*_ledger : nullptr; }
     // The condition the backdrop's boss transition waits on.
     bool IsBoardCleared() const { return _boardCleared; }
 

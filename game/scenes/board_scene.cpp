@@ -172,6 +172,9 @@ BaseParts BuildBase(GameObject& hud, const Art& art, BoardHud& readouts) {
         fillImage.Type = Engine::ImageType::Filled;
         fillImage.FillMethod = Engine::FillMethod::Vertical;
         fillImage.FillAmount = 0;
+        // The type's stone, faint, so an empty vessel still says which pool it is.
+        Decor(Rect(slot, "Stone", Centred({96, 96})), art.Stones ? art.Stones->Normal(type, 0) : nullptr,
+              Engine::Color::White().WithAlpha(0.45f));
         auto& drain = Decor(Rect(slot, "Drain", Centred({120, 120})), nullptr, Engine::Color::Clear());
 
         auto& vessel = slot.AddComponent<PoolVessel>();
@@ -252,6 +255,8 @@ void BoardScene::Build(Engine::World& world) {
     Engine::Camera& camera = BuildCamera(world, shake, fit);
     const BoardParts board = BuildBoard(world, art, assets, *shake);
     fit->Board = board.View;
+    // The frame's plate and the stones' overhang fit on the screen too, clear of the HUD's base panel.
+    fit->PaddingCells = board.Frame->FramePadding;
 
     auto& input = world.CreateObject("Input").AddComponent<BoardInput>();
     input.Board = board.View;
@@ -273,22 +278,25 @@ void BoardScene::Build(Engine::World& world) {
     auto& layout = hud.AddComponent<BoardLayout>();
     layout.Fit = fit;
     layout.Backdrop = &backdrop;
+    // The HUD draws over the world, so a board tucked under the base panel would hide its bottom row.
+    layout.BaseOverlap = 0;
 
     const BaseParts base = BuildBase(hud, art, readouts);
     layout.Base = &Engine::RectTransformOf(*base.Base);
     readouts.PlayerBar = base.PlayerBar;
 
-    // Stacked from the top by the layout.
+    // Stacked from the top by the layout, narrow enough to leave the top-right corner to its buttons.
+    constexpr float BarWidth = 600;
     Engine::Label& bossName =
-        Words(hud, "BossName", Centred({760, 70}), 50, Engine::TextAlignment::Center, true);
-    GameObject& bossBar = Rect(hud, "BossBar", Centred({900, 34}));
+        Words(hud, "BossName", Centred({BarWidth, 70}), 50, Engine::TextAlignment::Center, true);
+    GameObject& bossBar = Rect(hud, "BossBar", Centred({BarWidth, 34}));
     Decor(bossBar, nullptr, Shadow);
-    GameObject& bossFill = Rect(bossBar, "Fill", {{0, .5f}, {0, .5f}, {0, .5f}, {0, 0}, {900, 34}});
+    GameObject& bossFill = Rect(bossBar, "Fill", {{0, .5f}, {0, .5f}, {0, .5f}, {0, 0}, {BarWidth, 34}});
     Decor(bossFill, nullptr, {0.86f, 0.22f, 0.3f, 1});
     Engine::Label& bossValue = Words(hud, "BossValue", Centred({900, 50}), 32, Engine::TextAlignment::Center);
     Engine::Label& blocks = Words(bossBar, "Blocks", At({1, .5f}, {1, .5f}, {-8, 0}, {240, 34}), 24,
                                   Engine::TextAlignment::Right, true);
-    GameObject& readout = Rect(hud, "Readout", Centred({900, 50}));
+    GameObject& readout = Rect(hud, "Readout", Centred({BarWidth + 160, 50}));
     readouts.DamageLabel = &Words(readout, "DamageLabel", {{0, 0}, {.25f, 1}, {.5f, .5f}, {0, 0}, {0, 0}}, 28,
                                   Engine::TextAlignment::Left);
     readouts.DamageValue = &Words(readout, "Damage", {{.25f, 0}, {.5f, 1}, {.5f, .5f}, {0, 0}, {0, 0}}, 32,

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "engine/app/application.h"
-#include "engine/runtime/log.h"
+#include "engine/log/log.h"
 #include "engine/runtime/world.h"
 #include "engine/storage/storage_error.h"
 #include "game/flow/run_start.h"

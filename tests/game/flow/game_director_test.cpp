@@ -5,6 +5,10 @@
 #include <algorithm>
 
 #include "director_fixture.h"
+#include "engine/ui/label.h"
+#include "game/board/hint_glimmer.h"
+#include "tests/core/fixtures.h"
+#include "tests/engine/log/log_capture.h"
 
 namespace Ombrel::Game::Testing {
 namespace {
@@ -116,6 +120,122 @@ TEST_F(DirectorTest, ClockKeepsWholeMillisecondsAfterManyHours) {
     const std::int32_t before = Director.Tick();
     Step(3);
     EXPECT_EQ(Director.Tick() - before, 50);
+}
+
+}  // namespace
+}  // namespace Ombrel::Game::Testing
+
+namespace Ombrel::Game::Testing {
+namespace {
+
+using Core::Coord;
+
+// The core's views over the known board, with the parts of the HUD each case needs.
+class DirectorCoreTest : public DirectorTest {
+  protected:
+    DirectorCoreTest() {
+        Director.Hud = Rig.Hud;
+        Director.Motes = Rig.Motes;
+        Director.Boss = &Bar;
+        Rig.Hud->TimerText = &Timer;
+        Step();
+    }
+    void PlayKnown() {
+        Director.Adopt(Core::BoardSession::StartWith(Core::BoardText::Parse(Core::Testing::Known), 7));
+    }
+
+    HudRig Rig{World};
+    BossBar& Bar = World.CreateObject("BossBar").AddComponent<BossBar>();
+    Engine::Label& Timer = World.CreateObject("Timer").AddComponent<Engine::Label>();
+    HintGlimmer& Glimmer = BoardObject.AddComponent<HintGlimmer>();
+};
+
+TEST_F(DirectorCoreTest, TheHudShowsTheWeavesTimeLeftAndZeroWithoutAWeave) {
+    PlayKnown();
+    Step();
+    EXPECT_EQ(Timer.Text, BoardHud::Seconds(0));
+    Director.RequestMove({3, 0}, {2, 0}, 0);
+    Settle();
+    Step();
+    const Core::WeaveState& weave = Director.Session()->Weave();
+    ASSERT_TRUE(weave.IsWeaving());
+    EXPECT_EQ(Timer.Text, BoardHud::Seconds(weave.DeadlineTick - Director.Tick()));
+}
+
+TEST_F(DirectorCoreTest, AnIdlePlayerIsHintedAfterThreeSecondsThenEveryTwoPointTwo) {
+    PlayKnown();
+    std::vector<int> shownAt, hiddenAt;
+    bool showing = false;
+    for (int frame = 1; frame <= 600; ++frame) {
+        Step();
+        if (Glimmer.IsShowing != showing) (Glimmer.IsShowing ? shownAt : hiddenAt).push_back(frame);
+        showing = Glimmer.IsShowing;
+    }
+    ASSERT_GE(shownAt.size(), 2u);
+    ASSERT_GE(hiddenAt.size(), 1u);
+    EXPECT_NEAR(shownAt[0] / 60.0, 3, 2.0 / 60);
+    EXPECT_NEAR((hiddenAt[0] - shownAt[0]) / 60.0, 1.7, 2.0 / 60);
+    EXPECT_NEAR((shownAt[1] - hiddenAt[0]) / 60.0, 2.2, 2.0 / 60);
+    // A finger on the board hides it and starts the 3 s again.
+    World.GetInput().PointerDown({-1000, -1000});
+    Step();
+    EXPECT_FALSE(Glimmer.IsShowing);
+    World.GetInput().PointerUp({-1000, -1000});
+    int frames = 0;
+    for (; frames < 400 && !Glimmer.IsShowing; ++frames) Step();
+    EXPECT_NEAR(frames / 60.0, 3, 3.0 / 60);
+}
+
+TEST_F(DirectorCoreTest, NoHintInALesson) {
+    RunStart::BeginTutorial(0, false);
+    PlayKnown();
+    Step(300);
+    EXPECT_EQ(Glimmer.TimesShown, 0);
+}
+
+// The guard used to stop the routines and clear the flags but leave the boss bar held by the
+// stopped playback, so the bar stayed frozen for the rest of the scene.
+TEST_F(DirectorCoreTest, TheStuckLockGuardLetsTheBoardAndTheBossBarGo) {
+    Core::BoardSession session =
+        Core::BoardSession::StartWith(Core::BoardText::Parse(Core::Testing::Known), 7);
+    session.BeginEncounter(Core::BossScript::Stage(1), 0);
+    Director.Adopt(std::move(session));
+    Director.LockTimeout = 0.1f;
+    Director.RequestMove({3, 0}, {2, 0}, 0);
+    Settle();
+    Engine::Testing::LogCapture log;
+    Director.ResolveNow();
+    ASSERT_TRUE(Director.Resolving());
+    ASSERT_TRUE(Bar.Holding());
+    Step(7);
+    EXPECT_FALSE(Director.Resolving());
+    EXPECT_FALSE(Drag.Locked);
+    EXPECT_FALSE(Bar.Holding());
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_EQ(
+        log.Lines().back().Text,
+        "[Ombrel] The board stayed locked for 0s and was let go. Something in the playback stopped without "
+        "unwinding \u2014 look for an exception above this line.");
+    EXPECT_EQ(log.Lines().back().Priority, SDL_LOG_PRIORITY_ERROR);
+    // The board plays on.
+    Step();
+    EXPECT_TRUE(Director.Ready());
+}
+
+// Debts belong to the board they were made on: a stale one would take the next board's motes and
+// lift an unrelated mark.
+TEST_F(DirectorCoreTest, AdoptingASessionClearsTheLedgersDebts) {
+    PlayKnown();
+    Core::ResolutionStep step;
+    Core::AnswerEvent answer;
+    answer.At = {5, 5};
+    answer.How = Core::AnswerHow::Remote;
+    answer.RequiredStones = 3;
+    step.Answers = {answer};
+    View.Dissolved.Raise(step, Coord{0, 0}, Core::StoneType::Attack, Engine::Vector3{});
+    ASSERT_EQ(Director.Ledger()->Debts().size(), 1u);
+    PlayKnown();
+    EXPECT_TRUE(Director.Ledger()->Debts().empty());
 }
 
 }  // namespace
