@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "core/boss_script.h"
 #include "core/progression/challenge.h"
-#include "engine/runtime/log.h"
+#include "engine/log/log.h"
 #include "engine/runtime/world.h"
-#include "game/board/board_math.h"
+#include "engine/math/animation_math.h"
 #include "game/flow/run_start.h"
 #include "game/screens/screen_text.h"
 #include "game/storage/career_store.h"
@@ -149,7 +148,7 @@ Engine::Routine TitleScreen::PlayIntro() {
     Cover(0, false);
     for (double t = 0; t < IntroDissolve;) {
         t += time.UnscaledDeltaTime();
-        if (Intro) Intro->Colour.a = 1 - Clamp01(static_cast<float>(t / IntroDissolve));
+        if (Intro) Intro->Colour.a = 1 - Engine::Clamp01(static_cast<float>(t / IntroDissolve));
         if (t >= IntroDissolve) break;
         co_await Engine::NextFrame{};
     }
@@ -188,7 +187,7 @@ Engine::Routine TitleScreen::Reveal() {
         for (std::size_t i = 0; i < Hud.size(); ++i) {
             if (!Hud[i]) continue;
             const float a =
-                Clamp01(static_cast<float>((t - RevealStagger * i) / std::max(RevealSeconds, 0.01f)));
+                Engine::Clamp01(static_cast<float>((t - RevealStagger * i) / std::max(RevealSeconds, 0.01f)));
             const float e = 1 - (1 - a) * (1 - a) * (1 - a);
             Hud[i]->Alpha = e;
             Engine::RectTransformOf(Hud[i]->Owner())
@@ -208,7 +207,7 @@ Engine::Routine TitleScreen::FadeIn() {
     for (double t = 0;;) {
         t += GetWorld().GetTime().DeltaTime();
         if (t >= FadeInSeconds) break;
-        if (Fade) Fade->Alpha = 1 - Clamp01(static_cast<float>(t / FadeInSeconds));
+        if (Fade) Fade->Alpha = 1 - Engine::Clamp01(static_cast<float>(t / FadeInSeconds));
         co_await Engine::NextFrame{};
     }
     Cover(0, false);
@@ -220,7 +219,7 @@ Engine::Routine TitleScreen::LeaveTo(std::string scene) {
         for (double t = 0;;) {
             co_await Engine::NextFrame{};
             t += GetWorld().GetTime().DeltaTime();
-            if (Fade) Fade->Alpha = Clamp01(static_cast<float>(t / LeaveSeconds));
+            if (Fade) Fade->Alpha = Engine::Clamp01(static_cast<float>(t / LeaveSeconds));
             if (t >= LeaveSeconds) break;
         }
     }
@@ -330,7 +329,7 @@ void TitleScreen::ShowCareer(const Core::Career* career) {
 
 void TitleScreen::Update() {
     if (!Art) return;
-    const double w = 2 * std::numbers::pi * (Now() - _driftStart) / DriftPeriod;
+    const double w = Engine::TauDouble * (Now() - _driftStart) / DriftPeriod;
     const float scale = 1 + DriftAmount * static_cast<float>(0.5 - 0.5 * std::cos(w));
     Art->GetTransform().SetLocalScale({scale, scale});
     const float height = Art->Size().y;

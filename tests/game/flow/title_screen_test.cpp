@@ -13,7 +13,7 @@
 #include "game/storage/run_ledger_store.h"
 #include "game/storage/store_folder.h"
 #include "tests/engine/gl/headless.h"
-#include "tests/engine/runtime/log_capture.h"
+#include "tests/engine/log/log_capture.h"
 #include "tests/engine/storage/temp_folder.h"
 #include "tests/game/screens/screen_fixture.h"
 
