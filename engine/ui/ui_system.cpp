@@ -269,4 +269,6 @@ void UiSystem::Frame() {
   renderer_->Draw(drawList_, framebuffer_, ScreenSize());
 }
 
+int UiSystem::LastDrawCalls() const { return renderer_ ? renderer_->LastDrawCalls() : 0; }
+
 }  // namespace Ombrel::Engine
