@@ -118,6 +118,7 @@ int Application::Run(std::string_view firstScene) {
     const bool lastFrame = _options.Frames && frames >= *_options.Frames;
     // Without a frame limit the last frame is not known in advance, so every frame is kept.
     _captureThisFrame = _options.Screenshot && (lastFrame || !_options.Frames);
+    world.SetDrawing(!_options.Headless || _drawEveryFrame || _captureThisFrame);
     UpdateScreenSize();
     world.Step(seconds);
     _gl->Swap();
@@ -236,6 +237,7 @@ void Application::UpdateScreenSize() {
 }
 
 void Application::BeginFrame() {
+  if (!_world->Drawing()) return;
   Gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   Gl::Viewport(0, 0, _world->ScreenWidth(), _world->ScreenHeight());
   Gl::ClearColor(_clear.r, _clear.g, _clear.b, _clear.a);

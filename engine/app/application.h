@@ -70,6 +70,9 @@ class Application {
   SDL_Window* Window() const { return _window; }
   const LaunchOptions& Options() const { return _options; }
   void SetClearColor(Color color) { _clear = color; }
+  // Headless, frames that no screenshot needs are not drawn unless this is set (on by default in a
+  // window, where every frame is seen).
+  void SetDrawEveryFrame(bool on) { _drawEveryFrame = on; }
   // The last frame read back for --screenshot (empty before one was taken).
   const Image& LastFrame() const { return _lastFrame; }
 
@@ -96,6 +99,7 @@ class Application {
   Color _clear = Color::Black();
   static constexpr double PacedFrameSeconds = 1.0 / 60;
   bool _paced = false;
+  bool _drawEveryFrame = false;
   bool _quit = false;
   bool _captureThisFrame = false;
   Image _lastFrame;

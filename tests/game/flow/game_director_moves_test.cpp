@@ -228,7 +228,7 @@ TEST_F(DirectorMovesTest, AResolutionShowsItsMultiplierOrTheReform) {
 }
 
 TEST_F(DirectorMovesTest, DestroyedDirectorLeavesNoHandlerBehind) {
-    HudRig rig(World);
+    DirectorHudRig rig(World);
     // A second director on a fresh object, wired to the HUD before it starts.
     Engine::GameObject& other = World.CreateObject("Other");
     GameDirector& second = other.AddComponent<GameDirector>();
