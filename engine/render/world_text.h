@@ -47,7 +47,7 @@ class WorldText : public WorldRenderer {
   TextAlignment Alignment() const { return alignment_; }
   void SetAlignment(TextAlignment alignment);
   Engine::Color Color() const { return color_; }
-  void SetColor(Engine::Color color);
+  void SetColor(Engine::Color colour);
   // The box the text is laid out in, centred on the object (2 × 1 units at first); no wrapping.
   Vector2 BoxSize() const { return box_; }
   void SetBoxSize(Vector2 size);
