@@ -12,8 +12,10 @@
 
 namespace Ombrel::Engine {
 
+// The app's private data folder: text files read and written safely by name.
 class DataFolder {
  public:
+  // A data folder at a path (a test's temporary folder).
   explicit DataFolder(std::filesystem::path root);
 
   // The app's own folder: SDL's preference path for the organisation and app (on the desktop under
@@ -21,6 +23,7 @@ class DataFolder {
   // when the platform has none.
   static std::filesystem::path AppFolder(const std::string& organization, const std::string& app);
 
+  // Where the folder is.
   const std::filesystem::path& Root() const { return _root; }
 
   // The file's text; nullopt when it does not exist; StorageError when it exists but cannot be read.
