@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <vector>
 
 #include "core/cell.h"
@@ -72,11 +73,7 @@ public:
     // Throws "Boards differ in shape." and leaves this board unchanged when the shapes differ.
     void CopyFrom(const Board& other);
 
-    // A negative coordinate wraps to a large unsigned one, so one comparison per axis tests both ends.
-    bool InBounds(Coord c) const {
-        return static_cast<std::uint32_t>(c.X) < static_cast<std::uint32_t>(_width) &&
-               static_cast<std::uint32_t>(c.Y) < static_cast<std::uint32_t>(_height);
-    }
+    bool InBounds(Coord c) const { return c.IsWithin(_width, _height); }
 
     // The indexers do not test bounds; callers test InBounds first.
     const Cell& operator[](Coord c) const { return _cells[Index(c.X, c.Y)]; }
@@ -86,6 +83,8 @@ public:
 
     // Every coordinate in board order, for range-for loops.
     CoordRange AllCoords() const { return CoordRange(_width, _height); }
+    // Every cell in board order, for scans that walk the board by index: cell (x, y) is at x + y * Width.
+    std::span<const Cell> Cells() const { return _cells; }
 
     // Exchanges the two whole cells, afflictions included.
     void Swap(Coord a, Coord b);

@@ -144,6 +144,9 @@ private:
     // The tick of the first threat that detonated among the boss events from mark on.
     std::optional<std::int32_t> DetonatedSince(std::size_t mark) const;
     void Close(std::int32_t tick, WeaveEndReason reason);
+    // The next moment the clock acts at: the timed weave's deadline or the boss's next due tick; Never
+    // when nothing is due.
+    std::int32_t NextDue() const;
     void Reschedule();
 
     void Accept(MoveOutcome& outcome, std::int32_t tick, MoveVerdict verdict);

@@ -72,8 +72,9 @@ public:
     // The echo text: a header line, then one line per command.
     std::string Serialize() const;
     // Reads echo text back. Throws FormatError for a foreign first line ("Not an Ombrel echo."), a
-    // malformed, missing or out-of-range number, a stone type or stage outside its range, and white
-    // space inside the build id or ruleset version; never returns a partly read log.
+    // malformed or out-of-range number, a stone type or stage outside its range, and white space
+    // inside the build id or ruleset version, and IndexError for a missing field; never returns a
+    // partly read log.
     static CommandLog Parse(std::string_view text);
 
 private:

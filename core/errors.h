@@ -12,6 +12,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A field that a line of echo text needs is missing (the text's own index error; a field that is
+// there but malformed is a FormatError).
+class IndexError : public std::out_of_range {
+public:
+    using std::out_of_range::out_of_range;
+};
+
 // A bad argument; ParamName names the argument at fault.
 class ArgumentError : public std::invalid_argument {
 public:

@@ -73,7 +73,10 @@ class Career {
     // The "career.txt" text.
     std::string Serialize() const;
     // Reads leniently: a malformed line is skipped and reading goes on; never fails as a whole.
-    static Career Parse(std::string_view text, const Progression& rules = Progression{});
+    // When skipped is given it receives the number of lines that could not be read (the header
+    // line is read, whatever version it names).
+    static Career Parse(std::string_view text, const Progression& rules = Progression{},
+                        std::int32_t* skipped = nullptr);
 
   private:
     Progression _rules;

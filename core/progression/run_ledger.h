@@ -61,7 +61,9 @@ class RunLedger {
     // The "runs.txt" text.
     std::string Serialize() const;
     // Reads leniently: a malformed line is skipped. The result is sorted but not cut to Keep.
-    static RunLedger Parse(std::string_view text);
+    // When skipped is given it receives the number of lines that could not be read (the header
+    // line is read, whatever version it names).
+    static RunLedger Parse(std::string_view text, std::int32_t* skipped = nullptr);
 
     // A run time as shown: "m:ss" below an hour, "h:mm:ss" from an hour on; negative times show 0:00.
     static std::string TimeText(std::int64_t ms);

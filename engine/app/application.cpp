@@ -1,5 +1,6 @@
 #include "engine/app/application.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -233,6 +234,8 @@ void Application::EndFrame() {
 
 int Application::Main(int argc, char** argv, Config config, const std::function<void(Application&)>& setup,
                       std::string_view firstScene) {
+  // Under a file-size limit a write past it must fail with EFBIG and be logged, not kill the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::string program = argc > 0 ? argv[0] : "ombrel";
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   LaunchOptions options;

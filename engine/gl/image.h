@@ -33,7 +33,8 @@ struct Image {
 Image LoadPng(const std::filesystem::path& path);
 
 // Writes the image as PNG through a temporary file renamed over the target, so a failed
-// write never leaves half a file. Throws std::runtime_error on failure.
+// write never leaves half a file; a link is written through, and a path that is a folder or a
+// device is refused. Throws std::runtime_error (a StorageError for the file) on failure.
 void SavePng(const Image& image, const std::filesystem::path& path);
 
 }  // namespace Ombrel::Engine

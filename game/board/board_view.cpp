@@ -43,8 +43,7 @@ struct Staggered {
 }  // namespace
 
 void BoardView::Awake() {
-    if (ChargeAura || ChargeRing) StoneView::SetChargeArt(ChargeAura, ChargeRing);
-    if (StoneFaceShader) StoneView::SetFaceShader(StoneFaceShader);
+    _art = std::make_shared<StoneViewArt>(StoneViewArt{ChargeAura, ChargeRing, StoneFaceShader, nullptr});
 }
 
 template <class T>
@@ -120,7 +119,7 @@ void BoardView::ApplyBreath(StoneView& view, Coord cell) const {
 StoneView& BoardView::Take() {
     StoneView* view;
     if (_pool.empty()) {
-        view = &StoneView::Create(*_stoneRoot, 0);
+        view = &StoneView::Create(*_stoneRoot, 0, _art);
     } else {
         view = _pool.back();
         _pool.pop_back();

@@ -197,6 +197,7 @@ class BoardView : public Engine::Component {
     std::vector<StoneView*> _stones;  // row-major; null where no stone stands
     std::vector<StoneView*> _pool;    // spare views, switched off
     Engine::GameObject* _stoneRoot = nullptr;
+    std::shared_ptr<StoneViewArt> _art;  // handed to every view this board makes
     std::vector<StoneView::Mood> _marks;
     std::vector<Core::Coord> _area;  // scratch for SetBound
     mutable Engine::Ref<WeaveThreads> _weave;

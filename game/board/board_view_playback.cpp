@@ -191,6 +191,9 @@ Engine::Routine BoardView::PlayBlast(const Core::ResolutionStep& step, const Cor
     }
     co_await BlastWave(step, std::move(wave), gone.Views);
     gone.RecycleAll();
+    // An anchor its own blast left standing sheds its swell; a special forged there keeps its pop
+    // until the step's blasts are over.
+    if (StoneView* view = At(anchor); view && !IsForgedAt(step, anchor)) view->SetLocalScale(1);
 
     const float hold = BlastHold + BlastHoldPerTier * static_cast<float>(std::max(detonation.Tier - 1, 0));
     if (hold > 0) co_await Engine::WaitSeconds(hold);

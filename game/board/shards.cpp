@@ -21,6 +21,7 @@ void Shards::Throw(Vector3 origin, Engine::Color colour, int count, float speed,
     if (Sprites.empty() || count <= 0) return;
     if (!_pool) _pool = std::make_unique<SpritePool>(Owner().CreateChild("Shards"), "Shard", SortingOrder);
     Engine::Random& random = GetWorld().GetRandom();
+    ++_thrown;
     for (int i = 0; i < count; ++i) {
         // Evenly spread around the origin, each with a little jitter.
         const float a = Engine::Tau * static_cast<float>(i) / static_cast<float>(count) +

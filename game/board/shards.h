@@ -40,6 +40,8 @@ class Shards : public Engine::Component {
     void SetCellSize(float cell);
 
     int Live() const { return static_cast<int>(_shards.size()); }
+    // Throws that threw at least one shard.
+    int Thrown() const { return _thrown; }
     const std::vector<Shard>& InFlight() const { return _shards; }
 
   protected:
@@ -49,6 +51,7 @@ class Shards : public Engine::Component {
     std::vector<Shard> _shards;
     std::unique_ptr<SpritePool> _pool;
     float _cell = 1;
+    int _thrown = 0;
 };
 
 }  // namespace Ombrel::Game

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <random>
 #include <string>
@@ -307,6 +308,46 @@ TEST(BoardSessionReplayTest, AnEchoCommandNamingNoStoneTypeIsRefused) {
     EXPECT_TRUE(session.Log().Commands().empty());
     session.Apply(Command(200, CommandKind::Pool, {1, 0}, {0, 0}));
     EXPECT_EQ(session.Totals.Guard, 18);
+}
+
+// Runs what in a child process that a hang kills after a few seconds; the test fails unless it ends.
+template <class F>
+void EndsInTime(F what) {
+    EXPECT_EXIT(
+        {
+            ::alarm(20);
+            what();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(BoardSessionReplayTest, TheClockRunToTheLastTickEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EndsInTime([] { BoardSession::Start(Seed).Advance(BoardSession::Never); });
+    EndsInTime([] {
+        BoardSession session = Begin();
+        session.Advance(BoardSession::Never);
+        session.Advance(BoardSession::Never);
+    });
+    // A weave open at the last tick: its deadline saturates to Never, which never comes due.
+    EndsInTime([] {
+        BoardSession session = BoardSession::Start(Seed);
+        for (const Coord from : session.Board().AllCoords()) {
+            for (const Coord to : {Coord(from.X + 1, from.Y), Coord(from.X, from.Y + 1)}) {
+                if (!session.Weave().IsWeaving()) session.Submit(BoardSession::Never - 1, from, to);
+            }
+        }
+        session.Advance(BoardSession::Never);
+    });
+    // Echoes whose end, or a command, lies at the last tick.
+    for (const char* text : {"ombrel-echo 1\nseed 1\nboss 1\nend 2147483647\n",
+                             "ombrel-echo 1\nseed 7\nstage 5\nboss 1\nend 0\nm 2147483647 0 0 1 0\np 2147483647 1\n",
+                             "ombrel-echo 1\r\nseed 18446744073709551615\r\nbuild A1+D2\r\nend 2147483647\r\n"
+                             "m +0 -1 5 5 5\r\ne 10\r\ns 0 5\r\nc 20 4\r\n"}) {
+        SCOPED_TRACE(text);
+        EndsInTime([text] { Echo::Replay(CommandLog::Parse(text)); });
+    }
 }
 
 }  // namespace
