@@ -30,6 +30,17 @@ class CoordSet {
         ++_count;
         return true;
     }
+    // Adds every cell of the other set, a set of a board of the same shape.
+    void AddAll(const CoordSet& other) {
+        std::uint8_t* flags = Flags();
+        const std::uint8_t* theirs = other.Flags();
+        const std::size_t cells = static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height);
+        for (std::size_t i = 0; i < cells; ++i) {
+            if (!theirs[i] || flags[i]) continue;
+            flags[i] = 1;
+            ++_count;
+        }
+    }
     bool Contains(Coord c) const { return InBounds(c) && Flags()[Index(c)] != 0; }
     std::size_t Count() const { return _count; }
     bool Empty() const { return _count == 0; }
@@ -38,9 +49,10 @@ class CoordSet {
     std::vector<Coord> ToList() const {
         std::vector<Coord> cells;
         cells.reserve(_count);
+        const std::uint8_t* flag = Flags();
         for (std::int32_t y = 0; y < _height; ++y)
-            for (std::int32_t x = 0; x < _width; ++x)
-                if (Flags()[Index(Coord(x, y))]) cells.emplace_back(x, y);
+            for (std::int32_t x = 0; x < _width; ++x, ++flag)
+                if (*flag) cells.emplace_back(x, y);
         return cells;
     }
 
