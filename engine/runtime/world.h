@@ -38,11 +38,14 @@
 
 namespace Ombrel::Engine {
 
+// One running game: its objects and components, scenes, frame loop, routines, services and clocks.
 class World {
  public:
+  // What builds a scene's objects, and a render pass drawn once a frame.
   using SceneBuilder = std::function<void(World&)>;
   using RenderPass = std::function<void()>;
 
+  // An empty world with no scene loaded.
   World();
   ~World();
   World(const World&) = delete;
@@ -68,6 +71,7 @@ class World {
   // one.
   class BuildScope {
    public:
+    // Holds back Awake until the outermost scope ends.
     explicit BuildScope(World& world);
     ~BuildScope();
     BuildScope(const BuildScope&) = delete;
@@ -109,6 +113,7 @@ class World {
   void NotifyPause(bool paused);
   void NotifyFocus(bool focused);
 
+  // The world's clocks, input, cosmetic random numbers, routines and build queries.
   Time& GetTime() { return _time; }
   const Time& GetTime() const { return _time; }
   Input& GetInput() { return _input; }

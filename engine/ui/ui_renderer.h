@@ -13,8 +13,10 @@ class Batcher;
 class UiDrawList;
 struct Vertex;
 
+// Draws the UI draw list with GL.
 class UiRenderer {
  public:
+  // A renderer with a batcher of its own.
   UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;

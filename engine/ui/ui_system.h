@@ -27,6 +27,7 @@ class GameObject;
 class UiRenderer;
 class World;
 
+// The world's UI: its canvases, their layout, pointer routing and drawing.
 class UiSystem {
  public:
   // The world's UI system, made when it has none.
@@ -36,6 +37,7 @@ class UiSystem {
   UiSystem& operator=(const UiSystem&) = delete;
   ~UiSystem();
 
+  // Canvases register themselves while enabled.
   void AddCanvas(Canvas& canvas);
   void RemoveCanvas(Canvas& canvas);
 
