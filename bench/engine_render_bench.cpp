@@ -5,7 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_target.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/render/world_rendering.h"
+#include "engine/render/world_render_pass.h"
 #include "engine/runtime/world.h"
 
 #include <benchmark/benchmark.h>
@@ -45,7 +45,7 @@ void RunFrames(benchmark::State& state, Timed timed) {
     materials.push_back(std::make_shared<Material>(Shader::Find(Shader::DefaultSpriteName), "Bench " + std::to_string(i)));
     materials.back()->SetColor({1, 1 - 0.2f * i, 1, 1});
   }
-  RenderList& list = world.Service<WorldRendering>().Renderers();
+  RenderList& list = world.Service<WorldRenderPass>().Renderers();
   std::mt19937 random(7);
   const float half = camera.OrthographicSize;
   for (int i = 0; i < 3000; ++i) {

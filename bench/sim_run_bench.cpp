@@ -1,6 +1,9 @@
 // The bot's decisions and whole simulated runs, as the simulator plays them.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "core/board_session.h"
@@ -13,7 +16,39 @@
 
 namespace {
 
+// Every heap allocation of the program is counted, so a benchmark can say how many a search makes.
+std::atomic<std::int64_t> allocations{0};
+
+}  // namespace
+
+// The replacements pair malloc with free; GCC, seeing the two inlined, takes them for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
 using namespace Ombrel;
+
+// Heap allocations per iteration of the timed loop: one search before it warms the reused buffers.
+class AllocationCount {
+  public:
+    explicit AllocationCount(benchmark::State& state) : _state(state), _start(allocations.load()) {}
+    ~AllocationCount() {
+        _state.counters["allocs_per_search"] = benchmark::Counter(
+            static_cast<double>(allocations.load() - _start), benchmark::Counter::kAvgIterations);
+    }
+
+  private:
+    benchmark::State& _state;
+    std::int64_t _start;
+};
 
 Core::BoardSession Fresh() {
     Core::BoardSession session = Core::BoardSession::Start(42, Core::Ruleset());
@@ -24,6 +59,8 @@ Core::BoardSession Fresh() {
 void BM_NextMove(benchmark::State& state) {
     Core::BoardSession session = Fresh();
     Core::HeuristicPlayer player;
+    player.NextMove(session);
+    const AllocationCount count(state);
     for (auto _ : state) benchmark::DoNotOptimize(player.NextMove(session));
 }
 BENCHMARK(BM_NextMove)->Unit(benchmark::kMicrosecond);
@@ -31,6 +68,8 @@ BENCHMARK(BM_NextMove)->Unit(benchmark::kMicrosecond);
 void BM_HintFinder(benchmark::State& state) {
     Core::BoardSession session = Fresh();
     std::vector<Core::Coord> hints;
+    Core::HintFinder::Find(&session, hints);
+    const AllocationCount count(state);
     for (auto _ : state) {
         Core::HintFinder::Find(&session, hints);
         benchmark::DoNotOptimize(hints.data());

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <vector>
 
 #include "core/cell.h"
@@ -62,7 +63,7 @@ public:
     // Throws "Boards differ in shape." and leaves this board unchanged when the shapes differ.
     void CopyFrom(const Board& other);
 
-    bool InBounds(Coord c) const { return c.X >= 0 && c.X < _width && c.Y >= 0 && c.Y < _height; }
+    bool InBounds(Coord c) const { return c.IsWithin(_width, _height); }
 
     // The indexers do not test bounds; callers test InBounds first.
     const Cell& operator[](Coord c) const { return _cells[Index(c.X, c.Y)]; }
@@ -71,6 +72,8 @@ public:
     Cell& At(std::int32_t x, std::int32_t y) { return _cells[Index(x, y)]; }
 
     CoordRange AllCoords() const { return CoordRange(_width, _height); }
+    // Every cell in board order, for scans that walk the board by index: cell (x, y) is at x + y * Width.
+    std::span<const Cell> Cells() const { return _cells; }
 
     // Exchanges the two whole cells, afflictions included.
     void Swap(Coord a, Coord b);

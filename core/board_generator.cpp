@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/pattern_finder.h"
+#include "core/swapped_board.h"
 
 namespace Ombrel::Core {
 
@@ -28,7 +29,6 @@ void BoardGenerator::FillWithoutPatterns(Board& board, const Ruleset&, Rng& rng)
 }
 
 bool BoardGenerator::HasWeavableMove(const Board& board, const Ruleset&) {
-    Board scratch = board.Clone();
     for (Coord c : board.AllCoords()) {
         if (!board[c].HasStone()) continue;
         for (Coord offset : Coord::MoveOffsets) {
@@ -36,10 +36,7 @@ bool BoardGenerator::HasWeavableMove(const Board& board, const Ruleset&) {
             // Each pair is tried once, from its first cell in board order.
             if (!board.InBounds(n) || !board[n].HasStone() || n < c) continue;
             if (board[c].Type == board[n].Type && board[c].Tier == board[n].Tier) continue;
-            scratch.Swap(c, n);
-            const bool completes = CompletesLineAt(scratch, c) || CompletesLineAt(scratch, n);
-            scratch.Swap(c, n);
-            if (completes) return true;
+            if (SwappedBoard(board, c, n).MakesPattern()) return true;
         }
     }
     return false;
@@ -65,24 +62,6 @@ bool BoardGenerator::Reform(Board& board, const Ruleset& rules, Rng& rng) {
         if (!PatternFinder::HasAnyPattern(board) && HasWeavableMove(board, rules)) break;
     }
     return true;
-}
-
-bool BoardGenerator::CompletesLineAt(const Board& board, Coord c) {
-    if (!board[c].HasStone()) return false;
-    return RunLength(board, c, 1, 0) > 2 || RunLength(board, c, 0, 1) > 2;
-}
-
-std::int32_t BoardGenerator::RunLength(const Board& board, Coord c, std::int32_t dx, std::int32_t dy) {
-    // A zero step would count the same cell for ever.
-    if (dx == 0 && dy == 0) return 1;
-    const StoneType type = board[c].Type;
-    auto same = [&](Coord at) {
-        return board.InBounds(at) && board[at].HasStone() && board[at].Type == type;
-    };
-    std::int32_t length = 1;
-    for (Coord at = c.Offset(-dx, -dy); same(at); at = at.Offset(-dx, -dy)) ++length;
-    for (Coord at = c.Offset(dx, dy); same(at); at = at.Offset(dx, dy)) ++length;
-    return length;
 }
 
 }  // namespace Ombrel::Core

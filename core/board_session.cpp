@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "core/board_generator.h"
-#include "core/hint_finder.h"
 #include "core/pattern_finder.h"
 #include "core/resolver.h"
 #include "core/special_effects.h"
+#include "core/swapped_board.h"
 #include "core/ticks.h"
 
 namespace Ombrel::Core {
@@ -37,14 +37,6 @@ BurstAxis AxisOf(Coord from, Coord to, const std::vector<Pattern>& patterns, Coo
 }
 
 }  // namespace
-
-std::vector<Pattern> BoardSession::PatternsOfSwap(Core::Board& board, Coord from, Coord to) {
-    board.Swap(from, to);
-    const std::array<Coord, 2> cells{from, to};
-    std::vector<Pattern> patterns = PatternFinder::FindContaining(board, cells);
-    board.Swap(from, to);
-    return patterns;
-}
 
 BoardSession::BoardSession(std::uint64_t seed, std::optional<Ruleset> rules, const Core::Board* board)
     : _rules(rules ? std::move(*rules) : Ruleset()),
@@ -97,7 +89,7 @@ MoveVerdict BoardSession::Preview(Coord from, Coord to, RejectReason& reason) {
         if (SpecialEffects::FindRecipe(a, b)) return MoveVerdict::Fusion;
         return weaving ? MoveVerdict::ForcedClose : reject(RejectReason::NoRecipe);
     }
-    if (!PatternsOfSwap(from, to).empty()) return MoveVerdict::Accepted;
+    if (SwappedBoard(_board, from, to).MakesPattern()) return MoveVerdict::Accepted;
     return weaving ? MoveVerdict::ClosingMove : reject(RejectReason::FirstMoveMustWeave);
 }
 

@@ -63,7 +63,7 @@ public:
     // The open weave's deadline, or Never when no weave is open.
     std::int32_t DeadlineTick() const { return _weave.IsWeaving() ? _weave.DeadlineTick : Never; }
 
-    // The verdict Submit would give; the board is left as it was.
+    // The verdict Submit would give; the board is only read.
     MoveVerdict Preview(Coord from, Coord to);
     MoveVerdict Preview(Coord from, Coord to, RejectReason& reason);
     MoveOutcome Submit(std::int32_t tick, Coord from, Coord to);
@@ -92,23 +92,16 @@ public:
     // stones in board order, then dy, then dx, within the reach of the weave's next move.
     template <typename Visit>
     void ForEachAcceptedMove(Visit&& visit) {
-        std::int32_t reach = _weave.MoveCount == 0 ? _rules.FirstMoveRange : _rules.MoveRange;
-        // No target lies farther than the board is wide or high, whatever reach a build grants.
-        reach = std::clamp(reach, 0, std::max(_board.Width(), _board.Height()));
-        for (Coord c : _board.AllCoords()) {
-            if (!_board[c].HasStone()) continue;
-            for (std::int32_t dy = -reach; dy <= reach; ++dy)
-                for (std::int32_t dx = -reach; dx <= reach; ++dx) {
-                    const Coord t = c.Offset(dx, dy);
-                    if ((dx != 0 || dy != 0) && _board.InBounds(t) && Preview(c, t) == MoveVerdict::Accepted) visit(c, t);
-                }
-        }
+        VisitAcceptedMoves(false, visit);
     }
-
-    // The patterns a swap of the two cells would make through them; the board is left as it was.
-    static std::vector<Pattern> PatternsOfSwap(Core::Board& board, Coord from, Coord to);
-    // The same on the session's board, for a move search that must not write the board.
-    std::vector<Pattern> PatternsOfSwap(Coord from, Coord to) { return PatternsOfSwap(_board, from, to); }
+    // The same, but only the moves whose target comes after their stone in board order. A move and its
+    // reverse swap the same two cells, so they leave the same board and Preview accepts both or neither;
+    // and the reverse is always met later in the walk. A search that judges only the board the swap
+    // leaves, and keeps the first of equal moves, finds the same move among these alone.
+    template <typename Visit>
+    void ForEachAcceptedSwap(Visit&& visit) {
+        VisitAcceptedMoves(true, visit);
+    }
 
     // Plays one logged command at its tick, as the run that logged it did; the replay's one dispatch.
     // A command that names no stone type is refused like any other refused use.
@@ -118,9 +111,23 @@ public:
     std::vector<EncounterEvent> BossEvents;
 
 private:
-    friend class HintFinder;
-
     BoardSession(std::uint64_t seed, std::optional<Ruleset> rules, const Core::Board* board);
+
+    template <typename Visit>
+    void VisitAcceptedMoves(bool forwardOnly, Visit& visit) {
+        std::int32_t reach = _weave.MoveCount == 0 ? _rules.FirstMoveRange : _rules.MoveRange;
+        // No target lies farther than the board is wide or high, whatever reach a build grants.
+        reach = std::clamp(reach, 0, std::max(_board.Width(), _board.Height()));
+        for (Coord c : _board.AllCoords()) {
+            if (!_board[c].HasStone()) continue;
+            for (std::int32_t dy = -reach; dy <= reach; ++dy)
+                for (std::int32_t dx = -reach; dx <= reach; ++dx) {
+                    const Coord t = c.Offset(dx, dy);
+                    if ((dx == 0 && dy == 0) || !_board.InBounds(t) || (forwardOnly && t < c)) continue;
+                    if (Preview(c, t) == MoveVerdict::Accepted) visit(c, t);
+                }
+        }
+    }
 
     bool WeaveTimed() const { return _weave.IsWeaving() && _weave.MoveCount > 0; }
     void RunClock(std::int32_t tick);

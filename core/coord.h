@@ -19,6 +19,13 @@ struct Coord {
 
     constexpr Coord Offset(std::int32_t dx, std::int32_t dy) const { return Coord(X + dx, Y + dy); }
 
+    // Whether the cell lies on a width x height grid. A negative coordinate wraps to a large unsigned
+    // one, so one comparison per axis tests both ends.
+    constexpr bool IsWithin(std::int32_t width, std::int32_t height) const {
+        return static_cast<std::uint32_t>(X) < static_cast<std::uint32_t>(width) &&
+               static_cast<std::uint32_t>(Y) < static_cast<std::uint32_t>(height);
+    }
+
     // Chebyshev distance, in 64 bits so addresses read from a file cannot overflow it.
     static constexpr std::int64_t Distance(Coord a, Coord b) {
         std::int64_t dx = static_cast<std::int64_t>(a.X) - b.X;
@@ -44,7 +51,8 @@ struct Coord {
     }
 
     constexpr std::int32_t GetHashCode() const {
-        return static_cast<std::int32_t>((static_cast<std::uint32_t>(X) * 397u) ^ static_cast<std::uint32_t>(Y));
+        return static_cast<std::int32_t>((static_cast<std::uint32_t>(X) * 397u) ^
+                                         static_cast<std::uint32_t>(Y));
     }
 
     std::string ToString() const { return "(" + std::to_string(X) + "," + std::to_string(Y) + ")"; }
@@ -53,8 +61,9 @@ struct Coord {
     static const std::array<Coord, 8> MoveOffsets;
 };
 
-inline constexpr std::array<Coord, 8> Coord::MoveOffsets{Coord(-1, -1), Coord(0, -1), Coord(1, -1), Coord(-1, 0),
-                                                         Coord(1, 0),   Coord(-1, 1), Coord(0, 1),  Coord(1, 1)};
+inline constexpr std::array<Coord, 8> Coord::MoveOffsets{Coord(-1, -1), Coord(0, -1), Coord(1, -1),
+                                                         Coord(-1, 0),  Coord(1, 0),  Coord(-1, 1),
+                                                         Coord(0, 1),   Coord(1, 1)};
 
 }  // namespace Ombrel::Core
 

@@ -114,7 +114,31 @@ public:
     void InfectForged(Board* board, Coord at, std::int32_t level, std::int32_t tick);
 
 private:
-    class Moment;
+    struct AdvanceScope;
+
+    // The moment `at` of one Advance: the drain, the clocks on the board, the tell, then every step that
+    // lands. False when the advance must end here.
+    bool SettleMoment(std::int32_t at, AdvanceScope& scope);
+
+    // The drain: lifted when its pool runs dry, taken whole when its deadline comes.
+    void SettleDrain(std::int32_t at, AdvanceScope& scope);
+    // The clocks on the board, in the fight's order: threats, then infection, then the corruption beat.
+    void ExpireClocks(std::int32_t at, AdvanceScope& scope);
+    // Threats whose clocks ran out go off and hurt the player.
+    void DetonateThreats(std::int32_t at, AdvanceScope& scope);
+    // Infection whose clock ran out turns corrupt and spreads.
+    void TurnInfections(std::int32_t at, AdvanceScope& scope);
+    // New infection from a cell that turned, to its neighbours first, up to the rot cap.
+    void SpreadInfection(Coord from, std::int32_t level, std::int32_t at, AdvanceScope& scope);
+    // Corruption wears the player down once per beat while any lies on the board.
+    void BeatCorruption(std::int32_t at, AdvanceScope& scope);
+
+    // A landing step's afflictions, put on the stones that may carry them.
+    void PlaceStep(const BossStep& step, std::int32_t at, AdvanceScope& scope);
+    // A weaken step's hollow stones: random ones, or whole stone types.
+    void HollowStones(const BossStep& step, std::int32_t at, AdvanceScope& scope);
+    // The clock a step's afflictions start with, escalated and never below the script's floor.
+    std::int32_t StepCountdown(const BossStep& step) const;
 
     std::int32_t Scaled(double perLevel, std::int32_t value) const;
     // When the current step's tell is spoken.

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "core/boss_script.h"
-#include "core/pattern_finder.h"
+#include "core/swapped_board.h"
 
 namespace Ombrel::Core {
 namespace {
@@ -106,6 +106,27 @@ private:
     RunResult& _result;
 };
 
+// One pattern's part of a move's score, added in the order the weights are listed.
+template <typename Cells>
+void AddPatternScore(float& score, const Cells& board, const Ruleset& rules, StoneType type,
+                     std::span<const Coord> cells, const std::optional<Affliction>& urgent) {
+    const auto size = static_cast<std::int32_t>(cells.size());
+    score += static_cast<float>(size);
+    if (size >= rules.SpecialForgeSize) score += 3;
+    for (Coord c : cells) {
+        const Affliction& a = board[c].Affliction;
+        if (!a.Exists() || a.IsHollow()) continue;
+        if (size >= a.RequiredSize())
+            score += a.IsAcute() ? 12 : 6;
+        else if (a.IsAcute())
+            score -= 8;
+    }
+    if (urgent && !urgent->IsFrozen() && type == urgent->AnsweredBy()) {
+        const std::int32_t needed = urgent->Level > 0 ? urgent->RequiredSize() : rules.AnswerBaseCost;
+        if (size >= needed) score += urgent->IsAcute() ? 14 : 5;
+    }
+}
+
 }  // namespace
 
 std::optional<Affliction> HeuristicPlayer::MostUrgent(const Board& board) {
@@ -125,39 +146,26 @@ std::optional<Affliction> HeuristicPlayer::MostUrgent(const Board& board) {
 
 float HeuristicPlayer::Score(const Board& board, const BoardSession& session, std::span<const Pattern> patterns,
                              const std::optional<Affliction>& urgent) {
-    const Ruleset& rules = session.Rules();
     float score = 0;
-    for (const Pattern& pattern : patterns) {
-        const std::int32_t size = pattern.Size();
-        score += static_cast<float>(size);
-        if (size >= rules.SpecialForgeSize) score += 3;
-        for (Coord c : pattern.Cells()) {
-            const Affliction& a = board[c].Affliction;
-            if (!a.Exists() || a.IsHollow()) continue;
-            if (size >= a.RequiredSize())
-                score += a.IsAcute() ? 12 : 6;
-            else if (a.IsAcute())
-                score -= 8;
-        }
-        if (urgent && !urgent->IsFrozen() && pattern.Type() == urgent->AnsweredBy()) {
-            const std::int32_t needed = urgent->Level > 0 ? urgent->RequiredSize() : rules.AnswerBaseCost;
-            if (size >= needed) score += urgent->IsAcute() ? 14 : 5;
-        }
-    }
+    for (const Pattern& pattern : patterns)
+        AddPatternScore(score, board, session.Rules(), pattern.Type(), pattern.Cells(), urgent);
     return score;
 }
 
 std::optional<HeuristicPlayer::Move> HeuristicPlayer::BestMove(BoardSession& session) const {
-    // Moves are scored on a copy, swapped there, so the live board is never touched between reads.
-    Board board = session.Board();
+    // Each move is judged on the board as its swap would leave it, read without writing the live board.
+    const Board& board = session.Board();
+    const Ruleset& rules = session.Rules();
     const std::optional<Affliction> urgent = MostUrgent(board);
     std::optional<Move> best;
     float bestScore = -std::numeric_limits<float>::infinity();
-    session.ForEachAcceptedMove([&](Coord a, Coord b) {
-        board.Swap(a, b);
-        const Coord through[] = {a, b};
-        const float score = Score(board, session, PatternFinder::FindContaining(board, through), urgent);
-        board.Swap(a, b);
+    // A move's reverse leaves the same board and so scores the same; met later, it could never win.
+    session.ForEachAcceptedSwap([&](Coord a, Coord b) {
+        const SwappedBoard swapped(board, a, b);
+        _swapPatterns.Gather(swapped);
+        float score = 0;
+        for (std::size_t k = 0; k < _swapPatterns.Count(); ++k)
+            AddPatternScore(score, swapped, rules, _swapPatterns.Type(k), _swapPatterns.Cells(k), urgent);
         if (score > bestScore) {
             bestScore = score;
             best = Move{a, b};

@@ -9,6 +9,7 @@
 #include "core/board.h"
 #include "core/board_session.h"
 #include "core/pattern.h"
+#include "core/swap_patterns.h"
 
 namespace Ombrel::Core {
 
@@ -84,6 +85,10 @@ public:
                        const std::optional<Affliction>& urgent);
     // The affliction whose clock runs out first (afflictions without a clock last); ties to board order.
     static std::optional<Affliction> MostUrgent(const Board& board);
+
+private:
+    // Reused by every search, so judging a move allocates nothing; no decision depends on what it held.
+    mutable SwapPatterns _swapPatterns;
 };
 
 }  // namespace Ombrel::Core

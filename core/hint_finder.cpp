@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/board_session.h"
+#include "core/swapped_board.h"
 
 namespace Ombrel::Core {
 
@@ -10,7 +11,7 @@ void HintFinder::Find(BoardSession* session, std::vector<Coord>& into) {
     into.clear();
     if (!session) return;
     session->ForEachAcceptedMove([&](Coord from, Coord to) {
-        const Coord mover = Mover(session->_board, from, to);
+        const Coord mover = Mover(session->Board(), from, to);
         if (std::find(into.begin(), into.end(), mover) == into.end()) into.push_back(mover);
     });
 }
@@ -21,10 +22,9 @@ bool HintFinder::Any(BoardSession* session) {
     return !hints.empty();
 }
 
-Coord HintFinder::Mover(Board& board, Coord from, Coord to) {
-    const std::vector<Pattern> patterns = BoardSession::PatternsOfSwap(board, from, to);
-    const bool intoTo = std::any_of(patterns.begin(), patterns.end(), [to](const Pattern& p) { return p.Contains(to); });
-    return intoTo ? from : to;
+Coord HintFinder::Mover(const Board& board, Coord from, Coord to) {
+    // A pattern through the swap holds to exactly when the stone that lands on to stands in a line.
+    return SwappedBoard(board, from, to).CompletesLineAt(to) ? from : to;
 }
 
 }  // namespace Ombrel::Core

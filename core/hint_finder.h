@@ -17,8 +17,8 @@ public:
     static void Find(BoardSession* session, std::vector<Coord>& into);
     static bool Any(BoardSession* session);
     // The stone that moves into the pattern the swap from -> to makes: from when a pattern through the
-    // swap holds to, else to. The board is left as it was.
-    static Coord Mover(Board& board, Coord from, Coord to);
+    // swap holds to, else to. The board is only read.
+    static Coord Mover(const Board& board, Coord from, Coord to);
 };
 
 }  // namespace Ombrel::Core

@@ -39,8 +39,9 @@ class Resolver {
     static WovenStep ResolveWovenStep(Board& board, const Ruleset& rules, const WeaveState& weave,
                                       Rng& refillRng, std::int32_t attackTierBonus,
                                       const ForgeHook& onForged = {});
+    // The patterns become the step's record.
     static ResolutionStep ResolveCascadeStep(Board& board, const Ruleset& rules,
-                                             const std::vector<Pattern>& patterns, std::int32_t index,
+                                             std::vector<Pattern> patterns, std::int32_t index,
                                              Rng& refillRng);
     // Takes the cells of an area that a blast clears into effectCells and the detonation's Cleared list:
     // not immune, not consumed by a pattern, not afflicted (afflicted stones survive blasts), not taken yet.

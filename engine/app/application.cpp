@@ -7,7 +7,7 @@
 
 #include "engine/gl/gl_api.h"
 #include "engine/gl/readback.h"
-#include "engine/runtime/log.h"
+#include "engine/log/log.h"
 
 namespace Ombrel::Engine {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/audio/audio_mixer.h"
-#include "engine/runtime/log.h"
+#include "engine/log/log.h"
 
 namespace Ombrel::Engine {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_mixer.h"
-#include "engine/runtime/log.h"
+#include "engine/log/log.h"
 
 namespace Ombrel::Engine {
 

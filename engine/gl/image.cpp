@@ -60,13 +60,6 @@ void Image::Set(int x, int y, Rgba8 colour) {
   p[3] = colour.A;
 }
 
-Image DecodePng(std::span<const std::uint8_t> bytes) {
-  int width = 0, height = 0, channels = 0;
-  stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
-                                          &channels, 4);
-  return FromStb(pixels, width, height, "from memory");
-}
-
 Image LoadPng(const std::filesystem::path& path) {
   int width = 0, height = 0, channels = 0;
   stbi_uc* pixels = stbi_load(path.string().c_str(), &width, &height, &channels, 4);

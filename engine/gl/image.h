@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <span>
 #include <vector>
 
 namespace Ombrel::Engine {
@@ -26,8 +25,7 @@ struct Image {
   bool Empty() const { return Width == 0 || Height == 0; }
 };
 
-// Decodes a PNG (any channel count becomes RGBA8). Throws std::runtime_error with the reason.
-Image DecodePng(std::span<const std::uint8_t> bytes);
+// Reads a PNG (any channel count becomes RGBA8). Throws std::runtime_error with the reason.
 Image LoadPng(const std::filesystem::path& path);
 
 // Writes the image as PNG through a temporary file renamed over the target, so a failed

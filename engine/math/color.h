@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/math/animation_math.h"
+
 namespace Ombrel::Engine {
 
 // An RGBA colour, each channel 0..1 (not premultiplied).
@@ -27,5 +29,10 @@ struct Color {
     return byte(r) | (byte(g) << 8) | (byte(b) << 16) | (byte(a) << 24);
   }
 };
+
+// The blend of two colours channel by channel.
+constexpr Color Lerp(Color from, Color to, float k) {
+  return {Lerp(from.r, to.r, k), Lerp(from.g, to.g, k), Lerp(from.b, to.b, k), Lerp(from.a, to.a, k)};
+}
 
 }  // namespace Ombrel::Engine

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/math/animation_math.h"
+
 namespace Ombrel::Engine {
 
 // A 2D point or offset.
@@ -41,6 +43,9 @@ struct Vector3 {
   friend constexpr Vector3 operator*(Vector3 a, float k) { return {a.x * k, a.y * k, a.z * k}; }
   friend constexpr bool operator==(Vector3, Vector3) = default;
 };
+
+// The blend of two points; k is not clamped.
+constexpr Vector3 Lerp(Vector3 from, Vector3 to, float k) { return from + (to - from) * k; }
 
 // An axis-aligned rectangle: its lower-left corner and its size (y grows upward).
 struct Rect {
@@ -83,7 +88,7 @@ struct Affine2 {
   static constexpr Affine2 Translation(Vector2 t) { return {1, 0, 0, 1, t.x, t.y}; }
   // Scale, then rotate by degrees counter-clockwise, then move: how a child sits in its parent.
   static Affine2 Trs(Vector2 translation, float degrees, Vector2 scale) {
-    const float rad = degrees * 3.14159265358979323846f / 180.0f;
+    const float rad = degrees * Pi / 180.0f;
     const float cs = std::cos(rad);
     const float sn = std::sin(rad);
     return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, translation.x, translation.y};

@@ -1,6 +1,6 @@
 #include "engine/render/camera.h"
 
-#include "engine/render/world_rendering.h"
+#include "engine/render/world_render_pass.h"
 #include "engine/runtime/world.h"
 
 #include <algorithm>
@@ -8,13 +8,13 @@
 namespace Ombrel::Engine {
 
 Camera* Camera::Main(World& world) {
-  WorldRendering* rendering = world.FindService<WorldRendering>();
+  WorldRenderPass* rendering = world.FindService<WorldRenderPass>();
   return rendering != nullptr ? rendering->MainCamera() : nullptr;
 }
 
-void Camera::OnEnable() { GetWorld().Service<WorldRendering>().AddCamera(this); }
+void Camera::OnEnable() { GetWorld().Service<WorldRenderPass>().AddCamera(this); }
 
-void Camera::OnDisable() { GetWorld().Service<WorldRendering>().RemoveCamera(this); }
+void Camera::OnDisable() { GetWorld().Service<WorldRenderPass>().RemoveCamera(this); }
 
 Vector3 Camera::Position() const { return GetTransform().Position(); }
 

@@ -1,7 +1,7 @@
 #include "engine/render/world_renderer.h"
 
 #include "engine/render/camera.h"
-#include "engine/render/world_rendering.h"
+#include "engine/render/world_render_pass.h"
 #include "engine/runtime/world.h"
 
 #include <algorithm>
@@ -26,7 +26,7 @@ WorldRenderer::~WorldRenderer() {
   if (list_ != nullptr) list_->Remove(this);
 }
 
-void WorldRenderer::OnEnable() { GetWorld().Service<WorldRendering>().Renderers().Add(this); }
+void WorldRenderer::OnEnable() { GetWorld().Service<WorldRenderPass>().Renderers().Add(this); }
 
 void WorldRenderer::OnDisable() {
   if (list_ != nullptr) list_->Remove(this);

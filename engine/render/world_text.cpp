@@ -2,7 +2,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/runtime/log.h"
+#include "engine/log/log.h"
 #include "engine/runtime/world.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "engine/runtime/component.h"
 
-#include "engine/runtime/log.h"
+#include "engine/log/log.h"
 #include "engine/runtime/world.h"
 
 namespace Ombrel::Engine {

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/runtime/log.h"
+#include "engine/log/log.h"
 
 namespace Ombrel::Engine {
 

@@ -11,18 +11,21 @@ void Input::PointerDown(Vector2 screen, bool touch) {
 
 void Input::PointerUp(Vector2 screen) {
   _position = screen;
-  PointerCancel();
-}
-
-void Input::PointerCancel() {
   if (!_held) return;
   _held = false;
   _released = true;
 }
 
+void Input::PointerCancel() {
+  if (!_held) return;
+  _held = false;
+  _cancelled = true;
+}
+
 void Input::EndFrame() {
   _pressed = false;
   _released = false;
+  _cancelled = false;
   _escape = false;
   _scroll = {};
 }

@@ -24,6 +24,9 @@ class Input {
   // pressed and released in the same frame, with held false.
   bool PointerPressed() const { return _pressed; }
   bool PointerReleased() const { return _released; }
+  // The press ended without a release since the previous frame (the window lost focus, the app
+  // was suspended): whatever the press was doing is dropped, not completed.
+  bool PointerCancelled() const { return _cancelled; }
   // Whether the pointer is over a UI element that catches input, as the UI layer answers it; false
   // while no UI layer has installed its hit test.
   bool IsPointerOverUi() const { return _uiHitTest && _uiHitTest(_position); }
@@ -49,6 +52,7 @@ class Input {
   bool _held = false;
   bool _pressed = false;
   bool _released = false;
+  bool _cancelled = false;
   bool _escape = false;
   bool _touch = false;
   Vector2 _scroll;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <random>
 
+#include "engine/math/animation_math.h"
+
 namespace Ombrel::Engine {
 namespace {
 
@@ -96,7 +98,7 @@ int Random::Range(int min, int max) {
 }
 
 Vector2 Random::InsideUnitCircle() {
-  const float angle = Range(0.0f, 2 * 3.14159265358979323846f);
+  const float angle = Range(0.0f, Tau);
   const float radius = std::sqrt(Value());
   return {radius * std::cos(angle), radius * std::sin(angle)};
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/runtime/component.h"
-#include "engine/runtime/log.h"
+#include "engine/log/log.h"
 #include "engine/runtime/time.h"
 
 namespace Ombrel::Engine {

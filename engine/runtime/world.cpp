@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/runtime/log.h"
+#include "engine/log/log.h"
 
 namespace Ombrel::Engine {
 namespace {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "engine/runtime/log.h"
+#include "engine/log/log.h"
 
 namespace Ombrel::Engine {
 namespace {
@@ -79,12 +79,6 @@ void Preferences::DeleteKey(std::string_view key) {
   const auto it = _values.find(key);
   if (it == _values.end()) return;
   _values.erase(it);
-  _dirty = true;
-}
-
-void Preferences::DeleteAll() {
-  if (_values.empty()) return;
-  _values.clear();
   _dirty = true;
 }
 

@@ -31,7 +31,6 @@ class Preferences {
   void SetInt(std::string_view key, int value);
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
-  void DeleteAll();
 
   // Writes the file when something changed since it was last written. A failure is logged and
   // returns false; the changes stay in memory for the next try.

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/animation_math.h"
+
 namespace Ombrel::Engine {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979323846f;
 
 // A point of the unit square [0, 1]^2 mapped into a rectangle.
 Vector2 Place(const Rect& r, Vector2 unit) { return r.At(unit); }
@@ -23,11 +23,11 @@ Vector2 Edge(float angle) {
 float StartAngle(FillOrigin origin) {
   switch (origin) {
     case FillOrigin::Right: return 0;
-    case FillOrigin::Top: return kPi / 2;
-    case FillOrigin::Left: return kPi;
+    case FillOrigin::Top: return Pi / 2;
+    case FillOrigin::Left: return Pi;
     case FillOrigin::Bottom: break;
   }
-  return -kPi / 2;
+  return -Pi / 2;
 }
 
 }  // namespace
@@ -57,11 +57,11 @@ void AddFilledQuad(UiMesh& mesh, const Rect& position, const Rect& uv, Color col
   // so the cut stays straight on the picture whatever the rectangle's aspect.
   const float start = StartAngle(fill.Origin);
   const float direction = fill.Clockwise ? -1.0f : 1.0f;
-  const float sweep = amount * 2 * kPi;
+  const float sweep = amount * 2 * Pi;
   std::vector<float> angles{start};
   // Corners lie at 45 + 90k degrees: the first one ahead in the sweep's direction, then every quarter turn.
-  const float quarter = kPi / 2;
-  float ahead = std::fmod((kPi / 4 - start) * direction, quarter);
+  const float quarter = Pi / 2;
+  float ahead = std::fmod((Pi / 4 - start) * direction, quarter);
   if (ahead <= 1e-6f) ahead += quarter;
   for (float along = ahead; along < sweep - 1e-6f; along += quarter) angles.push_back(start + direction * along);
   angles.push_back(start + direction * sweep);

@@ -1,7 +1,10 @@
 #include "engine/ui/ui_image.h"
 
+#include "engine/render/nine_slice.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+
+#include <algorithm>
 
 namespace Ombrel::Engine {
 
@@ -13,7 +16,13 @@ void UiImage::PopulateMesh(UiMesh& mesh, const Rect& rect, const UiBuildContext&
   const Rect uv = Sprite ? Sprite->Uv() : Rect{0, 0, 1, 1};
   const Rect area = PreserveAspect && Sprite ? FitPreservingAspect(rect, Sprite->Rect().Size(), GetRectTransform().Pivot())
                                              : rect;
-  if (Type == ImageType::Filled) {
+  if (Type == ImageType::Sliced && Sprite && Sprite->HasBorder()) {
+    const NineSlice slice = Slice(*Sprite, rect, 1 / std::max(PixelsPerUnitMultiplier, 0.01f));
+    for (int i = 0; i < slice.Count; ++i) {
+      const SliceCell& cell = slice.Cells[static_cast<std::size_t>(i)];
+      mesh.Quad(cell.Position, cell.Uv, Colour);
+    }
+  } else if (Type == ImageType::Filled) {
     AddFilledQuad(mesh, area, uv, Colour, {FillMethod, FillOrigin, FillAmount, FillClockwise});
   } else {
     mesh.Quad(area, uv, Colour);

@@ -1,5 +1,5 @@
-// Pictures on the canvas: an image shows a sprite (or plain colour), whole, aspect-kept, or filled
-// part way; a texture image shows any texture, such as a render target a video plays into.
+// Pictures on the canvas: an image shows a sprite (or plain colour), whole, aspect-kept, filled
+// part way, or nine-sliced; a texture image shows any texture, such as a render target a video plays into.
 #pragma once
 
 #include "engine/ui/graphic.h"
@@ -15,6 +15,7 @@ class Texture;
 enum class ImageType {
   Simple,  // the whole picture over the rectangle
   Filled,  // the part a fill amount shows
+  Sliced,  // stretched over the rectangle with the sprite's nine-slice borders kept at their size
 };
 
 class UiImage : public Graphic {
@@ -27,6 +28,9 @@ class UiImage : public Graphic {
   // 0..1: how much of a filled image shows.
   float FillAmount = 1;
   bool FillClockwise = true;
+  // Texture pixels per UI unit of a sliced image's borders: at 1 a 24-pixel border is 24 UI units
+  // wide at every rectangle size, so under the canvas scaler it grows with the screen like the rest.
+  float PixelsPerUnitMultiplier = 1;
   // Shrinks the picture to keep the sprite's aspect inside the rectangle, placed by the pivot.
   bool PreserveAspect = false;
 

@@ -1,7 +1,7 @@
 #include "engine/ui/ui_system.h"
 
 #include "engine/runtime/game_object.h"
-#include "engine/runtime/log.h"
+#include "engine/log/log.h"
 #include "engine/runtime/world.h"
 #include "engine/render/world_text.h"
 #include "engine/ui/canvas.h"
@@ -202,7 +202,9 @@ void UiSystem::RouteInput() {
   // A frame knows whether the pointer went down and up, not in which order: a release without a
   // press ends the held press; a press (with or without a release) starts a new one, and a release
   // in the same frame with the pointer no longer held makes it a quick tap.
-  if (input.PointerReleased() && !input.PointerPressed()) {
+  if (input.PointerCancelled() && !input.PointerPressed()) {
+    router_.Cancel();  // every element lets go and nothing clicks
+  } else if (input.PointerReleased() && !input.PointerPressed()) {
     router_.Move(at);
     router_.Release(at);
   } else {
@@ -211,7 +213,11 @@ void UiSystem::RouteInput() {
     } else if (!(at == lastPointer_)) {
       router_.Move(at);  // a mouse hovers without a press; a finger only drags
     }
-    if (input.PointerReleased() && !input.PointerHeld()) router_.Release(at);
+    if (input.PointerCancelled() && !input.PointerHeld()) {
+      router_.Cancel();
+    } else if (input.PointerReleased() && !input.PointerHeld()) {
+      router_.Release(at);
+    }
   }
   lastPointer_ = at;
   if (!(input.ScrollDelta() == Vector2{})) router_.Wheel(at, input.ScrollDelta());

@@ -3,6 +3,7 @@
 // screen the HUD leaves free, and tells the HUD where the board's top edge falls.
 
 #include "engine/runtime/component.h"
+#include "engine/runtime/ref.h"
 
 namespace Ombrel::Engine {
 class Camera;
@@ -19,8 +20,8 @@ class BoardCamera : public Engine::Component {
     float TopHeadroom = 0.16f;        // share of the screen's height kept free above it
     float BottomViewportY = 0.012f;   // viewport height of the board's bottom edge; the HUD sets it
     float PaddingCells = 0;
-    float AspectOverride = 0;  // used instead of the screen's aspect when above 0
-    BoardView* Board = nullptr;
+    float AspectOverride = 0;      // used instead of the screen's aspect when above 0
+    Engine::Ref<BoardView> Board;  // empty once the view is destroyed
 
     // Viewport height of the board's top edge after the last fit.
     float BoardTopViewportY() const { return _boardTopViewportY; }

@@ -8,7 +8,7 @@
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/transform.h"
 #include "engine/runtime/world.h"
-#include "game/board/board_math.h"
+#include "engine/math/animation_math.h"
 #include "game/board/board_view.h"
 
 namespace Ombrel::Game {
@@ -64,7 +64,7 @@ void BoardFrame::Build(const Core::Board& board) {
 }
 
 void BoardFrame::SetAlpha(float alpha) {
-    _alpha = Clamp01(alpha);
+    _alpha = Engine::Clamp01(alpha);
     if (_frame) _frame->SetColor(Faded(FrameColour, _alpha));
     if (!_cells) return;
     for (Engine::GameObject* tile : _cells->Children()) {
@@ -82,7 +82,7 @@ Engine::Routine BoardFrame::Fade(float to, float seconds) {
     while (t < seconds) {
         co_await Engine::NextFrame();
         t += static_cast<float>(GetWorld().GetTime().DeltaTime());
-        const float a = Clamp01(t / std::max(seconds, 0.01f));
+        const float a = Engine::Clamp01(t / std::max(seconds, 0.01f));
         SetAlpha(from + (to - from) * (3 * a * a - 2 * a * a * a));
     }
     co_await Engine::NextFrame();

@@ -39,6 +39,9 @@ void BoardInput::Update() {
         TrackVelocity(world);
         if (pressed) {
             Drag(world);
+        } else if (input.PointerCancelled() && !input.PointerReleased()) {
+            // Focus lost or the app suspended mid-drag: the move is dropped, never made.
+            Cancel();
         } else {
             _lastPoint = world;
             Release();
@@ -54,7 +57,7 @@ void BoardInput::Update() {
 }
 
 Vector2 BoardInput::ToWorld(Vector2 screen) const {
-    Engine::Camera* camera = WorldCamera ? WorldCamera : Engine::Camera::Main(GetWorld());
+    Engine::Camera* camera = WorldCamera ? WorldCamera.Get() : Engine::Camera::Main(GetWorld());
     if (!camera || !Board) return {};
     const float depth = std::abs(camera->Position().z - Board->GetTransform().Position().z);
     return camera->ScreenToWorldPoint(Vector3(screen, depth)).XY();
@@ -102,7 +105,8 @@ void BoardInput::Drag(Vector2 world) {
     }
     const float fraction = travel / _rail.Length;
     const bool refused = Refuses(_target);
-    if (DragMath::ShouldRefuseEarly(fraction, refused, RefusalFraction) || DragMath::ShouldTakeAtFullTravel(fraction)) {
+    if (DragMath::ShouldRefuseEarly(fraction, refused, RefusalFraction) ||
+        DragMath::ShouldTakeAtFullTravel(fraction)) {
         Commit(DragMath::RailSpeed(_velocity, _rail));
     }
 }

@@ -14,6 +14,7 @@
 #include "engine/math/geometry.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/event.h"
+#include "engine/runtime/ref.h"
 #include "game/board/drag_math.h"
 #include "game/board/stone_view.h"
 
@@ -27,9 +28,10 @@ class BoardView;
 
 class BoardInput : public Engine::Component {
   public:
-    BoardView* Board = nullptr;
-    Engine::Camera* WorldCamera = nullptr;  // the main camera when unset
-    float DeadZone = 0.1f;                  // cells
+    // Links to other components turn empty when their target is destroyed.
+    Engine::Ref<BoardView> Board;
+    Engine::Ref<Engine::Camera> WorldCamera;  // the main camera when unset
+    float DeadZone = 0.1f;                    // cells
     float RefusalFraction = 0.25f;
     float FlickSpeed = 5.5f;  // rail lengths per second
     float FlickMinFraction = 0.06f;

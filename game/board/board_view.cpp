@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 
 #include "core/special_effects.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
-#include "game/board/board_math.h"
+#include "engine/math/animation_math.h"
+#include "game/board/detonation_fx.h"
+#include "game/board/hint_glimmer.h"
+#include "game/board/shards.h"
+#include "game/board/threat_marks.h"
+#include "game/board/weave_threads.h"
 
 namespace Ombrel::Game {
 
@@ -18,7 +22,9 @@ using Core::Coord;
 using Engine::Vector3;
 using Mood = StoneView::Mood;
 
-float Distance(Vector3 a, Vector3 b) { return (b - a).XY().Length(); }
+float Distance(Vector3 a, Vector3 b) {
+    return (b - a).XY().Length();
+}
 
 // Both stones of a move back at the board's order once they rest.
 void Settle(StoneView* a, StoneView* b) {
@@ -37,11 +43,34 @@ struct Staggered {
 }  // namespace
 
 void BoardView::Awake() {
-    if (ChargeAura || ChargeRing) StoneView::SetChargeArt(ChargeAura, ChargeRing);
-    if (StoneFaceShader) StoneView::SetFaceShader(StoneFaceShader);
+    _art = std::make_shared<StoneViewArt>(StoneViewArt{ChargeAura, ChargeRing, StoneFaceShader, nullptr});
 }
 
-float BoardView::Delta() const { return static_cast<float>(GetWorld().GetTime().DeltaTime()); }
+template <class T>
+T* BoardView::Sibling(Engine::Ref<T>& kept) const {
+    if (!kept) kept = Owner().GetComponent<T>();
+    return kept.Get();
+}
+
+WeaveThreads* BoardView::Threads() const {
+    return Sibling(_weave);
+}
+ThreatMarks* BoardView::Threats() const {
+    return Sibling(_threats);
+}
+HintGlimmer* BoardView::Glimmer() const {
+    return Sibling(_glimmer);
+}
+Game::Shards* BoardView::Shards() const {
+    return Sibling(_shards);
+}
+DetonationFx* BoardView::Fx() const {
+    return Sibling(_fx);
+}
+
+float BoardView::Delta() const {
+    return static_cast<float>(GetWorld().GetTime().DeltaTime());
+}
 
 Vector3 BoardView::CellToLocal(Coord cell) const {
     return {CellSize() * (static_cast<float>(cell.X) + 0.5f - static_cast<float>(_width) / 2),
@@ -78,7 +107,8 @@ Mood BoardView::MarkOf(Coord cell) const {
 
 void BoardView::ApplyBreath(StoneView& view, Coord cell) const {
     // Each cell breathes on its own phase and period, from a hash of its address.
-    const std::uint32_t h = (static_cast<std::uint32_t>(cell.X) * 73856093u) ^ (static_cast<std::uint32_t>(cell.Y) * 19349663u);
+    const std::uint32_t h =
+        (static_cast<std::uint32_t>(cell.X) * 73856093u) ^ (static_cast<std::uint32_t>(cell.Y) * 19349663u);
     const float phase = static_cast<float>(h & 0xFFFFu) / 65535.0f;
     const float spread = 2.0f * static_cast<float>((h >> 16) & 0xFFu) / 255.0f - 1;
     const float period = std::max(BreathPeriod * (1 + BreathVariance * spread), 0.05f);
@@ -89,7 +119,7 @@ void BoardView::ApplyBreath(StoneView& view, Coord cell) const {
 StoneView& BoardView::Take() {
     StoneView* view;
     if (_pool.empty()) {
-        view = &StoneView::Create(*_stoneRoot, 0);
+        view = &StoneView::Create(*_stoneRoot, 0, _art);
     } else {
         view = _pool.back();
         _pool.pop_back();
@@ -126,6 +156,7 @@ void BoardView::Build(const Core::Board& board) {
     _stones.assign(cells, nullptr);
     _marks.assign(cells, Mood::Idle);
     Sync(board);
+    if (Game::Shards* shards = Shards()) shards->SetCellSize(CellSize());
 }
 
 void BoardView::Sync(const Core::Board& board) {
@@ -173,8 +204,9 @@ void BoardView::SetBound(const Core::WeaveState* weave, const Core::Board* board
             const Coord cell(x, y);
             Mood mark = Mood::Idle;
             if (weave) {
-                const bool charged = std::any_of(weave->Fusions.begin(), weave->Fusions.end(),
-                                                 [&](const Core::ChargedFusion& f) { return f.Anchor == cell || f.Partner == cell; });
+                const bool charged = std::any_of(
+                    weave->Fusions.begin(), weave->Fusions.end(),
+                    [&](const Core::ChargedFusion& f) { return f.Anchor == cell || f.Partner == cell; });
                 if (charged) {
                     mark = Mood::Charged;
                 } else if (weave->IsBound(cell)) {
@@ -186,7 +218,9 @@ void BoardView::SetBound(const Core::WeaveState* weave, const Core::Board* board
     }
 
     if (weave && board) {
-        auto onBoard = [&](Coord c) { return c.X >= 0 && c.Y >= 0 && c.X < board->Width() && c.Y < board->Height(); };
+        auto onBoard = [&](Coord c) {
+            return c.X >= 0 && c.Y >= 0 && c.X < board->Width() && c.Y < board->Height();
+        };
         // What the bound specials and charged fusions will clear; bound and charged cells stay as they are.
         auto doom = [&] {
             for (Coord c : _area) {
@@ -228,21 +262,16 @@ void BoardView::SetBound(const Core::WeaveState* weave, const Core::Board* board
 
 float BoardView::SlideDuration(float distance, float launchSpeed, float baseDuration) const {
     const float base = baseDuration < 0 ? SwapDuration : baseDuration;
-    const float d = CellSize() <= 0 ? 1 : Clamp01(distance / CellSize());
+    const float d = CellSize() <= 0 ? 1 : Engine::Clamp01(distance / CellSize());
     return std::max(MinSwapDuration, base * d / (1 + 0.2f * std::max(launchSpeed, 0.0f)));
-}
-
-float BoardView::EaseOutBack(float k) {
-    const float m = k - 1;
-    return 1 + 2.28f * m * m * m + 1.28f * m * m;
 }
 
 Engine::Routine BoardView::Slide(std::vector<Move> moves, float duration) {
     for (float t = 0; t < duration;) {
         t += Delta();
-        const float e = EaseOutBack(Clamp01(t / duration));
+        const float e = Engine::EaseOutBack(Engine::Clamp01(t / duration));
         for (const Move& m : moves) {
-            if (m.View) m.View->GetTransform().SetLocalPosition(Lerp(m.From, m.To, e));
+            if (m.View) m.View->GetTransform().SetLocalPosition(Engine::Lerp(m.From, m.To, e));
         }
         co_await Engine::NextFrame();
     }
@@ -291,8 +320,8 @@ Engine::Routine BoardView::PlayReturn(Coord from, Coord to, bool shake, float la
         const float amplitude = ShakeAmplitude * CellSize();
         for (float t = 0; t < ShakeDuration;) {
             t += Delta();
-            const float k = Clamp01(t / ShakeDuration);
-            const float swing = (1 - k) * amplitude * std::sin(2 * std::numbers::pi_v<float> * ShakeFrequency * t);
+            const float k = Engine::Clamp01(t / ShakeDuration);
+            const float swing = (1 - k) * amplitude * std::sin(Engine::Tau * ShakeFrequency * t);
             viewA->GetTransform().SetLocalPosition(homeA + Vector3(axis * swing));
             if (t >= ShakeDuration) break;
             co_await Engine::NextFrame();
@@ -318,8 +347,8 @@ Engine::Routine BoardView::PlayLeave() {
     for (float t = 0; t < total;) {
         t += Delta();
         for (const Staggered& s : stones) {
-            const float f = LeaveDuration > 0 ? Clamp01((t - s.Delay) / LeaveDuration) : 1;
-            s.View->GetTransform().SetLocalPosition(Lerp(s.Start, s.End, std::min(f * f, 1.0f)));
+            const float f = LeaveDuration > 0 ? Engine::Clamp01((t - s.Delay) / LeaveDuration) : 1;
+            s.View->GetTransform().SetLocalPosition(Engine::Lerp(s.Start, s.End, std::min(f * f, 1.0f)));
         }
         co_await Engine::NextFrame();
     }
@@ -346,13 +375,14 @@ Engine::Routine BoardView::PlayArrive() {
         stones.push_back({view, home + lift, home, delay});
         view->GetTransform().SetLocalPosition(home + lift);
     }
-    const float total = ArriveDuration + static_cast<float>(_width) * 0.05f + static_cast<float>(_height) * 0.02f + 0.1f;
+    const float total =
+        ArriveDuration + static_cast<float>(_width) * 0.05f + static_cast<float>(_height) * 0.02f + 0.1f;
     for (float t = 0; t < total;) {
         t += Delta();
         for (const Staggered& s : stones) {
-            const float f = ArriveDuration > 0 ? Clamp01((t - s.Delay) / ArriveDuration) : 1;
-            const float e = f * f * (3 - 2 * f) + 0.06f * std::sin(std::numbers::pi_v<float> * f);
-            s.View->GetTransform().SetLocalPosition(Lerp(s.Start, s.End, e));
+            const float f = ArriveDuration > 0 ? Engine::Clamp01((t - s.Delay) / ArriveDuration) : 1;
+            const float e = Engine::EaseInOutBulge(f);
+            s.View->GetTransform().SetLocalPosition(Engine::Lerp(s.Start, s.End, e));
         }
         co_await Engine::NextFrame();
     }

@@ -20,11 +20,18 @@
 #include "engine/render/shader.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/event.h"
+#include "engine/runtime/ref.h"
 #include "engine/runtime/routine.h"
 #include "game/board/stone_catalog.h"
 #include "game/board/stone_view.h"
 
 namespace Ombrel::Game {
+
+class DetonationFx;
+class HintGlimmer;
+class Shards;
+class ThreatMarks;
+class WeaveThreads;
 
 class BoardView : public Engine::Component {
   public:
@@ -72,6 +79,14 @@ class BoardView : public Engine::Component {
     int Width() const { return _width; }
     int Height() const { return _height; }
 
+    // The effects beside the view on the board object, each found on first use and again once the
+    // kept one is gone; null when the object has none.
+    WeaveThreads* Threads() const;
+    ThreatMarks* Threats() const;
+    HintGlimmer* Glimmer() const;
+    Game::Shards* Shards() const;
+    DetonationFx* Fx() const;
+
     // Layout and lookup; no bounds test unless named.
     Engine::Vector3 CellToLocal(Core::Coord cell) const;
     Core::Coord WorldToCell(Engine::Vector3 world) const;
@@ -109,8 +124,6 @@ class BoardView : public Engine::Component {
     // Slide time: base (SwapDuration when negative) × the share of a cell still to go, shortened by a
     // throw, never below MinSwapDuration.
     float SlideDuration(float distance, float launchSpeed, float baseDuration) const;
-    // 0 to 1 with an overshoot of about 6 % near k = .63.
-    static float EaseOutBack(float k);
 
   protected:
     void Awake() override;
@@ -150,9 +163,13 @@ class BoardView : public Engine::Component {
     };
     MovePair PairOf(Core::Coord a, Core::Coord b) const;
 
+    template <class T>
+    T* Sibling(Engine::Ref<T>& kept) const;
+
     StoneView*& Slot(Core::Coord cell) { return _stones[Index(cell)]; }
     std::size_t Index(Core::Coord cell) const {
-        return static_cast<std::size_t>(cell.Y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(cell.X);
+        return static_cast<std::size_t>(cell.Y) * static_cast<std::size_t>(_width) +
+               static_cast<std::size_t>(cell.X);
     }
     float Delta() const;
     void ApplyBreath(StoneView& view, Core::Coord cell) const;
@@ -180,8 +197,14 @@ class BoardView : public Engine::Component {
     std::vector<StoneView*> _stones;  // row-major; null where no stone stands
     std::vector<StoneView*> _pool;    // spare views, switched off
     Engine::GameObject* _stoneRoot = nullptr;
+    std::shared_ptr<StoneViewArt> _art;  // handed to every view this board makes
     std::vector<StoneView::Mood> _marks;
     std::vector<Core::Coord> _area;  // scratch for SetBound
+    mutable Engine::Ref<WeaveThreads> _weave;
+    mutable Engine::Ref<HintGlimmer> _glimmer;
+    mutable Engine::Ref<ThreatMarks> _threats;
+    mutable Engine::Ref<Game::Shards> _shards;
+    mutable Engine::Ref<DetonationFx> _fx;
 };
 
 }  // namespace Ombrel::Game

@@ -6,8 +6,11 @@
 
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
-#include "game/board/board_math.h"
+#include "engine/math/animation_math.h"
 #include "game/board/board_view.h"
+#include "game/board/detonation_fx.h"
+#include "game/board/shards.h"
+#include "game/board/weave_threads.h"
 
 namespace Ombrel::Game {
 
@@ -18,7 +21,9 @@ using Engine::Vector3;
 using Mood = StoneView::Mood;
 
 // A dissolving stone jumps to 1.25 and shrinks to nothing.
-float ShrinkScale(float k) { return 1.25f * (1 - std::min(k * k, 1.0f)); }
+float ShrinkScale(float k) {
+    return 1.25f * (1 - std::min(k * k, 1.0f));
+}
 
 bool Contains(const std::vector<Coord>& sorted, Coord cell) {
     return std::binary_search(sorted.begin(), sorted.end(), cell);
@@ -62,8 +67,13 @@ Engine::Routine BoardView::PlayStep(const Core::ResolutionStep& step) {
     for (const Core::Detonation& detonation : step.Detonations) {
         for (Coord cell : detonation.Cleared) SetMood(cell, Mood::Target);
     }
-    const float flash = step.Kind == Core::StepKind::Cascade && !step.Patterns.empty() ? CascadeFlash : FlashDuration;
+    const bool flashPatterns = step.Kind == Core::StepKind::Cascade && !step.Patterns.empty();
+    if (flashPatterns) {
+        if (WeaveThreads* threads = Threads()) threads->ShowPatterns(step.Patterns);
+    }
+    const float flash = flashPatterns ? CascadeFlash : FlashDuration;
     if (!step.Patterns.empty() || !step.Detonations.empty()) co_await Engine::WaitSeconds(flash);
+    if (WeaveThreads* threads = Threads()) threads->Clear();
     StepBegan.Raise(step);
 
     std::vector<Coord> patternCells;
@@ -95,7 +105,8 @@ Engine::Routine BoardView::PlayStep(const Core::ResolutionStep& step) {
         vanishing.RecycleAll();
     }
 
-    for (const Core::Detonation& detonation : step.Detonations) co_await PlayBlast(step, detonation, patternCells);
+    for (const Core::Detonation& detonation : step.Detonations)
+        co_await PlayBlast(step, detonation, patternCells);
     for (const Core::ForgedSpecial& forged : step.Forged) {
         if (StoneView* view = At(forged.At)) view->SetLocalScale(1);
     }
@@ -132,7 +143,12 @@ void BoardView::Dissolve(const Core::ResolutionStep& step, Coord cell, std::vect
     StoneView* view = At(cell);
     if (!view) return;
     // A throwing handler is logged and the playback goes on.
-    Dissolved.Raise(step, cell, view->Type(), view->GetTransform().Position());
+    const Vector3 world = view->GetTransform().Position();
+    Dissolved.Raise(step, cell, view->Type(), world);
+    if (Game::Shards* shards = Shards()) {
+        shards->Throw(GetTransform().InverseTransformPoint(world), AccentOf(Catalog.get(), view->Type()), 7,
+                      2.4f, 1, 1);
+    }
     // The forged special's cell keeps its view, to be re-forged in place.
     if (IsForgedAt(step, cell)) return;
     vanishing.push_back(view);
@@ -159,6 +175,7 @@ Engine::Routine BoardView::PlayBlast(const Core::ResolutionStep& step, const Cor
         view->SetLocalScale(1.45f);
     }
     if (BlastTrigger > 0) co_await Engine::WaitSeconds(BlastTrigger);
+    if (DetonationFx* fx = Fx()) fx->Play(detonation, *this, AccentOf(Catalog.get(), detonation.Type));
 
     Dissolving gone(*this);
     if (std::find(step.Cleared.begin(), step.Cleared.end(), anchor) != step.Cleared.end()) {
@@ -174,6 +191,9 @@ Engine::Routine BoardView::PlayBlast(const Core::ResolutionStep& step, const Cor
     }
     co_await BlastWave(step, std::move(wave), gone.Views);
     gone.RecycleAll();
+    // An anchor its own blast left standing sheds its swell; a special forged there keeps its pop
+    // until the step's blasts are over.
+    if (StoneView* view = At(anchor); view && !IsForgedAt(step, anchor)) view->SetLocalScale(1);
 
     const float hold = BlastHold + BlastHoldPerTier * static_cast<float>(std::max(detonation.Tier - 1, 0));
     if (hold > 0) co_await Engine::WaitSeconds(hold);
@@ -201,7 +221,7 @@ Engine::Routine BoardView::BlastWave(const Core::ResolutionStep& step, std::vect
             if (gone.size() > before) collapsing.push_back({gone.back(), t});
             wave.erase(wave.begin() + static_cast<std::ptrdiff_t>(i));
         }
-        for (const Collapsing& c : collapsing) c.View->SetHardScale(ShrinkScale(Clamp01((t - c.Start) / shrink)));
+        for (const Collapsing& c : collapsing) c.View->SetHardScale(ShrinkScale(Engine::Clamp01((t - c.Start) / shrink)));
         t += Delta();
         co_await Engine::NextFrame();
     }
@@ -212,7 +232,7 @@ Engine::Routine BoardView::Vanish(std::vector<StoneView*> views, float duration)
     if (duration <= 0) co_return;
     for (float t = 0;;) {
         t += Delta();
-        const float scale = ShrinkScale(Clamp01(t / duration));
+        const float scale = ShrinkScale(Engine::Clamp01(t / duration));
         for (StoneView* view : views) view->SetHardScale(scale);
         if (t >= duration) break;
         co_await Engine::NextFrame();
@@ -222,10 +242,9 @@ Engine::Routine BoardView::Vanish(std::vector<StoneView*> views, float duration)
 Engine::Routine BoardView::Drop(std::vector<Move> moves, float duration) {
     for (float t = 0; t < duration;) {
         t += Delta();
-        const float k = Clamp01(t / duration);
-        // Smoothstep with a small sine hump, so stones settle with a bump.
-        const float e = k * k * (3 - 2 * k) + 0.06f * std::sin(3.14159265f * k);
-        for (const Move& m : moves) m.View->GetTransform().SetLocalPosition(m.From + (m.To - m.From) * e);
+        const float k = Engine::Clamp01(t / duration);
+        const float e = Engine::EaseInOutBulge(k);
+        for (const Move& m : moves) m.View->GetTransform().SetLocalPosition(Engine::Lerp(m.From, m.To, e));
         co_await Engine::NextFrame();
     }
     for (const Move& m : moves) m.View->GetTransform().SetLocalPosition(m.To);
@@ -240,14 +259,14 @@ Engine::Routine BoardView::PlayReform(const Core::Board& board) {
     };
     for (float t = 0; t < half;) {
         t += Delta();
-        alphaAll(1 - Clamp01(t / half));
+        alphaAll(1 - Engine::Clamp01(t / half));
         co_await Engine::NextFrame();
     }
     Sync(board);
     alphaAll(0);
     for (float t = 0; t < half;) {
         t += Delta();
-        alphaAll(Clamp01(t / half));
+        alphaAll(Engine::Clamp01(t / half));
         co_await Engine::NextFrame();
     }
     alphaAll(1);

@@ -18,19 +18,24 @@ void CameraShake::Kick(float strength) {
 
 void CameraShake::LateUpdate() {
     Engine::Transform& transform = GetTransform();
-    transform.SetLocalPosition(transform.LocalPosition() - _applied);
-    _applied = {};
+    // A position someone else set (a refit) is the new base; taking last frame's offset off it
+    // would leave the camera off its place for good.
+    if (!(transform.LocalPosition() == _written)) _base = transform.LocalPosition();
     if (_strength <= 0.001f) {
         _strength = 0;
+        transform.SetLocalPosition(_base);
+        _written = _base;
         return;
     }
     const Engine::Time& time = GetWorld().GetTime();
     const float t = static_cast<float>(time.UnscaledTimeSinceStart()) * Frequency + _seed;
     const float reach = Amplitude * _strength;
-    _applied = Engine::Vector3((Engine::PerlinNoise(t, 0.37f) - 0.5f) * 2 * reach,
-                               (Engine::PerlinNoise(0.71f, t) - 0.5f) * 2 * reach, 0);
-    transform.SetLocalPosition(transform.LocalPosition() + _applied);
-    _strength = std::max(0.0f, _strength - static_cast<float>(time.UnscaledDeltaTime()) / std::max(Decay, 0.05f));
+    const Engine::Vector3 offset((Engine::PerlinNoise(t, 0.37f) - 0.5f) * 2 * reach,
+                                 (Engine::PerlinNoise(0.71f, t) - 0.5f) * 2 * reach, 0);
+    _written = _base + offset;
+    transform.SetLocalPosition(_written);
+    _strength =
+        std::max(0.0f, _strength - static_cast<float>(time.UnscaledDeltaTime()) / std::max(Decay, 0.05f));
 }
 
 }  // namespace Ombrel::Game

@@ -1,6 +1,8 @@
 #pragma once
 // Jitters the camera it sits on after impacts. Runs on unscaled time so a shake still dies out
-// while play is paused or slowed.
+// while play is paused or slowed. The jitter is an offset on top of wherever the camera was put:
+// whoever places the camera (the board camera's fit) owns the base position, and a move made
+// during a shake becomes the new base.
 
 #include "engine/math/geometry.h"
 #include "engine/runtime/component.h"
@@ -23,7 +25,8 @@ class CameraShake : public Engine::Component {
 
   private:
     float _strength = 0;
-    Engine::Vector3 _applied;
+    Engine::Vector3 _base;     // where the camera stands without the jitter
+    Engine::Vector3 _written;  // what this component last set, to tell when someone else moved it
     float _seed = 0;
 };
 

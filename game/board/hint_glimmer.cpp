@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/transform.h"
 #include "engine/runtime/world.h"
-#include "game/board/board_math.h"
+#include "engine/math/animation_math.h"
 #include "game/board/board_view.h"
 
 namespace Ombrel::Game {
@@ -64,7 +63,7 @@ void HintGlimmer::Update() {
 void HintGlimmer::Spawn() {
     Engine::Random& random = GetWorld().GetRandom();
     if (!_pool) _pool = std::make_unique<SpritePool>(*_moteRoot, "Hint Mote", MoteOrder);
-    const float angle = random.Range(0.0f, 2 * std::numbers::pi_v<float>);
+    const float angle = random.Range(0.0f, Engine::Tau);
     const float r = _board->CellSize() * Radius * random.Range(0.8f, 1.0f);
     const Vector3 centre = CentreOf(Cell);
     Mote mote{&_pool->Take(MoteSprite), centre + Vector3(std::cos(angle), std::sin(angle), 0) * r, centre, 0,
@@ -84,12 +83,12 @@ void HintGlimmer::Advance(float dt) {
             continue;
         }
         const float h = mote.Age / mote.Life;
-        mote.Renderer->GetTransform().SetLocalPosition(Lerp(mote.From, mote.To, std::min(h * h, 1.0f)));
-        const float scale = cell * Size * (1 - 0.6f * Clamp01(h)) /
+        mote.Renderer->GetTransform().SetLocalPosition(Engine::Lerp(mote.From, mote.To, std::min(h * h, 1.0f)));
+        const float scale = cell * Size * (1 - 0.6f * Engine::Clamp01(h)) /
                             (mote.Renderer->Sprite() ? WidthOf(*mote.Renderer->Sprite()) : 1);
         mote.Renderer->GetTransform().SetLocalScale({scale, scale});
         Engine::Color colour = _colour;
-        colour.a = 0.85f * std::sin(std::numbers::pi_v<float> * h);
+        colour.a = 0.85f * std::sin(Engine::Pi * h);
         mote.Renderer->SetColor(colour);
     }
 }
@@ -99,7 +98,7 @@ void HintGlimmer::ShowAura() {
         _aura->SetEnabled(false);
         return;
     }
-    const float p = std::sin(static_cast<float>(GetWorld().GetTime().TimeSinceStart()) * 1.1f * std::numbers::pi_v<float>);
+    const float p = std::sin(static_cast<float>(GetWorld().GetTime().TimeSinceStart()) * 1.1f * Engine::Pi);
     const float cell = _board ? _board->CellSize() : 1;
     _aura->SetEnabled(true);
     _aura->SetSprite(AuraSprite);
@@ -107,7 +106,7 @@ void HintGlimmer::ShowAura() {
     const float scale = cell * AuraSize * (1 + AuraPulse * p) / WidthOf(*AuraSprite);
     _aura->GetTransform().SetLocalScale({scale, scale});
     Engine::Color colour = _colour;
-    colour.a = AuraAlpha * _presence * (0.7f + 0.3f * Clamp01(0.5f * p + 0.5f));
+    colour.a = AuraAlpha * _presence * (0.7f + 0.3f * Engine::Clamp01(0.5f * p + 0.5f));
     _aura->SetColor(colour);
 }
 

@@ -2,28 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
-#include "game/board/board_math.h"
+#include "engine/math/animation_math.h"
 
 namespace Ombrel::Game {
 
 namespace {
-
-// Shared by every stone view: set once when the board starts.
-struct SharedStoneArt {
-    SpriteRef Aura;
-    SpriteRef Ring;
-    std::shared_ptr<Engine::Shader> FaceShader;
-    std::shared_ptr<Engine::Material> FaceMaterial;
-};
-
-SharedStoneArt& Shared() {
-    static SharedStoneArt art;
-    return art;
-}
 
 // The sprite's height in world units, never zero; 1 without a sprite.
 float HeightOf(const Engine::SpriteRenderer& renderer) {
@@ -41,9 +27,11 @@ void SetAlphaOf(Engine::SpriteRenderer& renderer, float alpha) {
 
 }  // namespace
 
-StoneView& StoneView::Create(Engine::GameObject& parent, int sortingOrder) {
+StoneView& StoneView::Create(Engine::GameObject& parent, int sortingOrder,
+                             std::shared_ptr<StoneViewArt> art) {
     Engine::GameObject& stone = parent.CreateChild("Stone");
     auto& view = stone.AddComponent<StoneView>();
+    view._art = std::move(art);
     view._order = sortingOrder;
     view._pivot = &stone.CreateChild("Pivot");
     view._base = &NewRenderer(*view._pivot, "Base", sortingOrder);
@@ -58,27 +46,17 @@ Engine::SpriteRenderer& StoneView::NewRenderer(Engine::GameObject& parent, const
     return renderer;
 }
 
-void StoneView::SetChargeArt(SpriteRef aura, SpriteRef ring) {
-    Shared().Aura = std::move(aura);
-    Shared().Ring = std::move(ring);
-}
-
-void StoneView::SetFaceShader(std::shared_ptr<Engine::Shader> shader) {
-    Shared().FaceShader = std::move(shader);
-    Shared().FaceMaterial.reset();
-}
-
 int StoneView::SaturationId() {
     static const int id = Engine::Shader::PropertyToId("_Saturation");
     return id;
 }
 
-std::shared_ptr<Engine::Material> StoneView::FaceMaterial() {
-    SharedStoneArt& shared = Shared();
-    if (!shared.FaceMaterial && shared.FaceShader) {
-        shared.FaceMaterial = std::make_shared<Engine::Material>(shared.FaceShader, "Stone Face");
+std::shared_ptr<Engine::Material> StoneView::FaceMaterial() const {
+    if (!_art) return nullptr;
+    if (!_art->FaceMaterial && _art->FaceShader) {
+        _art->FaceMaterial = std::make_shared<Engine::Material>(_art->FaceShader, "Stone Face");
     }
-    return shared.FaceMaterial;
+    return _art->FaceMaterial;
 }
 
 void StoneView::SetStone(const StoneCatalog* catalog, Core::StoneType type, int tier) {
@@ -99,14 +77,18 @@ void StoneView::SetBreath(float phase, float period, float low, float high, floa
     _breathScale = scale;
 }
 
-void StoneView::SetHardScale(float scale) { SetUniformScale(Owner(), scale); }
+void StoneView::SetHardScale(float scale) {
+    SetUniformScale(Owner(), scale);
+}
 
 void StoneView::SetVisible(bool visible) {
     _base->SetEnabled(visible);
     _glow->SetEnabled(visible);
 }
 
-void StoneView::SetAlpha(float alpha) { SetAlphaOf(*_base, alpha); }
+void StoneView::SetAlpha(float alpha) {
+    SetAlphaOf(*_base, alpha);
+}
 
 void StoneView::SetSortingOrder(int order) {
     _base->SetSortingOrder(order);
@@ -120,14 +102,13 @@ void StoneView::SetCharge(int tier) {
         if (_ring) _ring->SetEnabled(false);
         return;
     }
-    const SharedStoneArt& shared = Shared();
-    if (!_aura && shared.Aura) {
+    if (!_aura && _art && _art->Aura) {
         _aura = &NewRenderer(*_pivot, "Charge", _order - 1);
-        _aura->SetSprite(shared.Aura);
+        _aura->SetSprite(_art->Aura);
     }
-    if (!_ring && shared.Ring) {
+    if (!_ring && _art && _art->Ring) {
         _ring = &NewRenderer(*_pivot, "Ring", _order + 1);
-        _ring->SetSprite(shared.Ring);
+        _ring->SetSprite(_art->Ring);
     }
     if (_aura) _aura->SetEnabled(true);
     if (_ring) _ring->SetEnabled(_charge > 1);
@@ -152,7 +133,7 @@ void StoneView::SetHollow(bool hollow) {
 }
 
 void StoneView::SetShade(float shade) {
-    _shade = Clamp01(shade);
+    _shade = Engine::Clamp01(shade);
     const Engine::Color tint = _rotted ? RotTint : Engine::Color::White();
     const float alpha = _base->Color().a;
     _base->SetColor({tint.r * _shade, tint.g * _shade, tint.b * _shade, alpha});
@@ -179,23 +160,34 @@ void StoneView::ResetVisuals() {
 }
 
 void StoneView::Update() {
-    constexpr double Tau = 2 * std::numbers::pi;
     const Engine::Time& time = GetWorld().GetTime();
     const double t = time.TimeSinceStart();
     const float dt = static_cast<float>(time.DeltaTime());
 
     // The breath wave, or the charge pulse in its place.
-    float wave = static_cast<float>(0.5 + 0.5 * std::sin(Tau * (t / _period + _phase)));
+    float wave = static_cast<float>(0.5 + 0.5 * std::sin(Engine::TauDouble * (t / _period + _phase)));
     float factor = 1;
     float low = _breathLow;
     float high = _breathHigh;
     switch (_mood) {
-        case Mood::Held: factor = HeldScale, low = 0.55f, high = 0.95f; break;
-        case Mood::Target: factor = 1.06f, low = 0.35f, high = 0.75f; break;
-        case Mood::Bound: factor = BoundScale, low = 0.85f, high = 1; break;
-        case Mood::Charged: factor = 1.1f + (wave - 0.5f) * 0.06f, low = 0.7f, high = 1; break;
-        case Mood::Doomed: factor = 0.97f, low = 0.25f, high = 0.5f; break;
-        default: factor = 1 + (wave - 0.5f) * 2 * _breathScale; break;
+        case Mood::Held:
+            factor = HeldScale, low = 0.55f, high = 0.95f;
+            break;
+        case Mood::Target:
+            factor = 1.06f, low = 0.35f, high = 0.75f;
+            break;
+        case Mood::Bound:
+            factor = BoundScale, low = 0.85f, high = 1;
+            break;
+        case Mood::Charged:
+            factor = 1.1f + (wave - 0.5f) * 0.06f, low = 0.7f, high = 1;
+            break;
+        case Mood::Doomed:
+            factor = 0.97f, low = 0.25f, high = 0.5f;
+            break;
+        default:
+            factor = 1 + (wave - 0.5f) * 2 * _breathScale;
+            break;
     }
 
     const bool chargeLook = (_mood == Mood::Bound || _mood == Mood::Charged) && _charge >= 1;
@@ -205,7 +197,7 @@ void StoneView::Update() {
         const float p = static_cast<float>(0.5 + 0.5 * std::sin(_phase + t * (2.2 + 1.6 * c)));
         wave = p;
         if (_aura) {
-            _aura->SetColor(_accent.WithAlpha(0.3f + (0.25f + 0.08f * c) * Clamp01(p)));
+            _aura->SetColor(_accent.WithAlpha(0.3f + (0.25f + 0.08f * c) * Engine::Clamp01(p)));
             SetUniformScale(_aura->Owner(), (1.5f + 0.3f * c) / HeightOf(*_aura) * (1 + 0.08f * p));
         }
         factor = 1.05f + 0.025f * c + 0.02f * c * p;
@@ -213,9 +205,10 @@ void StoneView::Update() {
         high = 1;
         if (_ring && _ring->Enabled()) {
             auto halfway = [](float x) { return x + (1 - x) / 2; };
-            _ring->SetColor({halfway(_accent.r), halfway(_accent.g), halfway(_accent.b), 0.45f + 0.45f * Clamp01(p)});
+            _ring->SetColor({halfway(_accent.r), halfway(_accent.g), halfway(_accent.b), 0.45f + 0.45f * Engine::Clamp01(p)});
             SetUniformScale(_ring->Owner(), (1.25f + 0.18f * c) / HeightOf(*_ring));
-            _ring->Owner().GetTransform().SetLocalRotation(static_cast<float>(std::fmod(t * (30 + 25 * c), 360.0)));
+            _ring->Owner().GetTransform().SetLocalRotation(
+                static_cast<float>(std::fmod(t * (30 + 25 * c), 360.0)));
         }
     } else {
         // Only SetCharge turns them back on.
@@ -227,12 +220,12 @@ void StoneView::Update() {
         low *= HollowBreath;
         high *= HollowBreath;
     }
-    SetAlphaOf(*_glow, low + (high - low) * Clamp01(wave));
+    SetAlphaOf(*_glow, low + (high - low) * Engine::Clamp01(wave));
 
     Engine::Transform& pivot = _pivot->GetTransform();
     float s = pivot.LocalScale().x;
     const float target = factor * _scale * _baseScale;
-    s += (target - s) * Clamp01(1 - std::exp(-14 * dt));
+    s += (target - s) * Engine::Clamp01(1 - std::exp(-14 * dt));
     pivot.SetLocalScale({s, s});
 }
 

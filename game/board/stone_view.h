@@ -22,6 +22,15 @@
 
 namespace Ombrel::Game {
 
+// The art every stone view of one board shares: the board view hands it to each view it makes,
+// so two boards (two worlds) never share a material.
+struct StoneViewArt {
+    SpriteRef Aura;                                  // a bound special's charge aura
+    SpriteRef Ring;                                  // its turning ring from tier 2
+    std::shared_ptr<Engine::Shader> FaceShader;      // hollow stones are drawn with it
+    std::shared_ptr<Engine::Material> FaceMaterial;  // made from FaceShader on first need
+};
+
 class StoneView : public Engine::Component {
   public:
     enum class Mood : int { Idle = 0, Held = 1, Target = 2, Bound = 3, Charged = 4, Doomed = 5 };
@@ -33,13 +42,13 @@ class StoneView : public Engine::Component {
     static constexpr float HeldScale = 1.14f;
     static constexpr float BoundScale = 1.05f;
 
-    // A new view under parent (at its origin), its face at sortingOrder and glow one above.
-    static StoneView& Create(Engine::GameObject& parent, int sortingOrder);
-    // The aura and ring every charged stone wears; shared by all views.
-    static void SetChargeArt(SpriteRef aura, SpriteRef ring);
-    // The face shader hollow stones are drawn with; the next hollow stone makes a fresh material from it.
-    static void SetFaceShader(std::shared_ptr<Engine::Shader> shader);
+    // A new view under parent (at its origin), its face at sortingOrder and glow one above,
+    // wearing the board's shared art (none: no charge look, hollow faces stay plain).
+    static StoneView& Create(Engine::GameObject& parent, int sortingOrder,
+                             std::shared_ptr<StoneViewArt> art = {});
     static int SaturationId();
+
+    void SetArt(std::shared_ptr<StoneViewArt> art) { _art = std::move(art); }
 
     void SetStone(const StoneCatalog* catalog, Core::StoneType type, int tier);
     void SetBreath(float phase, float period, float low, float high, float scale);
@@ -82,13 +91,14 @@ class StoneView : public Engine::Component {
 
   private:
     static Engine::SpriteRenderer& NewRenderer(Engine::GameObject& parent, const char* name, int order);
-    static std::shared_ptr<Engine::Material> FaceMaterial();
+    std::shared_ptr<Engine::Material> FaceMaterial() const;
 
     Engine::SpriteRenderer* _base = nullptr;
     Engine::SpriteRenderer* _glow = nullptr;
     Engine::SpriteRenderer* _aura = nullptr;
     Engine::SpriteRenderer* _ring = nullptr;
     Engine::GameObject* _pivot = nullptr;
+    std::shared_ptr<StoneViewArt> _art;
     int _order = 0;
     int _charge = 0;
     Engine::Color _accent = Engine::Color::White();

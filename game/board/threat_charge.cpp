@@ -2,19 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/transform.h"
 #include "engine/runtime/world.h"
-#include "game/board/board_math.h"
+#include "engine/math/animation_math.h"
 
 namespace Ombrel::Game {
 
 using Engine::Vector3;
 
 namespace {
-constexpr float Tau = 2 * std::numbers::pi_v<float>;
 }
 
 float ThreatCharge::Delta() const { return static_cast<float>(GetWorld().GetTime().DeltaTime()); }
@@ -39,9 +37,9 @@ void ThreatCharge::Charge(int key, Vector3 stone, float ringRadius, float cell, 
     Engine::Random& random = GetWorld().GetRandom();
     const Vector3 at = GetTransform().InverseTransformPoint(stone);
     for (int i = 0; i < make; ++i) {
-        const float a = random.Range(0.0f, Tau);
+        const float a = random.Range(0.0f, Engine::Tau);
         const float r = FromRadius * _cell * random.Range(0.3f, 1.0f);
-        const float theta = Tau * (progress + random.Range(-0.04f, 0.01f));
+        const float theta = Engine::Tau * (progress + random.Range(-0.04f, 0.01f));
         Spark spark{nullptr,
                     at + Vector3(std::cos(a), std::sin(a), 0) * r,
                     at + Vector3(std::sin(theta), std::cos(theta), 0) * ringRadius,
@@ -62,7 +60,7 @@ void ThreatCharge::Pull(int key, Vector3 centre, float cell, Engine::Color colou
     Engine::Random& random = GetWorld().GetRandom();
     const Vector3 at = GetTransform().InverseTransformPoint(centre);
     for (int i = 0; i < make; ++i) {
-        const float a = random.Range(0.0f, Tau);
+        const float a = random.Range(0.0f, Engine::Tau);
         const float r = PullRadius * _cell * random.Range(0.8f, 1.15f);
         Spark spark{nullptr,
                     at + Vector3(std::cos(a), std::sin(a), 0) * r,
@@ -98,9 +96,9 @@ void ThreatCharge::Update() {
             continue;
         }
         const float t = spark.Age / spark.Life;
-        const float e = Clamp01(spark.Pulled ? t * t * t : t * t);
-        const float w = std::sin(std::numbers::pi_v<float> * t);
-        spark.Renderer->GetTransform().SetLocalPosition(Lerp(spark.From, spark.To, e) + spark.Side * w);
+        const float e = Engine::Clamp01(spark.Pulled ? t * t * t : t * t);
+        const float w = std::sin(Engine::Pi * t);
+        spark.Renderer->GetTransform().SetLocalPosition(Engine::Lerp(spark.From, spark.To, e) + spark.Side * w);
         const float scale = spark.Pulled ? spark.Size * _cell * (0.7f + 0.3f * w) * (1 - e)
                                          : spark.Size * _cell * (0.6f + 0.4f * w);
         spark.Renderer->GetTransform().SetLocalScale({scale, scale});

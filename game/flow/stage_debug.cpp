@@ -4,7 +4,7 @@
 #include <charconv>
 #include <string>
 
-#include "engine/runtime/log.h"
+#include "engine/log/log.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"

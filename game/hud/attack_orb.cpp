@@ -2,19 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_mapping.h"
-#include "game/board/board_math.h"
+#include "engine/math/animation_math.h"
 #include "game/board/camera_shake.h"
 
 namespace Ombrel::Game {
 
 namespace {
-constexpr float Tau = 2 * std::numbers::pi_v<float>;
 // The shortest flight, flash or beat: no division by a time near zero.
 constexpr float MinSeconds = 0.05f;
 
@@ -31,7 +29,7 @@ float AttackOrb::Random(float min, float max) { return GetWorld().GetRandom().Ra
 
 float AttackOrb::Energy() const {
     const int full = ChargeForFull < 2 ? 1 : ChargeForFull;
-    return Clamp01(static_cast<float>(Charge) / static_cast<float>(full));
+    return Engine::Clamp01(static_cast<float>(Charge) / static_cast<float>(full));
 }
 
 Engine::Color AttackOrb::HeldColour() const {
@@ -83,25 +81,18 @@ void AttackOrb::Update() {
 }
 
 AttackOrb::Spark& AttackOrb::Spawn(Engine::Vector2 from, Engine::Color tint, float life) {
-    if (!_pool) _pool = std::make_unique<ImagePool>(_stage ? _stage->Owner() : Owner(), "Spark", SparkSprite);
-    Spark spark;
-    spark.Image = &_pool->Take();
-    spark.From = spark.To = from;
+    Spark& spark = SpawnPooled(_sparks, _pool, _stage ? _stage->Owner() : Owner(), "Spark", SparkSprite, from, tint, life);
+    spark.To = from;
     spark.Tint = tint;
-    spark.Life = life;
-    // Placed and hidden now so a spark never shows a frame where its image's last user left it.
-    spark.Image->GetRectTransform().SetAnchoredPosition(from);
-    spark.Image->Colour = tint.WithAlpha(0);
-    _sparks.push_back(spark);
-    return _sparks.back();
+    return spark;
 }
 
 void AttackOrb::Emit(float dt) {
     if (!SparkSprite || Firing || Charge <= 0 || !Face) return;
-    _emission += Lerp(IdleRate, FullRate, Energy()) * dt;
+    _emission += Engine::Lerp(IdleRate, FullRate, Energy()) * dt;
     for (; _emission >= 1; _emission -= 1) {
         const Engine::Vector2 centre = OnStage(*Face);
-        const float angle = Random(0, Tau);
+        const float angle = Random(0, Engine::Tau);
         const float r = Random(0.9f, 1.7f);
         const float width = Face->GetRectTransform().Size().x;
         const Engine::Vector2 from = centre + Engine::Vector2{std::cos(angle), std::sin(angle)} * (width * r);
@@ -125,16 +116,16 @@ void AttackOrb::Advance(float dt) {
         Engine::Vector2 at;
         if (spark.Velocity.SqrLength() < 1e-10f) {
             // Decelerates into the centre.
-            at = spark.From + (spark.To - spark.From) * Clamp01(1 - (1 - f) * (1 - f));
+            at = spark.From + (spark.To - spark.From) * Engine::Clamp01(1 - (1 - f) * (1 - f));
         } else {
             // Its speed falls linearly to rest at the end of its life.
             at = spark.From + spark.Velocity * (spark.Life * (f - f * f / 2));
         }
-        const float edge = 30 - 22 * Clamp01(f);
+        const float edge = 30 - 22 * Engine::Clamp01(f);
         Engine::RectTransform& rect = image->GetRectTransform();
         rect.SetAnchoredPosition(at);
         rect.SetSizeDelta({edge, edge});
-        image->Colour = spark.Tint.WithAlpha(std::sin(std::numbers::pi_v<float> * f));
+        image->Colour = spark.Tint.WithAlpha(std::sin(Engine::Pi * f));
     }
 }
 
@@ -150,15 +141,15 @@ void AttackOrb::StepFlash(float dt) {
     _flash->GetRectTransform().SetSizeDelta({edge, edge});
     _flash->GetTransform().SetLocalRotation(40 * a);
     // Read each frame, so a flash after a shot (which clears the kinds) blends toward the neutral glow.
-    _flash->Colour = Lerp(Engine::Color::White(), HeldColour(), a).WithAlpha(1 - a);
+    _flash->Colour = Engine::Lerp(Engine::Color::White(), HeldColour(), a).WithAlpha(1 - a);
 }
 
 void AttackOrb::Beat() {
     if (!Face || Firing) return;
     const float e = Energy();
-    const float period = Lerp(SlowBeat, FastBeat, e);
+    const float period = Engine::Lerp(SlowBeat, FastBeat, e);
     const float now = static_cast<float>(GetWorld().GetTime().TimeSinceStart());
-    const float w = std::sin(now * Tau / std::max(period, MinSeconds));
+    const float w = std::sin(now * Engine::Tau / std::max(period, MinSeconds));
     SetScale(*Face, 1 + e * Swell + e * (0.5f + 0.5f * w) * 0.06f + _swell * Impact);
 }
 
@@ -166,7 +157,7 @@ void AttackOrb::Burst(Engine::Vector2 at, Engine::Color tint) {
     if (!SparkSprite || BurstSparks <= 0) return;
     const int n = BurstSparks;
     for (int i = 0; i < n; ++i) {
-        const float angle = Tau * static_cast<float>(i) / static_cast<float>(std::max(n, 1)) + Random(-0.15f, 0.15f);
+        const float angle = Engine::Tau * static_cast<float>(i) / static_cast<float>(std::max(n, 1)) + Random(-0.15f, 0.15f);
         const Engine::Vector2 velocity = Engine::Vector2{std::cos(angle), std::sin(angle)} * (BurstSpeed * Random(0.5f, 1.4f));
         Spawn(at, tint, Random(0.3f, 0.65f)).Velocity = velocity;
     }
@@ -202,7 +193,7 @@ Engine::Routine AttackOrb::Fire() {
     const float flight = std::max(FlightSeconds, MinSeconds);
     for (float age = 0; age < flight;) {
         age += static_cast<float>(GetWorld().GetTime().DeltaTime());
-        const float a = Clamp01(age / flight);
+        const float a = Engine::Clamp01(age / flight);
         const float u = a * a;
         const float k = 1 - u;
         const Engine::Vector2 at = Engine::Vector2{from.x, from.y} * (k * k) + control * (2 * k * u) +

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "engine/render/camera.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
-#include "engine/runtime/log.h"
+#include "engine/log/log.h"
 #include "engine/runtime/world.h"
-#include "game/board/board_math.h"
+#include "engine/math/animation_math.h"
 
 namespace Ombrel::Game {
 
@@ -97,10 +96,10 @@ void BossBackdrop::Build() {
     _frame->SetEnabled(Still != nullptr);
     _wash->SetSprite(WhiteSprite());
     _wash->SetColor(Color{1, 1, 1, 0});
-    _brokenLoop = nullptr;
+    _watchdog.BrokenLoop = nullptr;
     if (!Motion) return;
     if (!Loop) {
-        if (!_transitioning) StopDecoders();
+        if (!_transition.Running) StopDecoders();
         return;
     }
     EnsureBand(Loop);
@@ -111,7 +110,7 @@ void BossBackdrop::Build() {
     Assign(index, Loop, true);
     _decoders[index]->Play();
     Present(index);
-    _baseIndex = index;
+    _variation.BaseIndex = index;
     _mode = Mode::Base;
     ClearSequence();
 }
@@ -134,7 +133,7 @@ void BossBackdrop::EnsureBand(const ClipRef& clip) {
     const float w = bounds.extents.x * 2, h = bounds.extents.y * 2;
     const float clipAspect = float(clip->Height) / float(std::max(clip->Width, 1));
     const float e = clipAspect / std::max(h / std::max(w, 0.0001f), 0.0001f);
-    _loopBand = Clamp01(e);
+    _loopBand = Engine::Clamp01(e);
     const float f = e >= 0.999f ? 0 : FadeShare;
     const float band = _loopBand * h;
     // Laid over the still wherever its pivot puts it, so the band's top meets the still's top.
@@ -171,7 +170,7 @@ void BossBackdrop::EnsureDecoders(const ClipRef& clip) {
             _decoders[i]->SetTarget(target.get());
             const int shown = _live >= 0 ? _live : _presenting;
             if (_material && shown == i) _material->SetMainTexture(target->Texture());
-            if (_blendMaterial && _blendIndex == i) _blendMaterial->SetMainTexture(target->Texture());
+            if (_blendMaterial && _crossFade.Index == i) _blendMaterial->SetMainTexture(target->Texture());
         }
     }
 }
@@ -197,9 +196,9 @@ void BossBackdrop::CrossFade(int index, float seconds) {
         Present(index);
         return;
     }
-    _blendIndex = index;
-    _blendAge = 0;
-    _blendSeconds = seconds;
+    _crossFade.Index = index;
+    _crossFade.Age = 0;
+    _crossFade.Seconds = seconds;
     if (_targets[index]) _blendMaterial->SetMainTexture(_targets[index]->Texture());
     _blendMaterial->SetColor(Color{1, 1, 1, 0});
     _blend->SetEnabled(true);
@@ -208,18 +207,18 @@ void BossBackdrop::CrossFade(int index, float seconds) {
 }
 
 void BossBackdrop::AdvanceCrossFade(float dt) {
-    if (_blendIndex < 0) return;
-    _blendAge += dt;
-    const float alpha = Clamp01(_blendAge / std::max(_blendSeconds, 0.01f));
+    if (_crossFade.Index < 0) return;
+    _crossFade.Age += dt;
+    const float alpha = Engine::Clamp01(_crossFade.Age / std::max(_crossFade.Seconds, 0.01f));
     _blendMaterial->SetColor(Color{1, 1, 1, alpha});
     if (alpha < 1) return;
-    _live = _blendIndex;
+    _live = _crossFade.Index;
     if (_material && _targets[_live]) _material->SetMainTexture(_targets[_live]->Texture());
     EndCrossFade();
 }
 
 void BossBackdrop::EndCrossFade() {
-    _blendIndex = -1;
+    _crossFade.Index = -1;
     if (_blend) _blend->SetEnabled(false);
 }
 
@@ -230,8 +229,8 @@ void BossBackdrop::StopDecoders() {
     _presenting = -1;
     _holdingFrame = false;
     _live = -1;
-    _baseIndex = -1;
-    _lastFrame = -1;
+    _variation.BaseIndex = -1;
+    _variation.LastFrame = -1;
     _mode = Mode::Base;
     ClearSequence();
 }
@@ -263,7 +262,7 @@ void BossBackdrop::Cover() {
 
 void BossBackdrop::Telegraph(bool arcane) {
     StartWash(arcane ? Color{0.72f, 0.55f, 1} : Color{1, 0.82f, 0.55f}, TelegraphWash, TelegraphSeconds);
-    ++_telegraphs;
+    ++_washing.Telegraphs;
 }
 
 void BossBackdrop::Release() { StartWash(Color::White(), ReleaseWash, ReleaseSeconds); }
@@ -271,41 +270,41 @@ void BossBackdrop::Release() { StartWash(Color::White(), ReleaseWash, ReleaseSec
 void BossBackdrop::Hit() { StartWash(Color{1, 0.9f, 0.9f}, HitWash, HitSeconds); }
 
 void BossBackdrop::StartWash(Color colour, float peak, float seconds) {
-    _washColour = colour.WithAlpha(1);
-    _washPeak = peak;
-    _washAge = 0;
-    _washLength = std::max(seconds, 0.05f);
+    _washing.Colour = colour.WithAlpha(1);
+    _washing.Peak = peak;
+    _washing.Age = 0;
+    _washing.Length = std::max(seconds, 0.05f);
 }
 
 void BossBackdrop::UpdateWash(float dt) {
     float alpha = 0;
-    if (_washPeak > 0) {
-        _washAge += dt;
-        if (_washAge >= _washLength) {
-            _washPeak = 0;
-            _washAge = 0;
+    if (_washing.Peak > 0) {
+        _washing.Age += dt;
+        if (_washing.Age >= _washing.Length) {
+            _washing.Peak = 0;
+            _washing.Age = 0;
         } else {
-            alpha = _washPeak * std::sin(std::numbers::pi_v<float> * Clamp01(_washAge / _washLength));
+            alpha = _washing.Peak * std::sin(Engine::Pi * Engine::Clamp01(_washing.Age / _washing.Length));
         }
     }
-    _wash->SetColor(_washColour.WithAlpha(alpha));
+    _wash->SetColor(_washing.Colour.WithAlpha(alpha));
     _wash->SetEnabled(alpha > 0.001f);
 }
 
 float BossBackdrop::WashAlpha() const { return _wash ? _wash->Color().a : 0; }
 
 void BossBackdrop::Breathe(float dt) {
-    const bool frozenAttack = _mode == Mode::Attack && Frozen && _attackIndex >= 0 && !_holdingFrame;
+    const bool frozenAttack = _mode == Mode::Attack && Frozen && _attack.Index >= 0 && !_holdingFrame;
     const float target = frozenAttack ? 1 : 0;
     const float step = dt / BreathRamp;
-    _breath = _breath < target ? std::min(_breath + step, target) : std::max(_breath - step, target);
+    _breathing.Amount = _breathing.Amount < target ? std::min(_breathing.Amount + step, target) : std::max(_breathing.Amount - step, target);
     float scale = 1;
-    if (_breath <= 0) {
-        _breathPhase = 0;
+    if (_breathing.Amount <= 0) {
+        _breathing.Phase = 0;
     } else {
-        _breathPhase += dt;
-        const float wave = 0.5f - 0.5f * std::cos(2 * std::numbers::pi_v<float> * _breathPhase / std::max(BreathPeriod, 0.1f));
-        scale = 1 + _breath * BreathAmount * wave;
+        _breathing.Phase += dt;
+        const float wave = 0.5f - 0.5f * std::cos(Engine::Tau * _breathing.Phase / std::max(BreathPeriod, 0.1f));
+        scale = 1 + _breathing.Amount * BreathAmount * wave;
     }
     for (Engine::MeshRenderer* band : {_surface, _blend})
         if (band) band->GetTransform().SetLocalScale({scale, scale});
@@ -314,7 +313,7 @@ void BossBackdrop::Breathe(float dt) {
 void BossBackdrop::ClipFailed(int index, const std::string& message) {
     Engine::Log::Warning("[Ombrel] The boss clip will not play (" + message + "); the still carries the scene.");
     BackdropDecoder& decoder = *_decoders[index];
-    if (!_shown[index] && SameClip(decoder.Clip(), Loop)) _brokenLoop = Loop;
+    if (!_shown[index] && SameClip(decoder.Clip(), Loop)) _watchdog.BrokenLoop = Loop;
     decoder.Stop();
 }
 
@@ -333,7 +332,7 @@ void BossBackdrop::OnDisable() {
     }
     _presenting = -1;
     _mode = Mode::Base;
-    _blendIndex = _live = _baseIndex = -1;
+    _crossFade.Index = _live = _variation.BaseIndex = -1;
     for (const auto& material : {_material, _blendMaterial})
         if (material) material->SetMainTexture(nullptr);
     // Without their textures the band's materials would draw plain white over the still.
@@ -360,10 +359,10 @@ void BossBackdrop::Update() {
     Breathe(dt);
     Watchdog();
     if (_surface) {
-        const bool shot = _transitioning && _presenting >= 0 && _decoders[_presenting]->Frame() >= 0;
+        const bool shot = _transition.Running && _presenting >= 0 && _decoders[_presenting]->Frame() >= 0;
         _surface->SetEnabled(Moving() || shot);
     }
-    if (_blend && _blendIndex < 0) _blend->SetEnabled(false);
+    if (_blend && _crossFade.Index < 0) _blend->SetEnabled(false);
     _frame->SetEnabled(Still != nullptr);
 }
 

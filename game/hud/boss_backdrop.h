@@ -96,7 +96,7 @@ class BossBackdrop : public Engine::Component {
     // Its steps run on the backdrop's own routine, so they end with the backdrop whoever waits on them.
     Engine::Routine Transition(ClipRef once, std::optional<BossLook> next, std::function<bool()> cleared);
     // Ends every wait of a running transition at once.
-    void Skip() { _skip = true; }
+    void Skip() { _transition.Skip = true; }
 
     Engine::SpriteRenderer* Frame() const { return _frame; }
     Engine::MeshRenderer* Surface() const { return _surface; }
@@ -105,9 +105,9 @@ class BossBackdrop : public Engine::Component {
     float LoopBand() const { return _loopBand; }
     // A decoder is presented, has shown a picture and is playing, paused or holding its last picture.
     bool Moving() const;
-    float Breath() const { return _breath; }
+    float Breath() const { return _breathing.Amount; }
     float WashAlpha() const;
-    int Telegraphs() const { return _telegraphs; }
+    int Telegraphs() const { return _washing.Telegraphs; }
     Mode CurrentMode() const { return _mode; }
     bool Attacking() const { return _mode == Mode::Attack; }
     bool Recovering() const { return _mode == Mode::Recovery; }
@@ -115,15 +115,15 @@ class BossBackdrop : public Engine::Component {
     bool Holding() const;
     // The attack clip's length, or FallbackSeconds without one.
     float AttackLeadSeconds() const;
-    bool Transitioning() const { return _transitioning; }
-    TransitionPhase Phase() const { return _phase; }
+    bool Transitioning() const { return _transition.Running; }
+    TransitionPhase Phase() const { return _transition.Phase; }
     // 0..1 through the transition's one-shot clip.
-    float ShotProgress() const { return _shotProgress; }
-    int Alternations() const { return _alternations; }
-    int Transitions() const { return _transitions; }
-    int Attacks() const { return _attacks; }
-    int Landings() const { return _landings; }
-    int Stalls() const { return _stalls; }
+    float ShotProgress() const { return _transition.ShotProgress; }
+    int Alternations() const { return _variation.Alternations; }
+    int Transitions() const { return _transition.Count; }
+    int Attacks() const { return _attack.Count; }
+    int Landings() const { return _recovery.Landings; }
+    int Stalls() const { return _watchdog.Stalls; }
 
   protected:
     void OnEnable() override;
@@ -154,7 +154,7 @@ class BossBackdrop : public Engine::Component {
     double Now() const;
     // Both decoders exist and one is live.
     bool BothDecoders() const { return _live >= 0 && HasDecoders(); }
-    void ClearVariation() { _variationReady = _variationStarting = false; }
+    void ClearVariation() { _variation.Ready = _variation.Starting = false; }
     // Forgets every clip change under way, for a mode forced back to the base: a flag left set would keep
     // the watchdog away for good, and a pending return would fade back to a loop no longer wanted.
     void ClearSequence();
@@ -168,6 +168,7 @@ class BossBackdrop : public Engine::Component {
     void Watchdog();
     static bool AtEnd(const BackdropDecoder& decoder);
 
+    // What is drawn: the still in its frame, the wash over it, the clip's surface and the band blended on it.
     Engine::SpriteRenderer* _frame = nullptr;
     Engine::SpriteRenderer* _wash = nullptr;
     Engine::MeshRenderer* _surface = nullptr;
@@ -175,58 +176,104 @@ class BossBackdrop : public Engine::Component {
     std::shared_ptr<Engine::Mesh> _mesh;
     std::shared_ptr<Engine::Material> _material;
     std::shared_ptr<Engine::Material> _blendMaterial;
+
+    // The two decoders the clips play on, each into its own target; one is live, the other cues the next.
     std::array<std::unique_ptr<BackdropDecoder>, 2> _decoders;
     std::array<std::unique_ptr<Engine::RenderTarget>, 2> _targets;
     // Whether decoder i has shown a picture of the clip it was last given.
     std::array<bool, 2> _shown{};
-
     int _presenting = -1;
     int _live = -1;
     bool _holdingFrame = false;
-    int _blendIndex = -1;
-    float _blendAge = 0;
-    float _blendSeconds = 0;
+    // The share of the frame's height the loop's band covers.
     float _loopBand = 1;
 
-    Engine::Color _washColour = Engine::Color::White();
-    float _washPeak = 0;
-    float _washAge = 0;
-    float _washLength = 0;
-    float _breath = 0;
-    float _breathPhase = 0;
-    int _telegraphs = 0;
-
+    // Which clip plays now: the base loop, a variation, the attack or its recovery.
     Mode _mode = Mode::Base;
-    int _baseIndex = -1;
-    std::int64_t _lastFrame = -1;
-    bool _variationReady = false;
-    bool _variationStarting = false;
-    int _attackIndex = -1;
-    double _attackStarted = 0;
-    double _attackFrozenFor = 0;
-    double _attackOffset = 0;
-    bool _attackStarting = false;
-    bool _attackWaitingFrame = false;
-    bool _attackPaused = false;
-    double _recoveryStarted = 0;
-    bool _recoveryStarting = false;
-    bool _recoveryWaitingFrame = false;
-    bool _returning = false;
-    int _returnIndex = -1;
-    float _returnFade = 0;
-    // A loop that failed before it showed any picture: the watchdog leaves it alone rather than reopen
-    // it every frame.
-    ClipRef _brokenLoop;
 
-    bool _transitioning = false;
-    TransitionPhase _phase = TransitionPhase::None;
-    float _shotProgress = 0;
-    bool _skip = false;
-    int _alternations = 0;
-    int _transitions = 0;
-    int _attacks = 0;
-    int _landings = 0;
-    int _stalls = 0;
+    // The cross-fade from the live decoder to another.
+    struct CrossFadeState {
+        int Index = -1;
+        float Age = 0;
+        float Seconds = 0;
+    };
+    CrossFadeState _crossFade;
+
+    // The coloured wash over the picture: a telegraph, a release or a hit.
+    struct WashState {
+        Engine::Color Colour = Engine::Color::White();
+        float Peak = 0;
+        float Age = 0;
+        float Length = 0;
+        int Telegraphs = 0;
+    };
+    WashState _washing;
+
+    // The slow breathing scale of the picture.
+    struct BreathState {
+        float Amount = 0;
+        float Phase = 0;
+    };
+    BreathState _breathing;
+
+    // The idle variations played at a wrap of the base loop.
+    struct VariationState {
+        int BaseIndex = -1;
+        std::int64_t LastFrame = -1;
+        bool Ready = false;
+        bool Starting = false;
+        int Alternations = 0;
+    };
+    VariationState _variation;
+
+    // The attack clip, led in ahead of the landing and held while frozen.
+    struct AttackState {
+        int Index = -1;
+        double Started = 0;
+        double FrozenFor = 0;
+        double Offset = 0;
+        bool Starting = false;
+        bool WaitingFrame = false;
+        bool Paused = false;
+        int Count = 0;
+    };
+    AttackState _attack;
+
+    // The recovery clip after an attack lands.
+    struct RecoveryState {
+        double Started = 0;
+        bool Starting = false;
+        bool WaitingFrame = false;
+        int Landings = 0;
+    };
+    RecoveryState _recovery;
+
+    // The fade back to the base loop after a variation or a recovery.
+    struct ReturnState {
+        bool Pending = false;
+        int Index = -1;
+        float Fade = 0;
+    };
+    ReturnState _return;
+
+    // The change from one boss's look to the next.
+    struct TransitionState {
+        bool Running = false;
+        TransitionPhase Phase = TransitionPhase::None;
+        float ShotProgress = 0;
+        bool Skip = false;
+        int Count = 0;
+    };
+    TransitionState _transition;
+
+    // The watchdog that sends a stalled picture back to the base.
+    struct WatchdogState {
+        int Stalls = 0;
+        // A loop that failed before it showed any picture: the watchdog leaves it alone rather than reopen
+        // it every frame.
+        ClipRef BrokenLoop;
+    };
+    WatchdogState _watchdog;
 };
 
 }  // namespace Ombrel::Game

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/runtime/log.h"
+#include "engine/math/animation_math.h"
+#include "engine/log/log.h"
 #include "engine/runtime/world.h"
 #include "game/hud/boss_backdrop.h"
 
@@ -28,8 +29,6 @@ const char* ModeName(BossBackdrop::Mode mode) {
     return "Base";
 }
 
-float Clamp01(double v) { return static_cast<float>(std::clamp(v, 0.0, 1.0)); }
-
 }  // namespace
 
 bool BossBackdrop::AtEnd(const BackdropDecoder& decoder) {
@@ -40,9 +39,9 @@ bool BossBackdrop::AtEnd(const BackdropDecoder& decoder) {
 
 void BossBackdrop::ClearSequence() {
     ClearVariation();
-    _attackStarting = _attackWaitingFrame = _attackPaused = false;
-    _recoveryStarting = _recoveryWaitingFrame = false;
-    _returning = false;
+    _attack.Starting = _attack.WaitingFrame = _attack.Paused = false;
+    _recovery.Starting = _recovery.WaitingFrame = false;
+    _return.Pending = false;
 }
 
 float BossBackdrop::AttackLeadSeconds() const {
@@ -50,19 +49,19 @@ float BossBackdrop::AttackLeadSeconds() const {
 }
 
 bool BossBackdrop::Holding() const {
-    return _mode == Mode::Attack && Now() - _attackStarted - _attackFrozenFor >= AttackLeadSeconds() - 0.001;
+    return _mode == Mode::Attack && Now() - _attack.Started - _attack.FrozenFor >= AttackLeadSeconds() - 0.001;
 }
 
 void BossBackdrop::DriveClips(float dt) {
-    if (_transitioning) return;
+    if (_transition.Running) return;
     switch (_mode) {
         case Mode::Base:
             if (!BothDecoders()) return;
-            if (_returning) {
-                if (_decoders[_returnIndex]->Frame() < 0) return;
-                _returning = false;
-                CrossFade(_returnIndex, _returnFade);
-                _lastFrame = -1;
+            if (_return.Pending) {
+                if (_decoders[_return.Index]->Frame() < 0) return;
+                _return.Pending = false;
+                CrossFade(_return.Index, _return.Fade);
+                _variation.LastFrame = -1;
                 return;
             }
             Vary();
@@ -74,92 +73,92 @@ void BossBackdrop::DriveClips(float dt) {
 }
 
 void BossBackdrop::Vary() {
-    if ((!Idle && !IdleAlt) || _baseIndex < 0 || _blendIndex >= 0) return;
-    BackdropDecoder& base = *_decoders[_baseIndex];
+    if ((!Idle && !IdleAlt) || _variation.BaseIndex < 0 || _crossFade.Index >= 0) return;
+    BackdropDecoder& base = *_decoders[_variation.BaseIndex];
     if (!base.IsPlaying()) return;
-    BackdropDecoder& other = *_decoders[1 - _baseIndex];
-    if (!_variationReady) {
+    BackdropDecoder& other = *_decoders[1 - _variation.BaseIndex];
+    if (!_variation.Ready) {
         const ClipRef& clip = !Idle ? IdleAlt : !IdleAlt ? Idle : GetWorld().GetRandom().Value() < 0.5f ? Idle : IdleAlt;
         other.Stop();
-        Assign(1 - _baseIndex, clip, false);
+        Assign(1 - _variation.BaseIndex, clip, false);
         other.Prepare();
-        _variationReady = true;
-        _lastFrame = base.Frame();
+        _variation.Ready = true;
+        _variation.LastFrame = base.Frame();
         return;
     }
     const std::int64_t frame = base.Frame();
-    if (frame < 0 || _lastFrame < 0) {
-        _lastFrame = frame;
+    if (frame < 0 || _variation.LastFrame < 0) {
+        _variation.LastFrame = frame;
         return;
     }
-    const bool wrapped = frame < _lastFrame;
-    _lastFrame = frame;
+    const bool wrapped = frame < _variation.LastFrame;
+    _variation.LastFrame = frame;
     if (!wrapped || !other.IsPrepared()) return;
     if (GetWorld().GetRandom().Value() > VariationChance) return;
     other.Play();
-    _variationStarting = true;
+    _variation.Starting = true;
     _mode = Mode::Variation;
 }
 
 void BossBackdrop::DriveVariation() {
-    if (!BothDecoders() || _baseIndex < 0) {
+    if (!BothDecoders() || _variation.BaseIndex < 0) {
         _mode = Mode::Base;
         return;
     }
-    const int variation = 1 - _baseIndex;
+    const int variation = 1 - _variation.BaseIndex;
     BackdropDecoder& other = *_decoders[variation];
-    if (_variationStarting) {
+    if (_variation.Starting) {
         if (other.Frame() < 0) return;
-        _variationStarting = false;
+        _variation.Starting = false;
         CrossFade(variation, VariationFade);
-        ++_alternations;
+        ++_variation.Alternations;
         return;
     }
     if (!AtEnd(other)) return;
-    CrossFade(_baseIndex, VariationFade);
+    CrossFade(_variation.BaseIndex, VariationFade);
     _mode = Mode::Base;
-    _variationReady = false;
-    _lastFrame = -1;
+    _variation.Ready = false;
+    _variation.LastFrame = -1;
 }
 
 void BossBackdrop::BeginAttack(float offsetSeconds) {
-    if (_transitioning || _mode == Mode::Attack || _mode == Mode::Recovery) return;
+    if (_transition.Running || _mode == Mode::Attack || _mode == Mode::Recovery) return;
     _mode = Mode::Attack;
-    ++_attacks;
+    ++_attack.Count;
     ClearVariation();
-    _attackFrozenFor = 0;
-    _attackPaused = false;
-    _returning = false;
-    _attackIndex = -1;
+    _attack.FrozenFor = 0;
+    _attack.Paused = false;
+    _return.Pending = false;
+    _attack.Index = -1;
     const double offset = std::max(offsetSeconds, 0.0f);
-    _attackStarted = Now() - offset;
+    _attack.Started = Now() - offset;
     if (!Attack || _live < 0 || !HasDecoders()) return;
-    _attackIndex = 1 - _live;
-    Assign(_attackIndex, Attack, false);
-    _decoders[_attackIndex]->Prepare();
-    _attackOffset = offset;
-    _attackStarting = true;
+    _attack.Index = 1 - _live;
+    Assign(_attack.Index, Attack, false);
+    _decoders[_attack.Index]->Prepare();
+    _attack.Offset = offset;
+    _attack.Starting = true;
 }
 
 void BossBackdrop::DriveAttack(float dt) {
-    if (Frozen) _attackFrozenFor += dt;
-    if (!BothDecoders() || _attackIndex < 0) return;
-    BackdropDecoder& attack = *_decoders[_attackIndex];
-    if (_attackStarting) {
+    if (Frozen) _attack.FrozenFor += dt;
+    if (!BothDecoders() || _attack.Index < 0) return;
+    BackdropDecoder& attack = *_decoders[_attack.Index];
+    if (_attack.Starting) {
         if (!attack.IsPrepared()) return;
         attack.Play();
-        if (_attackOffset > 0.02) attack.Seek(_attackOffset);
-        _attackStarting = false;
-        _attackWaitingFrame = true;
+        if (_attack.Offset > 0.02) attack.Seek(_attack.Offset);
+        _attack.Starting = false;
+        _attack.WaitingFrame = true;
         return;
     }
-    if (_attackWaitingFrame) {
+    if (_attack.WaitingFrame) {
         if (attack.Frame() < 0) return;
-        _attackWaitingFrame = false;
-        CrossFade(_attackIndex, AttackFade);
+        _attack.WaitingFrame = false;
+        CrossFade(_attack.Index, AttackFade);
         if (Frozen) {
             attack.Pause();
-            _attackPaused = true;
+            _attack.Paused = true;
         }
         return;
     }
@@ -170,59 +169,59 @@ void BossBackdrop::DriveAttack(float dt) {
         _holdingFrame = true;
         return;
     }
-    if (!Frozen && _attackPaused) {
+    if (!Frozen && _attack.Paused) {
         attack.Play();
-        _attackPaused = false;
-    } else if (Frozen && !_attackPaused) {
+        _attack.Paused = false;
+    } else if (Frozen && !_attack.Paused) {
         attack.Pause();
-        _attackPaused = true;
+        _attack.Paused = true;
     }
 }
 
 void BossBackdrop::Land() {
     if (_mode != Mode::Attack) return;
     _mode = Mode::Recovery;
-    ++_landings;
-    _recoveryStarted = Now();
-    _recoveryStarting = false;
+    ++_recovery.Landings;
+    _recovery.Started = Now();
+    _recovery.Starting = false;
     // An attack still opening is dropped, or its flags would keep the watchdog away for good.
-    _attackStarting = _attackWaitingFrame = false;
+    _attack.Starting = _attack.WaitingFrame = false;
     _holdingFrame = false;
-    if (_attackIndex < 0 || !HasDecoders()) return;
+    if (_attack.Index < 0 || !HasDecoders()) return;
     if (Recovery) {
-        const int recovery = 1 - _attackIndex;
+        const int recovery = 1 - _attack.Index;
         _decoders[recovery]->Stop();
         Assign(recovery, Recovery, false);
         _decoders[recovery]->Prepare();
-        _recoveryStarting = true;
+        _recovery.Starting = true;
         return;
     }
     ReturnToBase(AttackFade);
 }
 
 void BossBackdrop::DriveRecovery() {
-    if (!BothDecoders() || _attackIndex < 0) {
+    if (!BothDecoders() || _attack.Index < 0) {
         const double length = Recovery && Recovery->Length > 0.01 ? Recovery->Length : FallbackSeconds * 0.5;
-        if (Now() - _recoveryStarted >= length) _mode = Mode::Base;
+        if (Now() - _recovery.Started >= length) _mode = Mode::Base;
         return;
     }
-    const int recoveryIndex = 1 - _attackIndex;
+    const int recoveryIndex = 1 - _attack.Index;
     BackdropDecoder& recovery = *_decoders[recoveryIndex];
-    if (_recoveryStarting) {
+    if (_recovery.Starting) {
         if (!recovery.IsPrepared()) return;
         recovery.Play();
-        _recoveryStarting = false;
-        _recoveryWaitingFrame = true;
+        _recovery.Starting = false;
+        _recovery.WaitingFrame = true;
         return;
     }
-    if (_recoveryWaitingFrame) {
+    if (_recovery.WaitingFrame) {
         if (recovery.Frame() < 0) return;
-        _recoveryWaitingFrame = false;
+        _recovery.WaitingFrame = false;
         Present(recoveryIndex);
         // The loop gets ready on the attack's decoder, for the return.
-        BackdropDecoder& attack = *_decoders[_attackIndex];
+        BackdropDecoder& attack = *_decoders[_attack.Index];
         attack.Stop();
-        Assign(_attackIndex, Loop, true);
+        Assign(_attack.Index, Loop, true);
         attack.Prepare();
         return;
     }
@@ -234,7 +233,7 @@ void BossBackdrop::DriveRecovery() {
 void BossBackdrop::ReturnToBase(float fade) {
     _mode = Mode::Base;
     ClearVariation();
-    _lastFrame = -1;
+    _variation.LastFrame = -1;
     if (_live < 0 || !HasDecoders() || !Loop) return;
     const int index = 1 - _live;
     BackdropDecoder& decoder = *_decoders[index];
@@ -243,27 +242,27 @@ void BossBackdrop::ReturnToBase(float fade) {
         Assign(index, Loop, true);
     }
     decoder.Play();
-    _baseIndex = _returnIndex = index;
-    _returnFade = fade;
+    _variation.BaseIndex = _return.Index = index;
+    _return.Fade = fade;
     // The cross-fade waits for the loop's first picture; the held picture stays until then.
-    _returning = true;
+    _return.Pending = true;
 }
 
 void BossBackdrop::Watchdog() {
-    if (_transitioning || _presenting < 0 || _blendIndex >= 0 || _live < 0 || !Loop) return;
-    if (_attackStarting || _attackWaitingFrame || _recoveryStarting || _recoveryWaitingFrame || _returning ||
-        _variationStarting)
+    if (_transition.Running || _presenting < 0 || _crossFade.Index >= 0 || _live < 0 || !Loop) return;
+    if (_attack.Starting || _attack.WaitingFrame || _recovery.Starting || _recovery.WaitingFrame || _return.Pending ||
+        _variation.Starting)
         return;
     BackdropDecoder& shown = *_decoders[_presenting];
     if (shown.IsPlaying() || _holdingFrame) return;
     if (shown.IsPaused()) {
         if (_mode == Mode::Attack && Frozen) return;
         shown.Play();
-        _attackPaused = false;
+        _attack.Paused = false;
         return;
     }
-    if (SameClip(_brokenLoop, Loop)) return;
-    ++_stalls;
+    if (SameClip(_watchdog.BrokenLoop, Loop)) return;
+    ++_watchdog.Stalls;
     Engine::Log::Warning(std::string("[Ombrel] The boss's picture stalled in ") + ModeName(_mode) + "; back to the base.");
     _mode = Mode::Base;
     ClearVariation();
@@ -274,8 +273,8 @@ void BossBackdrop::Watchdog() {
     _shown[_live] = false;
     live.Play();
     Present(_live);
-    _lastFrame = -1;
-    _baseIndex = _live;
+    _variation.LastFrame = -1;
+    _variation.BaseIndex = _live;
 }
 
 Engine::Routine BossBackdrop::Transition(ClipRef once, std::optional<BossLook> next, std::function<bool()> cleared) {
@@ -285,11 +284,11 @@ Engine::Routine BossBackdrop::Transition(ClipRef once, std::optional<BossLook> n
 }
 
 Engine::Routine BossBackdrop::TransitionSteps(ClipRef once, std::optional<BossLook> next, std::function<bool()> cleared) {
-    _transitioning = true;
-    _phase = TransitionPhase::Waiting;
-    _skip = false;
-    ++_transitions;
-    _shotProgress = 0;
+    _transition.Running = true;
+    _transition.Phase = TransitionPhase::Waiting;
+    _transition.Skip = false;
+    ++_transition.Count;
+    _transition.ShotProgress = 0;
     _mode = Mode::Base;
     ClearSequence();
     _holdingFrame = false;
@@ -300,7 +299,7 @@ Engine::Routine BossBackdrop::TransitionSteps(ClipRef once, std::optional<BossLo
     double start = Now();
     const ClipRef nextLoop = next ? next->Loop : nullptr;
     auto isCleared = [&cleared] { return !cleared || cleared(); };
-    auto waiting = [this](double since, double cap) { return !_skip && Now() - since < cap; };
+    auto waiting = [this](double since, double cap) { return !_transition.Skip && Now() - since < cap; };
 
     bool shotPlayed = false;
     if (decoded) {
@@ -317,7 +316,7 @@ Engine::Routine BossBackdrop::TransitionSteps(ClipRef once, std::optional<BossLo
             std::int64_t last = from >= 0 ? _decoders[from]->Frame() : -1;
             start = Now();
             // Cut on a wrap of the loop, once the board is clear, so the old boss never jumps.
-            while (!_skip && Now() - start <= ClearAndWrapCap) {
+            while (!_transition.Skip && Now() - start <= ClearAndWrapCap) {
                 bool ready = isCleared();
                 if (from >= 0 && _decoders[from]->IsLooping()) {
                     const BackdropDecoder& loop = *_decoders[from];
@@ -330,7 +329,7 @@ Engine::Routine BossBackdrop::TransitionSteps(ClipRef once, std::optional<BossLo
                 if (ready) break;
                 co_await Engine::NextFrame();
             }
-            _phase = TransitionPhase::Shot;
+            _transition.Phase = TransitionPhase::Shot;
             shotDecoder.Play();
             start = Now();
             while (shotDecoder.Frame() < 0 && waiting(start, FirstFrameCap)) co_await Engine::NextFrame();
@@ -345,41 +344,41 @@ Engine::Routine BossBackdrop::TransitionSteps(ClipRef once, std::optional<BossLo
                 const std::int64_t frame = shotDecoder.Frame();
                 const auto count = static_cast<std::int64_t>(shotDecoder.FrameCount());
                 if (frame <= 0 || count < 2) {
-                    _shotProgress = Clamp01((Now() - start) / length);
+                    _transition.ShotProgress = Engine::Clamp01(static_cast<float>((Now() - start) / length));
                 } else {
-                    _shotProgress = Clamp01(double(frame) / double(count - 1));
+                    _transition.ShotProgress = Engine::Clamp01(static_cast<float>(double(frame) / double(count - 1)));
                 }
                 if (frame > 0 && !(frame < count - 1 && shotDecoder.IsPlaying())) break;
                 co_await Engine::NextFrame();
             }
-            _shotProgress = 1;
-            _phase = TransitionPhase::Next;
+            _transition.ShotProgress = 1;
+            _transition.Phase = TransitionPhase::Next;
             if (nextIndex >= 0) {
                 BackdropDecoder& loop = *_decoders[nextIndex];
                 loop.Play();
                 start = Now();
                 while (loop.Frame() < 0 && waiting(start, FirstFrameCap)) co_await Engine::NextFrame();
                 Present(nextIndex);
-                _lastFrame = -1;
-                _baseIndex = nextIndex;
+                _variation.LastFrame = -1;
+                _variation.BaseIndex = nextIndex;
             }
             shotDecoder.Stop();
         }
     }
     if (!shotPlayed) {
         while (!isCleared() && waiting(start, StillPathClearCap)) co_await Engine::NextFrame();
-        _phase = TransitionPhase::Shot;
+        _transition.Phase = TransitionPhase::Shot;
         start = Now();
         while (waiting(start, length)) {
-            _shotProgress = Clamp01((Now() - start) / length);
+            _transition.ShotProgress = Engine::Clamp01(static_cast<float>((Now() - start) / length));
             co_await Engine::NextFrame();
         }
-        _shotProgress = 1;
-        _phase = TransitionPhase::Next;
+        _transition.ShotProgress = 1;
+        _transition.Phase = TransitionPhase::Next;
     }
     // Finished before the new scene is set, so a next look without a loop also stops the old pictures.
-    _transitioning = false;
-    _phase = TransitionPhase::None;
+    _transition.Running = false;
+    _transition.Phase = TransitionPhase::None;
     if (next) {
         SetScene(&*next);
     } else {

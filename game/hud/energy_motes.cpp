@@ -89,7 +89,7 @@ Engine::Vector2 EnergyMotes::Target(const Mote& mote) const {
 void EnergyMotes::Send(Engine::Vector2 from, Engine::Vector2 to, Engine::RectTransform* follow,
                        Engine::GameObject* followWorld, IEnergySink* lands, Core::StoneType carried, Engine::Color tint,
                        int count, float delay, Callback landed, float flight) {
-    if (count <= 0 || !MoteSprite) return;
+    if (!CanSend(count)) return;
     if (!_pool) _pool = std::make_unique<ImagePool>(Owner(), "Mote", MoteSprite);
     for (int i = 0; i < count; ++i) {
         Mote mote;

@@ -77,6 +77,9 @@ public:
     void ToSink(Engine::Vector3 fromWorld, Engine::RectTransform* target, IEnergySink* sink, Core::StoneType carried,
                 Engine::Color tint, int count, float delay = 0);
 
+    // Whether a send of `count` motes would fly any: callers with an arrival to report tell it
+    // themselves when none would.
+    bool CanSend(int count) const { return count > 0 && MoteSprite != nullptr; }
     // Motes sent and not yet landed, the delayed ones included.
     int InFlight() const { return static_cast<int>(_live.size()); }
     int Trails() const { return static_cast<int>(_trails.size()); }

@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/rect_transform.h"
-#include "game/board/board_math.h"
+#include "engine/math/animation_math.h"
 
 namespace Ombrel::Game {
 
 namespace {
-constexpr float Tau = 2 * std::numbers::pi_v<float>;
 // The shortest gather, hold or pulse: no division by a time near zero.
 constexpr float MinSeconds = 0.05f;
 constexpr float Full = 0.999f;
@@ -31,7 +29,7 @@ float PoolVessel::Random(float min, float max) { return GetWorld().GetRandom().R
 void PoolVessel::Set(int value, int cost, int capacity, bool charge) {
     ChargeArmed = charge;
     if (Plate) _plateSize = Plate->GetRectTransform().Size().x;
-    Level = Clamp01(static_cast<float>(value) / static_cast<float>(capacity < 2 ? 1 : capacity));
+    Level = Engine::Clamp01(static_cast<float>(value) / static_cast<float>(capacity < 2 ? 1 : capacity));
     const State look = Now() < _triggeredUntil ? State::Triggered
                        : value <= 0            ? State::Idle
                        : value < std::max(cost, 1) ? State::Charging
@@ -73,20 +71,11 @@ void PoolVessel::ShowPlate() {
 void PoolVessel::Receive(Core::StoneType) { _impact = 1; }
 
 PoolVessel::Mote& PoolVessel::Spawn(Engine::Vector2 from, float life) {
-    if (!_motePool) _motePool = std::make_unique<ImagePool>(Owner(), "Mote", MoteSprite);
-    Mote mote;
-    mote.Image = &_motePool->Take();
-    mote.From = from;
-    mote.Life = life;
-    // Placed now so a mote never shows a frame where its image's last user left it.
-    mote.Image->GetRectTransform().SetAnchoredPosition(from);
-    mote.Image->Colour = Accent.WithAlpha(0);
-    _motes.push_back(mote);
-    return _motes.back();
+    return SpawnPooled(_motes, _motePool, Owner(), "Mote", MoteSprite, from, Accent, life);
 }
 
 void PoolVessel::SpawnGathering(float life) {
-    const float angle = Random(0, Tau);
+    const float angle = Random(0, Engine::Tau);
     const float radius = _plateSize * Random(0.7f, 1.4f);
     Spawn(Engine::Vector2{std::cos(angle), std::sin(angle)} * radius, life).Gathering = true;
 }
@@ -95,7 +84,7 @@ void PoolVessel::Burst() {
     if (!MoteSprite || BurstMotes <= 0) return;
     const int n = BurstMotes;
     for (int i = 0; i < n; ++i) {
-        const float angle = Tau * static_cast<float>(i) / static_cast<float>(std::max(n, 1)) + Random(-0.12f, 0.12f);
+        const float angle = Engine::Tau * static_cast<float>(i) / static_cast<float>(std::max(n, 1)) + Random(-0.12f, 0.12f);
         const Engine::Vector2 way{std::cos(angle), std::sin(angle)};
         const Engine::Vector2 from = way * (0.22f * _plateSize);
         const Engine::Vector2 velocity = way * (BurstSpeed * Random(0.65f, 1.35f));
@@ -147,7 +136,7 @@ void PoolVessel::ShowDrain(std::shared_ptr<const Engine::Sprite> rune) {
 
 void PoolVessel::SetDrain(float left) {
     if (!Draining) return;
-    DrainLeft = Clamp01(left);
+    DrainLeft = Engine::Clamp01(left);
     if (DrainMark) DrainMark->FillAmount = DrainLeft;
 }
 
@@ -193,11 +182,11 @@ void PoolVessel::Update() {
     _escalation = Toward(_escalation, CanHold() ? 1.0f : 0.0f, 2 * dt);
     _impact = Toward(_impact, 0, dt / 0.22f);
     if (Draining && DrainMark) {
-        const float l = Clamp01(DrainLeft);
+        const float l = Engine::Clamp01(DrainLeft);
         // Quickens as the drain nears its end.
         const float period = 0.75f * l + 0.35f;
-        const float w = std::sin(now * Tau / period) * 0.5f + 0.5f;
-        DrainMark->Colour = Engine::Color::White().WithAlpha(0.7f + 0.3f * Clamp01(w));
+        const float w = std::sin(now * Engine::Tau / period) * 0.5f + 0.5f;
+        DrainMark->Colour = Engine::Color::White().WithAlpha(0.7f + 0.3f * Engine::Clamp01(w));
         SetScale(*DrainMark, 1 + 0.05f * w);
     }
     Breathe(now);
@@ -210,27 +199,27 @@ void PoolVessel::Breathe(float now) {
     float a = 0;
     if (_presence > 0.001f) {
         const float period = PulsePeriod / (1 + 0.7f * _escalation * ChargeEscalation);
-        a = std::sin(now * Tau / std::max(period, MinSeconds)) * 0.5f + 0.5f;
+        a = std::sin(now * Engine::Tau / std::max(period, MinSeconds)) * 0.5f + 0.5f;
     }
     float scale = 1 + a * PulseScale * _presence + _impact * ImpactScale;
     if (now < _gatherUntil) {
-        const float e = 1 - Clamp01((_gatherUntil - now) / _gatherSeconds);
+        const float e = 1 - Engine::Clamp01((_gatherUntil - now) / _gatherSeconds);
         if (Glow) {
             Glow->SetEnabled(true);
-            const float edge = _plateSize * Lerp(GlowHighSize, 0.55f, std::min(e * e, 1.0f));
+            const float edge = _plateSize * Engine::Lerp(GlowHighSize, 0.55f, std::min(e * e, 1.0f));
             SetEdge(*Glow, {edge, edge});
-            Glow->Colour = Lerp(Accent, Engine::Color::White(), Clamp01(0.6f * e))
-                               .WithAlpha(GlowHigh + (1 - GlowHigh) * Clamp01(e));
+            Glow->Colour = Engine::Lerp(Accent, Engine::Color::White(), Engine::Clamp01(0.6f * e))
+                               .WithAlpha(GlowHigh + (1 - GlowHigh) * Engine::Clamp01(e));
         }
         // The plate shrinks as the gather closes.
         scale = 1 - 0.06f * e;
     } else if (Glow) {
         Glow->SetEnabled(_presence > 0.001f);
         if (_presence > 0.001f) {
-            const float edge = _plateSize * Lerp(GlowLowSize, GlowHighSize, Clamp01(a)) * (1 + 0.25f * _escalation);
+            const float edge = _plateSize * Engine::Lerp(GlowLowSize, GlowHighSize, Engine::Clamp01(a)) * (1 + 0.25f * _escalation);
             SetEdge(*Glow, {edge, edge});
-            Glow->Colour = Lerp(Accent, Engine::Color::White(), Clamp01(0.25f * _escalation))
-                               .WithAlpha(Lerp(GlowLow, GlowHigh, Clamp01(a)) * _presence);
+            Glow->Colour = Engine::Lerp(Accent, Engine::Color::White(), Engine::Clamp01(0.25f * _escalation))
+                               .WithAlpha(Engine::Lerp(GlowLow, GlowHigh, Engine::Clamp01(a)) * _presence);
         }
     }
     if (Plate) SetScale(*Plate, scale);
@@ -247,7 +236,7 @@ void PoolVessel::Emit(float dt, float now) {
     if (Showing != State::Ready) return;
     _emission += _presence * MoteRate * (1 + _escalation * ChargeEscalation) * dt;
     for (; _emission >= 1; _emission -= 1) {
-        const float angle = Random(0, std::numbers::pi_v<float>);
+        const float angle = Random(0, Engine::Pi);
         const float k = Random(0.3f, 1);
         const Engine::Vector2 from{k * 0.3f * _plateSize * std::cos(angle), 0.3f * _plateSize * std::sin(angle) * 0.5f};
         const float drift = Random(-24, 24);
@@ -273,20 +262,20 @@ void PoolVessel::Advance(float dt) {
         Engine::Color colour;
         if (mote.Gathering) {
             at = mote.From * (1 - d * d);
-            const float edge = MoteSize * Lerp(0.8f, 1.3f, d);
+            const float edge = MoteSize * Engine::Lerp(0.8f, 1.3f, d);
             size = {edge, edge};
-            colour = Lerp(Accent, Engine::Color::White(), Clamp01(0.7f * d)).WithAlpha(0.5f + 0.5f * d);
+            colour = Engine::Lerp(Accent, Engine::Color::White(), Engine::Clamp01(0.7f * d)).WithAlpha(0.5f + 0.5f * d);
         } else if (mote.Velocity.SqrLength() < 1e-10f) {
             const float s = d * std::sin((mote.From.x + mote.Age) * 9) * FlameSway;
             const float rise = (0.4f * d + 0.6f * d * d) * MoteRise * (1 + 0.4f * _escalation * ChargeEscalation);
             at = mote.From + Engine::Vector2{mote.Drift * d + s, rise};
             size = {w, w * FlameStretch};
             rotation = 0.6f * s;
-            colour = Lerp(Engine::Color::White(), Accent, Clamp01(2.2f * d)).WithAlpha(Clamp01(1.4f - 1.5f * d));
+            colour = Engine::Lerp(Engine::Color::White(), Accent, Engine::Clamp01(2.2f * d)).WithAlpha(Engine::Clamp01(1.4f - 1.5f * d));
         } else {
             // Slows linearly to rest at the end of its life.
             at = mote.From + mote.Velocity * (mote.Life * (d - d * d / 2));
-            colour = Accent.WithAlpha(0.9f * std::sin(std::numbers::pi_v<float> * d));
+            colour = Accent.WithAlpha(0.9f * std::sin(Engine::Pi * d));
         }
         Engine::RectTransform& rect = image->GetRectTransform();
         rect.SetAnchoredPosition(at);

@@ -13,6 +13,13 @@ Engine::UiImage& ImagePool::Make() {
     return image;
 }
 
+Engine::UiImage& ImagePool::TakeHidden(Engine::Vector2 at, Engine::Color tint) {
+    Engine::UiImage& image = Take();
+    image.GetRectTransform().SetAnchoredPosition(at);
+    image.Colour = tint.WithAlpha(0);
+    return image;
+}
+
 MoteTrail& TrailPool::Make() {
     Engine::GameObject& object = Parent.CreateChild(Name);
     Engine::RectTransformOf(object).Stretch();

@@ -39,6 +39,8 @@ GameObject& Element(GameObject& parent, const std::string& name, const RectLayou
 Engine::UiImage& Picture(GameObject& object, std::shared_ptr<const Engine::Sprite> sprite, Engine::Color colour) {
     auto& image = object.AddComponent<Engine::UiImage>();
     image.Sprite = std::move(sprite);
+    // A plate with nine-slice borders keeps its rim at every size; a picture without borders draws whole.
+    image.Type = Engine::ImageType::Sliced;
     image.Colour = colour;
     return image;
 }

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "core/progression/progression_text.h"
-#include "engine/runtime/log.h"
+#include "engine/log/log.h"
 #include "game/storage/store_folder.h"
 
 namespace Ombrel::Game {

@@ -1,6 +1,6 @@
 #include "game/storage/store_folder.h"
 
-#include "engine/runtime/log.h"
+#include "engine/log/log.h"
 
 namespace Ombrel::Game {
 

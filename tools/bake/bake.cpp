@@ -11,7 +11,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tools/bake/board_fx_sprites.h"
 #include "tools/bake/clips.h"
+#include "tools/bake/hud_sprites.h"
 #include "tools/bake/sounds.h"
 #include "tools/bake/sprites.h"
 
@@ -54,6 +56,10 @@ std::vector<Job> Jobs() {
     for (int boss = 0; boss < static_cast<int>(Bosses.size()); ++boss)
         sprite("still_" + std::string(Bosses[boss].Name) + ".png", [=] { return BossStill(boss); });
     sprite("still_arena.png", ArenaStill);
+    // The board's effects.
+    for (const BoardFxSprite& fx : BoardFxSprites()) sprite(fx.File, fx.Paint);
+    // The board HUD's art.
+    for (const HudSprite& hud : HudSprites()) sprite(hud.File, hud.Paint);
 
     for (std::string_view cue : CueNames)
         jobs.push_back({"sounds/" + Snake(cue) + ".wav", [cue](const fs::path& path) { WriteWav(path, Cue(cue)); }});

@@ -4,12 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <stdexcept>
 
 namespace Ombrel::Bake {
-
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 float SmoothStep(float edge0, float edge1, float v) {
     const float t = Clamp01((v - edge0) / (edge1 - edge0));
@@ -60,11 +57,10 @@ float RoundedBoxDistance(Vec2 p, Vec2 halfSize, float cornerRadius) {
 
 float PolygonDistance(Vec2 p, int sides, float radius) {
     // Fold the point into one wedge around the +y-up axis and measure against that wedge's edge.
-    const float pi = std::numbers::pi_v<float>;
-    const float wedge = 2 * pi / sides;
+    const float wedge = 2 * Engine::Pi / sides;
     const float angle = std::atan2(p.x, -p.y);  // 0 = straight up
     // Measured from the middle of the edge that follows the upper corner.
-    const float local = std::fmod(angle + 2 * pi * 4, wedge) - wedge / 2;
+    const float local = std::fmod(angle + 2 * Engine::Pi * 4, wedge) - wedge / 2;
     const float r = Length(p);
     const Vec2 q{r * std::sin(local), r * std::cos(local)};
     const float apothem = radius * std::cos(wedge / 2);
@@ -90,10 +86,9 @@ float RhombusDistance(Vec2 p, Vec2 halfSize) {
 }
 
 float StarDistance(Vec2 p, int points, float radius, float innerShare) {
-    const float pi = std::numbers::pi_v<float>;
-    const float wedge = 2 * pi / points;
+    const float wedge = 2 * Engine::Pi / points;
     const float angle = std::atan2(p.x, -p.y);
-    float local = std::fmod(angle + 2 * pi * 4, wedge);
+    float local = std::fmod(angle + 2 * Engine::Pi * 4, wedge);
     local = std::fabs(local > wedge / 2 ? local - wedge : local);
     const float r = Length(p);
     const Vec2 q{r * std::sin(local), r * std::cos(local)};

@@ -5,7 +5,11 @@
 #include <span>
 #include <vector>
 
+#include "engine/math/animation_math.h"
+
 namespace Ombrel::Bake {
+
+using Engine::Clamp01;
 
 // A colour with straight (not premultiplied) alpha, channels 0..1.
 struct Colour {
@@ -19,7 +23,6 @@ Colour WithAlpha(Colour c, float a);
 // A colour from hue (0..1 around the wheel), saturation and value.
 Colour Hsv(float hue, float saturation, float value, float alpha = 1);
 
-float Clamp01(float v);
 float SmoothStep(float edge0, float edge1, float v);
 
 // A 2D point or vector in pixels.

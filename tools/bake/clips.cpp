@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "tools/bake/sprites.h"
 #include "tools/bake/webm_writer.h"
@@ -19,7 +18,7 @@ const std::array<BossArt, 5> Bosses{{
 
 namespace {
 
-constexpr float Pi = std::numbers::pi_v<float>;
+using Engine::Pi;
 constexpr int BossClipSize = 256;
 constexpr int ClipRate = 15;
 

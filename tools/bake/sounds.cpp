@@ -7,11 +7,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/math/animation_math.h"
+
 namespace Ombrel::Bake {
 
 namespace {
 
-constexpr double Tau = 2 * std::numbers::pi;
+using Engine::TauDouble;
 
 enum class Wave { Sine, Triangle, Square, Noise };
 
@@ -52,8 +54,8 @@ double Oscillator(Wave kind, double phase) {
     const double x = phase - std::floor(phase);
     switch (kind) {
         case Wave::Triangle: return 4 * std::fabs(x - 0.5) - 1;
-        case Wave::Square: return std::tanh(4 * std::sin(Tau * x));  // rounded, so it does not buzz
-        default: return std::sin(Tau * x);
+        case Wave::Square: return std::tanh(4 * std::sin(TauDouble * x));  // rounded, so it does not buzz
+        default: return std::sin(TauDouble * x);
     }
 }
 
@@ -70,7 +72,7 @@ void AddVoice(std::vector<double>& out, const Voice& v, double at, Noise& noise,
         const double frequency = v.F0 * std::pow(v.F1 / v.F0, share);  // an even glide in pitch
         double sample;
         if (v.Kind == Wave::Noise) {
-            const double k = 1 - std::exp(-Tau * frequency / SampleRate);
+            const double k = 1 - std::exp(-TauDouble * frequency / SampleRate);
             filtered += (noise.Next() - filtered) * k;
             sample = filtered * 1.6;
         } else {
@@ -207,9 +209,9 @@ std::vector<std::int16_t> AmbientBed() {
     double wind = 0;
     for (std::size_t i = 0; i < mix.size(); ++i) {
         const double t = double(i) / SampleRate;
-        const double swell = 0.75 + 0.25 * std::sin(Tau * t / seconds);
+        const double swell = 0.75 + 0.25 * std::sin(TauDouble * t / seconds);
         double s = 0;
-        for (std::size_t k = 0; k < drone.size(); ++k) s += std::sin(Tau * drone[k] * t) / (k + 1);
+        for (std::size_t k = 0; k < drone.size(); ++k) s += std::sin(TauDouble * drone[k] * t) / (k + 1);
         wind += (noise.Next() - wind) * 0.01;
         // The wind fades to nothing at the seam, where its filtered noise could not join up.
         const double gust = std::sin(std::numbers::pi * t / seconds);

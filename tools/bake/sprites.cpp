@@ -1,7 +1,6 @@
 #include "tools/bake/sprites.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace Ombrel::Bake {
 
@@ -15,7 +14,7 @@ const std::array<StoneLook, 5> StoneLooks{{
 
 namespace {
 
-constexpr float Pi = std::numbers::pi_v<float>;
+using Engine::Pi;
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/gl/gl_api.h"
-#include "tests/engine/runtime/log_capture.h"
+#include "tests/engine/log/log_capture.h"
 #include "tests/engine/storage/temp_folder.h"
 
 namespace Ombrel::Engine {

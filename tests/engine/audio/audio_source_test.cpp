@@ -15,7 +15,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
-#include "tests/engine/runtime/log_capture.h"
+#include "tests/engine/log/log_capture.h"
 #include "tests/engine/storage/temp_folder.h"
 
 namespace Ombrel::Engine {

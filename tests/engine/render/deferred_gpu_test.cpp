@@ -1,6 +1,6 @@
 #include "engine/gl/headless_gl.h"
 #include "engine/render/render_target.h"
-#include "engine/render/world_rendering.h"
+#include "engine/render/world_render_pass.h"
 #include "tests/engine/render/render_fixture.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ TEST(DeferredGpuTest, ResourcesMadeWithoutAContextDrawOnceOneOpens) {
   target.Create();
   ASSERT_TRUE(target.IsCreated());
   camera.SetPixelSize(16, 16);
-  world.Service<WorldRendering>().RenderTo(target, camera);
+  world.Service<WorldRenderPass>().RenderTo(target, camera);
   EXPECT_TRUE(Near(target.ReadPixels().At(8, 8), Green));
   EXPECT_TRUE(face->Shader()->HasProperty("_Color"));
 }

@@ -7,7 +7,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/world_renderer.h"
-#include "engine/render/world_rendering.h"
+#include "engine/render/world_render_pass.h"
 #include "engine/runtime/world.h"
 #include "tests/engine/gl/headless.h"
 
@@ -41,7 +41,7 @@ struct TestFrame {
     camera.OrthographicSize = height / (2 * pixelsPerUnit);
   }
 
-  WorldRendering& Rendering() { return world.Service<WorldRendering>(); }
+  WorldRenderPass& Rendering() { return world.Service<WorldRenderPass>(); }
   int DrawCalls() { return Rendering().LastDrawCalls(); }
 
   Image Draw(Color background = Color::Black()) {

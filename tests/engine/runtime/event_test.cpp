@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/runtime/log_capture.h"
+#include "tests/engine/log/log_capture.h"
 
 namespace Ombrel::Engine {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/runtime/world.h"
-#include "tests/engine/runtime/log_capture.h"
+#include "tests/engine/log/log_capture.h"
 
 namespace Ombrel::Engine {
 namespace {

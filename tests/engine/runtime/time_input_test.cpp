@@ -77,8 +77,13 @@ TEST(Input, PressReleaseAndHeldAcrossFrames) {
   EXPECT_FALSE(input.PointerPressed()) << "a press counts for one frame";
   EXPECT_FALSE(input.EscapePressed());
   input.PointerCancel();
-  EXPECT_TRUE(input.PointerReleased());
+  EXPECT_FALSE(input.PointerReleased()) << "a cancel is not a release";
+  EXPECT_TRUE(input.PointerCancelled());
   EXPECT_FALSE(input.PointerHeld());
+  input.EndFrame();
+  EXPECT_FALSE(input.PointerCancelled()) << "a cancel counts for one frame";
+  input.PointerUp({3, 4});
+  EXPECT_FALSE(input.PointerReleased()) << "the cancelled press cannot be released afterwards";
 }
 
 TEST(Input, OverUiIsWhateverTheUiLayerAnswers) {

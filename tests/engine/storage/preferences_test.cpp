@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/engine/runtime/log_capture.h"
+#include "tests/engine/log/log_capture.h"
 #include "tests/engine/storage/temp_folder.h"
 
 namespace Ombrel::Engine {

@@ -188,6 +188,66 @@ TEST_F(UiFrameTest, ImagesShowTheirPicturesKeptInAspectAndTexturesByTheirUvRect)
   EXPECT_TRUE(Near(At(shot, Screen({320, 0})), {10, 12, 144, 255}, 4));
 }
 
+// An 8 x 8 picture: a 2-pixel red border around a green centre, sliced with 20 UI units per border
+// (0.1 texture pixels per unit), under a canvas scaler that is not 1.
+std::shared_ptr<const Sprite> SlicedTestSprite() {
+  Image picture = Image::Filled(8, 8, {255, 0, 0, 255});
+  for (int y = 2; y < 6; ++y) {
+    for (int x = 2; x < 6; ++x) picture.Set(x, y, {0, 255, 0, 255});
+  }
+  return Sprite::Whole(Texture::FromImage(picture, FilterMode::Point), 100, {2, 2, 2, 2});
+}
+
+TEST_F(UiFrameTest, SlicedImageKeepsItsBordersAtTheirSizeAtEverySize) {
+  const Rgba8 red{255, 0, 0, 255}, green{0, 255, 0, 255};
+  const Vector2 sizes[] = {{200, 200}, {600, 100}, {120, 500}, {60, 60}};
+  for (const Vector2 size : sizes) {
+    const std::string name = "sliced_" + std::to_string(static_cast<int>(size.x)) + "x" +
+                             std::to_string(static_cast<int>(size.y));
+    GameObject& plate = Element("Plate", *root, Centred({0, 0}, size));
+    auto& image = plate.AddComponent<UiImage>();
+    image.Sprite = SlicedTestSprite();
+    image.Type = ImageType::Sliced;
+    image.PixelsPerUnitMultiplier = 0.1f;
+    const Image shot = Draw(name);
+    const Vector2 half = size / 2;
+    constexpr float in = 3;  // canvas units inside an edge
+    struct Probe {
+      Vector2 at;
+      Rgba8 colour;
+    };
+    const Probe probes[] = {
+        {{-half.x + in, 0}, red},         {{half.x - in, 0}, red},           // left and right borders
+        {{0, half.y - in}, red},          {{0, -half.y + in}, red},          // top and bottom borders
+        {{-half.x + 20 - in, 0}, red},    {{-half.x + 20 + in, 0}, green},  // the border ends at 20 units
+        {{half.x - 20 + in, 0}, red},     {{0, half.y - 20 - in}, green},
+        {{half.x + in, 0}, kBackground},  {{0, -half.y - in}, kBackground},
+    };
+    for (const Probe& p : probes) {
+      EXPECT_TRUE(Near(At(shot, Screen(p.at)), p.colour)) << name << " at " << p.at.x << "," << p.at.y;
+    }
+    plate.SetActive(false);
+  }
+}
+
+TEST_F(UiFrameTest, SlicedImageSmallerThanItsBordersShrinksThemInProportion) {
+  GameObject& plate = Element("Plate", *root, Centred({0, 0}, {20, 20}));  // half of two 20-unit borders
+  auto& image = plate.AddComponent<UiImage>();
+  image.Sprite = SlicedTestSprite();
+  image.Type = ImageType::Sliced;
+  image.PixelsPerUnitMultiplier = 0.1f;
+  const Image shot = Draw("sliced_small");
+  const Rgba8 red{255, 0, 0, 255};
+  EXPECT_TRUE(Near(At(shot, Screen({-6, 6})), red)) << "corners whole, never turned inside out";
+  EXPECT_TRUE(Near(At(shot, Screen({6, -6})), red));
+  EXPECT_EQ(At(shot, Screen({14, 0})), kBackground);
+  // A sprite without borders draws whole, as a simple image does.
+  image.Sprite = Sprite::Whole(Texture::White(), 100);
+  image.Colour = {0, 0, 1, 1};
+  const Image plain = Draw("sliced_borderless");
+  EXPECT_TRUE(Near(At(plain, Screen({0, 0})), {0, 0, 255, 255}));
+}
+
 TEST_F(UiFrameTest, ScrollViewClipsItsContentToTheViewport) {
   GameObject& view = Element("Scroll", *root, Centred({0, 0}, {600, 400}));
   auto& scroll = view.AddComponent<ScrollView>();

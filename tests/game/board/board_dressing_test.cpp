@@ -153,12 +153,42 @@ TEST_F(BoardCameraTest, NoBoardOrNoScreenWidthLeavesTheCameraAlone) {
     ExpectNear(Eye.GetTransform().Position(), at);
 }
 
+TEST_F(BoardCameraTest, ADestroyedViewLeavesTheCameraWhereItWas) {
+    Step();
+    const Vector3 at = Eye.GetTransform().Position();
+    World.Destroy(BoardObject);
+    Step();
+    EXPECT_FALSE(Fitter.Board);
+    World.SetScreenSize(2400, 1080);
+    Step();
+    Fitter.Fit();
+    ExpectNear(Eye.GetTransform().Position(), at);
+}
+
 TEST_F(BoardCameraTest, AChangeOfScreenSizeRefitsOnItsOwn) {
     Step();
     EXPECT_NEAR(Camera.OrthographicSize, 6.6667f, 1e-3f);
     World.SetScreenSize(2400, 1080);  // landscape: height bound
     Step();
     EXPECT_NEAR(Camera.OrthographicSize, 6 / (2 * 0.62f), 1e-3f);
+}
+
+TEST_F(BoardCameraTest, ARefitDuringAShakeLeavesTheCameraOnItsFittedPlaceOnceTheShakeDies) {
+    CameraShake& shake = Eye.AddComponent<CameraShake>();
+    Step();
+    const Vector3 portrait = Eye.GetTransform().Position();
+    shake.Kick(1);
+    Step(5);
+    ASSERT_GT((Eye.GetTransform().Position() - portrait).XY().Length(), 1e-4f) << "the shake moved the camera";
+    // The screen turns while the camera is thrown about: the fit puts it on a new place.
+    World.SetScreenSize(2400, 1080);
+    Step();
+    Fitter.Fit();
+    const Vector3 landscape = Eye.GetTransform().Position();
+    Step(40);
+    EXPECT_EQ(shake.Strength(), 0);
+    ExpectNear(Eye.GetTransform().Position(), landscape, 1e-6f);
+    EXPECT_FLOAT_EQ(Eye.GetTransform().Position().z, -10);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// A world stepped at a fixed frame time, and the shared stone art put back after each test.
+// A world stepped at a fixed frame time.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,10 +23,6 @@ class BoardWorldTest : public ::testing::Test {
     static constexpr double Frame = 1.0 / 60;
 
     BoardWorldTest() { World.GetTime().SetCaptureStep(Frame); }
-    ~BoardWorldTest() override {
-        StoneView::SetChargeArt(nullptr, nullptr);
-        StoneView::SetFaceShader(nullptr);
-    }
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) World.Step(Frame);
@@ -95,7 +91,9 @@ class BoardViewTest : public BoardWorldTest {
         return text;
     }
 
-    Engine::Vector3 PositionOf(Core::Coord cell) const { return View.At(cell)->GetTransform().LocalPosition(); }
+    Engine::Vector3 PositionOf(Core::Coord cell) const {
+        return View.At(cell)->GetTransform().LocalPosition();
+    }
 
     Engine::GameObject& BoardObject = World.CreateObject("Board");
     BoardView& View = BoardObject.AddComponent<BoardView>();

@@ -42,7 +42,9 @@ class BoardInputTest : public Testing::BoardViewTest {
         Eye.GetTransform().SetLocalPosition({0, 0, -10});
         Camera.SetPixelSize(100, 100);
         Input.Board = &View;
-        Input.MoveCommitted.Add([this](Coord from, Coord to, float speed) { Commits.push_back({from, to, speed}); });
+        Input.MoveCommitted.Add([this](Coord from, Coord to, float speed) {
+            Commits.push_back({from, to, speed});
+        });
         Input.MoveAbandoned.Add([this](Coord from, Coord to) { Abandons.push_back({from, to}); });
     }
 
@@ -61,7 +63,8 @@ class BoardInputTest : public Testing::BoardViewTest {
     }
     // Walks the finger from a to b in even steps, one per frame.
     void Walk(Vector2 a, Vector2 b, int frames) {
-        for (int i = 1; i <= frames; ++i) MoveTo(Vector2::Lerp(a, b, static_cast<float>(i) / static_cast<float>(frames)));
+        for (int i = 1; i <= frames; ++i)
+            MoveTo(Vector2::Lerp(a, b, static_cast<float>(i) / static_cast<float>(frames)));
     }
 
     Vector2 OffsetOf(Coord cell) const { return (PositionOf(cell) - View.CellToLocal(cell)).XY(); }
@@ -309,6 +312,39 @@ TEST_F(BoardInputTest, ADragSurvivesItsBoardBeingTakenAway) {
     Lift({0.9f, 0});
     Input.Board = &View;
     Step();
+    EXPECT_TRUE(Commits.empty());
+    EXPECT_TRUE(Abandons.empty());
+}
+
+TEST_F(BoardInputTest, AFocusLossMidDragDropsTheMoveWithoutMakingIt) {
+    Input.RestingMood = [](Coord) { return Mood::Bound; };
+    // Past halfway: a release here would commit.
+    Press({0, 0});
+    MoveTo({0.7f, 0});
+    World.GetInput().PointerCancel();
+    Step();
+    EXPECT_TRUE(Commits.empty());
+    EXPECT_TRUE(Abandons.empty());
+    ExpectAtRest({1, 1}, Mood::Bound);
+    ExpectAtRest({2, 1}, Mood::Bound);
+    EXPECT_FALSE(Input.IsTouching());
+
+    // The next touch starts afresh.
+    Press({0, 0});
+    Walk({0, 0}, {1, 0}, 4);
+    ASSERT_EQ(Commits.size(), 1u);
+}
+
+TEST_F(BoardInputTest, AViewDestroyedUnderADragLeavesTheInputIdle) {
+    Press({0, 0});
+    MoveTo({0.5f, 0});
+    World.Destroy(BoardObject);
+    Step();
+    EXPECT_FALSE(Input.Board) << "the link turns empty with its view";
+    MoveTo({0.9f, 0});
+    Lift({0.9f, 0});
+    Press({0, 0});
+    Lift({0, 0});
     EXPECT_TRUE(Commits.empty());
     EXPECT_TRUE(Abandons.empty());
 }

@@ -5,7 +5,7 @@
 
 #include "core/board_text.h"
 #include "game/board/board_view.h"
-#include "tests/engine/runtime/log_capture.h"
+#include "tests/engine/log/log_capture.h"
 #include "tests/game/board/board_fixture.h"
 
 namespace Ombrel::Game {
@@ -84,8 +84,9 @@ Core::ResolutionStep WovenStep() {
     step.Cleared = {{0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}};
     step.Falls = {{{0, 0}, {0, 2}}, {{1, 1}, {1, 2}}, {{1, 0}, {1, 1}}, {{2, 0}, {2, 2}},
                   {{3, 1}, {3, 2}}, {{3, 0}, {3, 1}}, {{4, 1}, {4, 2}}, {{4, 0}, {4, 1}}};
-    step.Spawns = {{{0, 0}, StoneType::Attack, 1}, {{0, 1}, StoneType::Vitality, 2}, {{1, 0}, StoneType::Rune, 1},
-                   {{2, 0}, StoneType::Defense, 1}, {{2, 1}, StoneType::Arcane, 2}, {{3, 0}, StoneType::Attack, 1},
+    step.Spawns = {{{0, 0}, StoneType::Attack, 1},  {{0, 1}, StoneType::Vitality, 2},
+                   {{1, 0}, StoneType::Rune, 1},    {{2, 0}, StoneType::Defense, 1},
+                   {{2, 1}, StoneType::Arcane, 2},  {{3, 0}, StoneType::Attack, 1},
                    {{4, 0}, StoneType::Vitality, 1}};
     return step;
 }
@@ -131,7 +132,8 @@ TEST_F(PlaybackTest, AWovenStepDissolvesPatternsFirstThenTheBlastInItsWaveThenFa
 
 TEST_F(PlaybackTest, TheForgedStonePopsWhileTheBlastsPlay) {
     View.Build(BoardText::Parse(Woven));
-    Engine::RoutineHandle playing = View.StartRoutine(View.PlayResolution(OneStep(WovenStep()), BoardText::Parse(AfterWoven)));
+    Engine::RoutineHandle playing =
+        View.StartRoutine(View.PlayResolution(OneStep(WovenStep()), BoardText::Parse(AfterWoven)));
     while (playing.Running() && Log.size() < 5) Step();  // up to the anchor's dissolve
     ASSERT_EQ(Log.back().What, "(0,2)R");
     EXPECT_FLOAT_EQ(View.At({1, 1})->PopScale(), 1.35f);
@@ -180,6 +182,23 @@ TEST_F(PlaybackTest, ABlastHoldsLongerForEachTierAboveOne) {
     }
 }
 
+TEST_F(PlaybackTest, AnAnchorItsOwnBlastLeftStandingShedsItsSwell) {
+    View.Build(BoardText::Parse("A S V"));
+    Core::ResolutionStep step;
+    Core::Detonation blast;
+    blast.Anchor = {0, 0};
+    blast.Tier = 2;
+    blast.Cleared = {{1, 0}, {2, 0}};
+    step.Detonations.push_back(blast);
+    step.Cleared = {{1, 0}, {2, 0}};
+    Engine::RoutineHandle playing =
+        View.StartRoutine(View.PlayResolution(OneStep(step), BoardText::Parse("A _ _")));
+    while (playing.Running() && Log.size() < 2) Step();
+    EXPECT_FLOAT_EQ(View.At({0, 0})->PopScale(), 1.45f) << "it swells for its blast";
+    while (playing.Running()) Step();
+    EXPECT_FLOAT_EQ(View.At({0, 0})->PopScale(), 1);
+}
+
 TEST_F(PlaybackTest, AThrowingDissolvedHandlerIsLoggedAndThePlaybackGoesOn) {
     View.Build(BoardText::Parse(Woven));
     View.Dissolved.Clear();
@@ -202,7 +221,8 @@ TEST_F(PlaybackTest, AReformedBoardFadesOutSwapsUnseenAndFadesIn) {
     Core::ResolutionResult result;
     result.BoardReformed = true;
     const double start = Now();
-    Engine::RoutineHandle playing = View.StartRoutine(View.PlayResolution(result, BoardText::Parse("R R\nS S")));
+    Engine::RoutineHandle playing =
+        View.StartRoutine(View.PlayResolution(result, BoardText::Parse("R R\nS S")));
     Step(6);  // .1 s in: fading out, still the old board
     EXPECT_EQ(Shown(), "AS\nVM");
     EXPECT_NEAR(View.At({0, 0})->Base().Color().a, 1 - 7 * Frame / 0.225, 1e-3);
@@ -245,7 +265,8 @@ TEST_F(PlaybackTest, TheEndShowsTheFinalBoardWithNoWeave) {
     const Core::Board board = BoardText::Parse("A2 A A\nS V M");
     View.Build(board);
     Core::WeaveState weave;
-    weave.Bind({Core::Pattern(StoneType::Attack, {{0, 0}, {1, 0}, {2, 0}}), {0, 0}, false, Core::BurstAxis::Row});
+    weave.Bind(
+        {Core::Pattern(StoneType::Attack, {{0, 0}, {1, 0}, {2, 0}}), {0, 0}, false, Core::BurstAxis::Row});
     View.SetBound(&weave, &board);
     ASSERT_EQ(View.At({0, 0})->Charge(), 2);
 

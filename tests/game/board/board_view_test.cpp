@@ -44,11 +44,9 @@ TEST_F(BoardViewLayoutTest, WorldPointsFallIntoTheCellUnderThem) {
         Vector3 World;
         Coord Cell;
     } cases[] = {
-        {{-1, 0.5f, 0}, {0, 0}},
-        {{1.4f, -0.9f, 0}, {2, 1}},
-        {{-1.6f, 0, 0}, {-1, 1}},   // left of the board
-        {{0, 1.2f, 0}, {1, -1}},    // above it
-        {{-0.5f, 0, 0}, {1, 1}},    // on a border: the cell to the right and below
+        {{-1, 0.5f, 0}, {0, 0}}, {{1.4f, -0.9f, 0}, {2, 1}}, {{-1.6f, 0, 0}, {-1, 1}},  // left of the board
+        {{0, 1.2f, 0}, {1, -1}},                                                        // above it
+        {{-0.5f, 0, 0}, {1, 1}},  // on a border: the cell to the right and below
         {{1.5f, -1, 0}, {3, 2}},
     };
     for (const auto& c : cases) {
@@ -98,6 +96,25 @@ TEST_F(BoardViewLayoutTest, LookupsOffTheBoardOrBeforeABuildFindNothing) {
 }
 
 class BoardViewGridTest : public Testing::BoardViewTest {};
+
+TEST(BoardViewArtTest, EachBoardHandsItsOwnChargeArtToItsStones) {
+    Engine::World worlds[2];
+    const char* const names[2] = {"aura one", "aura two"};
+    BoardView* views[2];
+    for (int i = 0; i < 2; ++i) {
+        Engine::World::BuildScope build(worlds[i]);
+        views[i] = &worlds[i].CreateObject("Board").AddComponent<BoardView>();
+        views[i]->ChargeAura = Testing::UnitSprite(names[i]);
+    }
+    for (int i : {1, 0}) {
+        views[i]->Build(BoardText::Parse("A S"));
+        views[i]->At({0, 0})->SetCharge(1);
+    }
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_NE(views[i]->At({0, 0})->Aura(), nullptr);
+        EXPECT_EQ(views[i]->At({0, 0})->Aura()->Sprite()->Name(), names[i]);
+    }
+}
 
 TEST_F(BoardViewGridTest, BuildShowsOneViewPerStoneAtItsCell) {
     View.Build(BoardText::Parse("A S3 V\nM . _"));
@@ -173,7 +190,10 @@ TEST_F(BoardViewWeaveTest, ABoundTierThreeSpecialDoomsTheSquareAroundItButNotBou
         "S V M R S");
     View.Build(board);
     Core::WeaveState weave;
-    weave.Bind({Core::Pattern(Core::StoneType::Attack, {{1, 1}, {2, 1}, {3, 1}}), {1, 1}, false, Core::BurstAxis::Row});
+    weave.Bind({Core::Pattern(Core::StoneType::Attack, {{1, 1}, {2, 1}, {3, 1}}),
+                {1, 1},
+                false,
+                Core::BurstAxis::Row});
     View.SetBound(&weave, &board);
 
     const char* const expected =
@@ -235,20 +255,16 @@ TEST_F(BoardViewMoveTest, SlideTimesFollowTheDistanceLeftAndTheThrow) {
     const struct {
         float Distance, Launch, Base, Expected;
     } cases[] = {
-        {0.5f, 5, -1, 0.045f},   // half a cell thrown hard: the shortest slide
-        {1, 0, 0.19f, 0.19f},    // a refusal's full return
-        {2, 0, -1, 0.1f},        // more than a cell counts as one
-        {0.5f, 0, -1, 0.05f},
-        {1, -3, -1, 0.1f},       // a negative throw counts as none
+        {0.5f, 5, -1, 0.045f},                         // half a cell thrown hard: the shortest slide
+        {1, 0, 0.19f, 0.19f},                          // a refusal's full return
+        {2, 0, -1, 0.1f},                              // more than a cell counts as one
+        {0.5f, 0, -1, 0.05f},      {1, -3, -1, 0.1f},  // a negative throw counts as none
         {1, 2.5f, -1, 0.0666667f},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(View.SlideDuration(c.Distance, c.Launch, c.Base), c.Expected, 1e-5f)
             << c.Distance << " " << c.Launch << " " << c.Base;
     }
-    EXPECT_FLOAT_EQ(BoardView::EaseOutBack(0), 0);
-    EXPECT_FLOAT_EQ(BoardView::EaseOutBack(1), 1);
-    EXPECT_NEAR(BoardView::EaseOutBack(0.63f), 1.06f, 0.005f);
 }
 
 TEST_F(BoardViewMoveTest, ACommittedSwapExchangesTheSlotsAtOnceAndLandsBothStones) {
@@ -364,7 +380,8 @@ TEST(BoardViewDrawingTest, EachStoneIsDrawnOnItsCell) {
         return Engine::Sprite::Whole(Engine::Texture::FromImage(Engine::Image::Filled(4, 4, colour)), 4);
     };
     StoneCatalog::Classes_t classes;
-    for (auto [type, colour] : {std::pair{Core::StoneType::Attack, Red}, std::pair{Core::StoneType::Defense, Blue}}) {
+    for (auto [type, colour] :
+         {std::pair{Core::StoneType::Attack, Red}, std::pair{Core::StoneType::Defense, Blue}}) {
         StoneClassArt art;
         art.Type = type;
         art.Tiers[0].Normal = face(colour);

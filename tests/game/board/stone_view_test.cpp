@@ -17,7 +17,8 @@ using Mood = StoneView::Mood;
 using Testing::UnitSprite;
 
 std::shared_ptr<Engine::Shader> FaceShader() {
-    return Engine::Shader::Load("Stone Face Test", std::string(OMBREL_ASSET_DIR) + "/shaders/stone_face.glsl");
+    return Engine::Shader::Load("Stone Face Test",
+                                std::string(OMBREL_ASSET_DIR) + "/shaders/stone_face.glsl");
 }
 
 StoneCatalog OneTypeCatalog(StoneType type, Engine::Color accent, SpriteRef face = UnitSprite("face")) {
@@ -28,6 +29,19 @@ StoneCatalog OneTypeCatalog(StoneType type, Engine::Color accent, SpriteRef face
     StoneCatalog catalog;
     catalog.SetClasses({art});
     return catalog;
+}
+
+std::shared_ptr<StoneViewArt> ChargeArt() {
+    auto art = std::make_shared<StoneViewArt>();
+    art->Aura = UnitSprite("aura");
+    art->Ring = UnitSprite("ring");
+    return art;
+}
+
+std::shared_ptr<StoneViewArt> FaceArt() {
+    auto art = std::make_shared<StoneViewArt>();
+    art->FaceShader = FaceShader();
+    return art;
 }
 
 class StoneViewTest : public Testing::BoardWorldTest {
@@ -68,7 +82,7 @@ TEST_F(StoneViewTest, SetStoneTakesTheCatalogArtAndTheGlowFallsBackToTheFace) {
 }
 
 TEST_F(StoneViewTest, ABoundSpecialWearsAnAuraFromTierOneAndATurningRingFromTierTwo) {
-    StoneView::SetChargeArt(UnitSprite("aura"), UnitSprite("ring"));
+    View.SetArt(ChargeArt());
     const StoneCatalog catalog = OneTypeCatalog(StoneType::Attack, {0.8f, 0.2f, 0.4f, 1});
     View.SetStone(&catalog, StoneType::Attack, 1);
     View.SetMood(Mood::Bound);
@@ -102,7 +116,7 @@ TEST_F(StoneViewTest, ABoundSpecialWearsAnAuraFromTierOneAndATurningRingFromTier
 }
 
 TEST_F(StoneViewTest, LeavingTheBoundMoodDropsTheChargeLookUntilTheStoneIsChargedAgain) {
-    StoneView::SetChargeArt(UnitSprite("aura"), UnitSprite("ring"));
+    View.SetArt(ChargeArt());
     View.SetMood(Mood::Charged);
     View.SetCharge(2);
     Step();
@@ -163,8 +177,9 @@ TEST_F(StoneViewTest, GlowBreathesBetweenItsBoundsAndAHollowStoneBreathesAtAThir
 }
 
 TEST_F(StoneViewTest, HollowFacesShareOneFaceMaterialWithTheirOwnSaturation) {
-    StoneView::SetFaceShader(FaceShader());
-    StoneView& other = StoneView::Create(Root, 0);
+    const auto art = FaceArt();
+    View.SetArt(art);
+    StoneView& other = StoneView::Create(Root, 0, art);
     View.SetHollow(true);
     other.SetHollow(true);
 
@@ -184,9 +199,9 @@ TEST_F(StoneViewTest, HollowFacesShareOneFaceMaterialWithTheirOwnSaturation) {
     EXPECT_EQ(View.Base().PropertyBlock().GetFloat(StoneView::SaturationId()), 1.0f);
     EXPECT_EQ(View.Glow().PropertyBlock().GetFloat(StoneView::SaturationId()), 1.0f);
 
-    // A new shader makes a new material for the next hollow stone.
-    StoneView::SetFaceShader(FaceShader());
+    // Another board's art makes its own material: boards never share one.
     other.SetHollow(false);
+    View.SetArt(FaceArt());
     View.SetHollow(true);
     EXPECT_NE(View.Base().SharedMaterial(), material);
 }
@@ -223,7 +238,7 @@ TEST_F(StoneViewTest, ThePivotEasesTowardItsTargetByTheFrameTime) {
 }
 
 TEST_F(StoneViewTest, ResetVisualsPutsEverythingBack) {
-    StoneView::SetChargeArt(UnitSprite("aura"), UnitSprite("ring"));
+    View.SetArt(ChargeArt());
     View.SetBaseScale(1.2f);
     View.SetMood(Mood::Doomed);
     View.SetLocalScale(1.45f);
@@ -253,12 +268,13 @@ TEST_F(StoneViewTest, ResetVisualsPutsEverythingBack) {
 // Drawn: a red face washes toward grey when hollow, through the real face shader.
 TEST(StoneViewDrawingTest, AHollowFaceIsDrawnWashedOut) {
     Engine::Testing::TestFrame frame(32, 32, 8);
-    StoneView::SetFaceShader(FaceShader());
-    auto red = Engine::Sprite::Whole(Engine::Texture::FromImage(Engine::Image::Filled(4, 4, {255, 0, 0, 255})), 4);
+    const auto art = FaceArt();
+    auto red =
+        Engine::Sprite::Whole(Engine::Texture::FromImage(Engine::Image::Filled(4, 4, {255, 0, 0, 255})), 4);
     const StoneCatalog catalog = OneTypeCatalog(StoneType::Attack, Engine::Color::White(), red);
     Engine::GameObject& root = frame.world.CreateObject("Stones");
-    StoneView& full = StoneView::Create(root, 0);
-    StoneView& hollow = StoneView::Create(root, 0);
+    StoneView& full = StoneView::Create(root, 0, art);
+    StoneView& hollow = StoneView::Create(root, 0, art);
     for (StoneView* view : {&full, &hollow}) {
         view->SetStone(&catalog, StoneType::Attack, 0);
         view->ResetVisuals();  // the glow off, so only the face is drawn
@@ -269,9 +285,9 @@ TEST(StoneViewDrawingTest, AHollowFaceIsDrawnWashedOut) {
 
     const Engine::Image image = frame.Draw();
     // grey = .299 × red; mixed back toward red by the saturation .4.
-    Engine::Testing::ExpectPixels(frame, image,
-                                  {{{-1, 0}, Engine::Testing::Red}, {{1, 0}, {148, 46, 46, 255}}, {{0, 0}, Engine::Testing::Black}});
-    StoneView::SetFaceShader(nullptr);
+    Engine::Testing::ExpectPixels(
+        frame, image,
+        {{{-1, 0}, Engine::Testing::Red}, {{1, 0}, {148, 46, 46, 255}}, {{0, 0}, Engine::Testing::Black}});
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
+#include "engine/math/animation_math.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/transform.h"
 #include "tests/game/board/board_fixture.h"
@@ -14,7 +14,6 @@ namespace {
 
 using Engine::Vector3;
 
-constexpr float Tau = 2 * std::numbers::pi_v<float>;
 const Engine::Color Ember{1, 0.5f, 0.25f, 1};
 
 // The component sits away from the world origin so every check also proves the stone's world
@@ -118,7 +117,7 @@ TEST_F(ThreatChargeTest, AChargingSparkFliesFromTheStoneToJustBehindTheClocksEdg
             EXPECT_LE(start, 0.16f * 2 + 1e-4f);
             EXPECT_NEAR(std::hypot(to.x, to.y), 0.5f, 1e-4f);
             // Clockwise from the top: x = sin θ, y = cos θ.
-            float behind = progress - std::atan2(to.x, to.y) / Tau;
+            float behind = progress - std::atan2(to.x, to.y) / Engine::Tau;
             behind -= std::round(behind);
             EXPECT_GE(behind, -0.01f - 1e-4f);
             EXPECT_LE(behind, 0.04f + 1e-4f);

@@ -6,7 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "game/flow/scene_button.h"
-#include "tests/engine/runtime/log_capture.h"
+#include "tests/engine/log/log_capture.h"
 
 namespace Ombrel::Game {
 namespace {

@@ -17,7 +17,7 @@
 #include "engine/runtime/world.h"
 #include "game/hud/boss_backdrop.h"
 #include "tests/engine/gl/headless.h"
-#include "tests/engine/runtime/log_capture.h"
+#include "tests/engine/log/log_capture.h"
 
 namespace Ombrel::Game::Testing {
 

@@ -9,7 +9,7 @@
 #include "game/hud/boss_backdrop.h"
 #include "tests/engine/render/render_fixture.h"
 #include "tests/game/hud/backdrop_fixture.h"
-#include "tests/engine/runtime/log_capture.h"
+#include "tests/engine/log/log_capture.h"
 #include "tests/engine/video/settle.h"
 
 namespace Ombrel::Game {
@@ -131,7 +131,7 @@ TEST_F(BackdropRenderTest, ACrossFadeDrawsTheIncomingPictureOverTheShownOneByIts
     camera.OrthographicSize = 8;
     Engine::RenderTarget frame(72, 128, "Test Frame");
     auto draw = [&] {
-        world.Service<Engine::WorldRendering>().RenderTo(frame, camera);
+        world.Service<Engine::WorldRenderPass>().RenderTo(frame, camera);
         return frame.ReadPixels();
     };
     BossLook look;

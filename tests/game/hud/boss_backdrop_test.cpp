@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/math/animation_math.h"
 #include "engine/render/camera.h"
 #include "tests/game/hud/backdrop_fixture.h"
 
@@ -127,7 +128,7 @@ TEST_F(BackdropTest, ASecondWashRestartsFromZeroInItsOwnColour) {
     backdrop->Hit();
     world.Step(0.01);
     const auto* wash = backdrop->Owner().Find("Wash")->GetComponent<Engine::SpriteRenderer>();
-    EXPECT_NEAR(backdrop->WashAlpha(), 0.12f * std::sin(3.14159265f * 0.01f / 0.22f), 1e-4);
+    EXPECT_NEAR(backdrop->WashAlpha(), 0.12f * std::sin(Engine::Pi * 0.01f / 0.22f), 1e-4);
     EXPECT_NEAR(wash->Color().g, 0.9f, 1e-6);
     // A wash shorter than 0.05 s lasts 0.05 s, so it is seen at all.
     backdrop->HitSeconds = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +18,9 @@
 #include "tests/engine/gl/headless.h"
 #include "tests/engine/video/settle.h"
 #include "tests/engine/storage/temp_folder.h"
+#include "tools/bake/board_fx_sprites.h"
 #include "tools/bake/clips.h"
+#include "tools/bake/hud_sprites.h"
 #include "tools/bake/sounds.h"
 #include "tools/bake/sprites.h"
 
@@ -39,6 +42,14 @@ std::vector<std::string> BakedFiles() {
     std::vector<std::string> files;
     for (std::string line; std::getline(manifest, line);) files.push_back(line.substr(0, line.find(' ')));
     return files;
+}
+
+// Two makers of one file would race on it in the bake's threads and leave one of them unseen.
+TEST(Bake, NoTwoAssetsShareAFileName) {
+    std::vector<std::string> files = BakedFiles();
+    std::sort(files.begin(), files.end());
+    const auto twice = std::adjacent_find(files.begin(), files.end());
+    EXPECT_EQ(twice, files.end()) << *twice;
 }
 
 TEST(Bake, BakingAgainGivesTheSameBytesAsTheBuildsBake) {
@@ -78,6 +89,9 @@ TEST(Bake, MakesEveryAssetTheGameLoadsAtItsSize) {
                                    {"sprites/ring.png", 128, 128},
                                    {"sprites/glow.png", 128, 128},
                                    {"sprites/plate.png", 96, 96}});
+    for (const BoardFxSprite& fx : BoardFxSprites()) sprites.push_back({"sprites/" + fx.File, fx.Width, fx.Height});
+    EXPECT_EQ(BoardFxSprites().size(), 20u);
+    for (const HudSprite& hud : HudSprites()) sprites.push_back({"sprites/" + hud.File, hud.Width, hud.Height});
     for (const Case& c : sprites) {
         SCOPED_TRACE(c.File);
         int w = 0, h = 0, channels = 0;

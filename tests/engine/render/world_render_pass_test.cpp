@@ -1,5 +1,5 @@
 #include "engine/gl/readback.h"
-#include "engine/render/world_rendering.h"
+#include "engine/render/world_render_pass.h"
 #include "tests/engine/render/render_fixture.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@ namespace {
 
 using namespace Testing;
 
-TEST(WorldRenderingTest, EachFrameDrawsTheWorldThroughTheMainCameraOntoTheScreen) {
+TEST(WorldRenderPassTest, EachFrameDrawsTheWorldThroughTheMainCameraOntoTheScreen) {
   SharedGl();  // a 64 × 64 window
   World world;
   world.SetScreenSize(64, 64);
@@ -33,7 +33,7 @@ TEST(WorldRenderingTest, EachFrameDrawsTheWorldThroughTheMainCameraOntoTheScreen
   const Image frame = ReadFramebuffer(0, 64, 64);
   EXPECT_TRUE(Near(frame.At(16, 32), Green)) << Describe(frame.At(16, 32));
   EXPECT_TRUE(Near(frame.At(40, 32), Red));
-  EXPECT_EQ(world.Service<WorldRendering>().LastDrawCalls(), 1);
+  EXPECT_EQ(world.Service<WorldRenderPass>().LastDrawCalls(), 1);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/render/world_rendering.h"
+#include "engine/render/world_render_pass.h"
 
 #include "engine/render/camera.h"
 #include "engine/render/render_target.h"
@@ -8,29 +8,29 @@
 
 namespace Ombrel::Engine {
 
-WorldRendering::WorldRendering(World& world)
+WorldRenderPass::WorldRenderPass(World& world)
     : world_(world), pass_(world.AddRenderPass(PassOrder, [this] { Render(); })) {}
 
-WorldRendering::~WorldRendering() { world_.RemoveRenderPass(pass_); }
+WorldRenderPass::~WorldRenderPass() { world_.RemoveRenderPass(pass_); }
 
-void WorldRendering::AddCamera(Camera* camera) {
+void WorldRenderPass::AddCamera(Camera* camera) {
   if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end()) cameras_.push_back(camera);
 }
 
-void WorldRendering::RemoveCamera(Camera* camera) { std::erase(cameras_, camera); }
+void WorldRenderPass::RemoveCamera(Camera* camera) { std::erase(cameras_, camera); }
 
-void WorldRendering::Render() {
+void WorldRenderPass::Render() {
   Camera* camera = MainCamera();
   if (camera == nullptr || !Gl::Loaded() || world_.ScreenWidth() < 1 || world_.ScreenHeight() < 1) return;
   Draw(0, world_.ScreenWidth(), world_.ScreenHeight(), *camera);
 }
 
-void WorldRendering::RenderTo(RenderTarget& target, Camera& camera) {
+void WorldRenderPass::RenderTo(RenderTarget& target, Camera& camera) {
   if (!target.IsCreated()) return;
   Draw(target.Framebuffer(), target.Width(), target.Height(), camera);
 }
 
-void WorldRendering::Draw(GLuint framebuffer, int width, int height, Camera& camera) {
+void WorldRenderPass::Draw(GLuint framebuffer, int width, int height, Camera& camera) {
   batcher_.ResetStats();
   batcher_.Begin(framebuffer, width, height, camera.ViewProjection());
   if (camera.ClearsColor) {

@@ -14,19 +14,17 @@ class Camera;
 class RenderTarget;
 class World;
 
-class WorldRendering {
+class WorldRenderPass {
  public:
   // The order of the world's pass among the world's render passes; the UI draws after it.
   static constexpr int PassOrder = 0;
 
-  explicit WorldRendering(World& world);
-  WorldRendering(const WorldRendering&) = delete;
-  WorldRendering& operator=(const WorldRendering&) = delete;
-  ~WorldRendering();
+  explicit WorldRenderPass(World& world);
+  WorldRenderPass(const WorldRenderPass&) = delete;
+  WorldRenderPass& operator=(const WorldRenderPass&) = delete;
+  ~WorldRenderPass();
 
   RenderList& Renderers() { return renderers_; }
-  // The batcher of the world pass; also usable by other passes of the same frame.
-  Batcher& GetBatcher() { return batcher_; }
 
   void AddCamera(Camera* camera);
   void RemoveCamera(Camera* camera);

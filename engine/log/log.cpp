@@ -1,4 +1,4 @@
-#include "engine/runtime/log.h"
+#include "engine/log/log.h"
 
 #include <SDL_log.h>
 

@@ -1,0 +1,79 @@
+#include "game/hud/boss_bar.h"
+
+#include "engine/math/animation_math.h"
+#include "engine/runtime/world.h"
+#include "game/screens/screen_text.h"
+
+namespace Ombrel::Game {
+
+namespace {
+
+// A fill's width as a share of its full width; a maximum of 0 or less leaves it as it is.
+void ShowShare(const Engine::Ref<Engine::RectTransform>& fill, float fullWidth, int value, int maximum) {
+    if (!fill || maximum <= 0) return;
+    const float share = Engine::Clamp01(static_cast<float>(value) / static_cast<float>(maximum));
+    fill->SetSizeWithCurrentAnchors(Engine::RectAxis::Horizontal, fullWidth * share);
+}
+
+void SetText(const Engine::Ref<Engine::Label>& label, std::string text) {
+    if (label) label->Text = std::move(text);
+}
+
+}  // namespace
+
+void BossBar::Awake() {
+    if (BossFill) _bossWidth = BossFill->Size().x;
+    if (PlayerFill) _playerWidth = PlayerFill->Size().x;
+    SetText(Tell, "");
+}
+
+void BossBar::Bind(const Core::Encounter* encounter) {
+    SetText(BossName, encounter ? ScreenText::Upper(encounter->Script.Name) : std::string());
+    Show(encounter);
+}
+
+void BossBar::Show(const Core::Encounter* encounter) {
+    if (!encounter) return;
+    const int hp = Holding() ? _heldHp : encounter->BossHp();
+    const int waves = Holding() ? _heldWaves : encounter->Waves();
+    ShownBossHp = hp;
+    ShowShare(BossFill, _bossWidth, hp, encounter->BossMaxHp());
+    ShowShare(PlayerFill, _playerWidth, encounter->PlayerHp(), encounter->PlayerMaxHp());
+    const std::string health = std::to_string(hp) + " / " + std::to_string(encounter->BossMaxHp());
+    SetText(BossValue, encounter->Script.Endless
+                           ? "WAVE " + std::to_string(waves + 1) + "  \xC2\xB7  " + health
+                           : health);
+    SetText(PlayerValue,
+            std::to_string(encounter->PlayerHp()) + " / " + std::to_string(encounter->PlayerMaxHp()));
+    const int blocks = encounter->Blocks();
+    SetText(Blocks, blocks <= 0   ? std::string()
+                    : blocks == 1 ? "BLOCK"
+                                  : "BLOCK \xC3\x97" + std::to_string(blocks));
+}
+
+void BossBar::Hold(const Core::Encounter* encounter) {
+    if (!encounter) return;
+    if (_holds == 0) {
+        _heldHp = encounter->BossHp();
+        _heldWaves = encounter->Waves();
+    }
+    ++_holds;
+}
+
+void BossBar::Release(const Core::Encounter* encounter) {
+    if (_holds > 0) --_holds;
+    Show(encounter);
+}
+
+void BossBar::Say(std::string_view line) {
+    if (!Tell || line.empty()) return;
+    Tell->Text = std::string(line);
+    _tellUntil = GetWorld().GetTime().TimeSinceStart() + TellSeconds;
+}
+
+void BossBar::Update() {
+    if (Tell && !Tell->Text.empty() && GetWorld().GetTime().TimeSinceStart() >= _tellUntil)
+        Tell->Text.clear();
+}
+
+}  // namespace Ombrel::Game
