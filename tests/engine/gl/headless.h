@@ -1,9 +1,11 @@
 // One headless GL context per test process, opened on first use.
 #pragma once
 
-#include "engine/gl/headless_gl.h"
+#include <gtest/gtest.h>
 
 #include <optional>
+
+#include "engine/gl/headless_gl.h"
 
 namespace Ombrel::Engine::Testing {
 
@@ -25,6 +27,14 @@ inline HeadlessGl& SharedGl() {
 // Closes the shared context, for a test that must start with no context at all, as a fresh process
 // does; the next SharedGl() opens it again.
 inline void CloseSharedGl() { SharedGlSlot().reset(); }
+
+// Closes the shared context once the tests are over, before the process exits: with it go the
+// threads of Mesa's software renderer (llvmpipe keeps about thirty), which LeakSanitizer's exit scan
+// otherwise walks while they still run, and now and then crashed in.
+class CloseSharedGlAtEnd : public ::testing::Environment {
+  void TearDown() override { CloseSharedGl(); }
+};
+inline ::testing::Environment* const SharedGlClosedAtEnd = ::testing::AddGlobalTestEnvironment(new CloseSharedGlAtEnd);
 
 // Whether two channels differ by at most a few levels: ES and desktop core round differently.
 inline bool Near(Rgba8 a, Rgba8 b, int tolerance = 3) {
