@@ -13,6 +13,8 @@ namespace Ombrel::Engine {
 namespace {
 
 Application* g_application = nullptr;
+// The SDL systems the application starts and stops again.
+constexpr Uint32 SdlSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
 
 // SDL falls back to its offscreen or dummy driver when no X11, Wayland or console display answers; a
 // window there is never seen, so without --headless that is no display at all. A driver the user named
@@ -40,7 +42,7 @@ Application::Application(Config config, LaunchOptions options)
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   // Android's back key arrives as a key press instead of closing the activity.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+  if (SDL_InitSubSystem(SdlSystems) != 0) {
     throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
   }
   _sdlStarted = true;
@@ -64,7 +66,7 @@ Application::Application(Config config, LaunchOptions options)
     _paced = !_options.Headless && !_gl->SetSwapInterval(1);
   } catch (...) {
     if (_window) SDL_DestroyWindow(_window);
-    SDL_Quit();
+    SDL_QuitSubSystem(SdlSystems);
     throw;
   }
 
@@ -94,7 +96,9 @@ Application::~Application() {
   _world.reset();
   _gl.reset();
   SDL_DestroyWindow(_window);
-  if (_sdlStarted) SDL_Quit();
+  // Only what this application started: SDL counts each system's starts, so another user of the
+  // video system in the process (a headless context) keeps it.
+  if (_sdlStarted) SDL_QuitSubSystem(SdlSystems);
   g_application = _previous;
 }
 
