@@ -13,10 +13,12 @@ namespace Ombrel::Core {
 // walking the set gives its cells in board order, the order every list of the rules is sorted in.
 class CoordSet {
   public:
+    // An empty set for a board of this shape.
     CoordSet(std::int32_t width, std::int32_t height) : _width(width), _height(height) {
         const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
         if (cells > InlineCells) _heapFlags.assign(cells, 0);
     }
+    // An empty set shaped like the board.
     explicit CoordSet(const Board& board) : CoordSet(board.Width(), board.Height()) {}
 
     // Adds the cell; false when it was there already or lies off the board.
