@@ -20,6 +20,8 @@ constexpr Uint32 SdlSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
 
 Application::Application(Config config, LaunchOptions options)
     : _config(std::move(config)), _options(std::move(options)) {
+  // Under a file-size limit a write past it must fail with EFBIG and be logged, not kill the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (_options.Headless) {
     // Software GL keeps frames identical on machines with and without a GPU; no sound card needed.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -238,8 +240,6 @@ void Application::EndFrame() {
 
 int Application::Main(int argc, char** argv, Config config, const std::function<void(Application&)>& setup,
                       std::string_view firstScene) {
-  // Under a file-size limit a write past it must fail with EFBIG and be logged, not kill the game.
-  std::signal(SIGXFSZ, SIG_IGN);
   const std::string program = argc > 0 ? argv[0] : "ombrel";
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   LaunchOptions options;
