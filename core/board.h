@@ -13,14 +13,18 @@ namespace Ombrel::Core {
 // Every coordinate of a board in board order: rows from the top, each row from the left.
 class CoordRange {
 public:
+    // Walks the coordinates in board order.
     class Iterator {
     public:
+        // What the standard algorithms ask of a forward iterator.
         using value_type = Coord;
         using difference_type = std::ptrdiff_t;
         using iterator_category = std::forward_iterator_tag;
 
         Iterator() = default;
+        // An iterator at one coordinate of a board this wide.
         Iterator(std::int32_t width, Coord at) : _width(width), _at(at) {}
+        // The coordinate it stands on; ++ moves on in board order.
         Coord operator*() const { return _at; }
         Iterator& operator++() {
             if (++_at.X == _width) {
@@ -34,6 +38,7 @@ public:
             ++*this;
             return old;
         }
+        // Iterators meet when they stand on the same coordinate.
         bool operator==(const Iterator& other) const { return _at == other._at; }
 
     private:
@@ -41,7 +46,9 @@ public:
         Coord _at;
     };
 
+    // The coordinates of a board of this shape.
     CoordRange(std::int32_t width, std::int32_t height) : _width(width), _height(height) {}
+    // The top-left cell, and one past the last row.
     Iterator begin() const { return Iterator(_width, Coord(0, 0)); }
     Iterator end() const { return Iterator(_width, Coord(0, _height)); }
 
@@ -54,11 +61,14 @@ private:
 // its stones in place (CopyFrom) so every holder of a reference sees the new board.
 class Board {
 public:
+    // An empty board of this shape.
     Board(std::int32_t width, std::int32_t height);
 
+    // The board's columns and rows.
     std::int32_t Width() const { return _width; }
     std::int32_t Height() const { return _height; }
 
+    // An independent copy of every cell.
     Board Clone() const { return *this; }
     // Throws "Boards differ in shape." and leaves this board unchanged when the shapes differ.
     void CopyFrom(const Board& other);
@@ -71,6 +81,7 @@ public:
     const Cell& At(std::int32_t x, std::int32_t y) const { return _cells[Index(x, y)]; }
     Cell& At(std::int32_t x, std::int32_t y) { return _cells[Index(x, y)]; }
 
+    // Every coordinate in board order, for range-for loops.
     CoordRange AllCoords() const { return CoordRange(_width, _height); }
     // Every cell in board order, for scans that walk the board by index: cell (x, y) is at x + y * Width.
     std::span<const Cell> Cells() const { return _cells; }

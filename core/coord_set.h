@@ -13,10 +13,12 @@ namespace Ombrel::Core {
 // walking the set gives its cells in board order, the order every list of the rules is sorted in.
 class CoordSet {
   public:
+    // An empty set for a board of this shape.
     CoordSet(std::int32_t width, std::int32_t height) : _width(width), _height(height) {
         const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
         if (cells > InlineCells) _heapFlags.assign(cells, 0);
     }
+    // An empty set shaped like the board.
     explicit CoordSet(const Board& board) : CoordSet(board.Width(), board.Height()) {}
 
     // Adds the cell; false when it was there already or lies off the board.
@@ -28,6 +30,17 @@ class CoordSet {
         ++_count;
         return true;
     }
+    // Adds every cell of the other set, a set of a board of the same shape.
+    void AddAll(const CoordSet& other) {
+        std::uint8_t* flags = Flags();
+        const std::uint8_t* theirs = other.Flags();
+        const std::size_t cells = static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height);
+        for (std::size_t i = 0; i < cells; ++i) {
+            if (!theirs[i] || flags[i]) continue;
+            flags[i] = 1;
+            ++_count;
+        }
+    }
     bool Contains(Coord c) const { return InBounds(c) && Flags()[Index(c)] != 0; }
     std::size_t Count() const { return _count; }
     bool Empty() const { return _count == 0; }
@@ -36,9 +49,10 @@ class CoordSet {
     std::vector<Coord> ToList() const {
         std::vector<Coord> cells;
         cells.reserve(_count);
+        const std::uint8_t* flag = Flags();
         for (std::int32_t y = 0; y < _height; ++y)
-            for (std::int32_t x = 0; x < _width; ++x)
-                if (Flags()[Index(Coord(x, y))]) cells.emplace_back(x, y);
+            for (std::int32_t x = 0; x < _width; ++x, ++flag)
+                if (*flag) cells.emplace_back(x, y);
         return cells;
     }
 

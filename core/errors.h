@@ -8,6 +8,7 @@ namespace Ombrel::Core {
 // Malformed board notation or echo text.
 class FormatError : public std::runtime_error {
 public:
+    // Made from the message alone.
     using std::runtime_error::runtime_error;
 };
 
@@ -21,14 +22,17 @@ public:
 // A bad argument; ParamName names the argument at fault.
 class ArgumentError : public std::invalid_argument {
 public:
+    // A bad argument with the name of the argument and the message.
     ArgumentError(std::string paramName, const std::string& message)
         : std::invalid_argument(message), ParamName(std::move(paramName)) {}
+    // The argument at fault.
     std::string ParamName;
 };
 
 // An argument outside its allowed range.
 class ArgumentOutOfRangeError : public ArgumentError {
 public:
+    // The named argument is out of range.
     explicit ArgumentOutOfRangeError(const std::string& paramName)
         : ArgumentError(paramName, paramName + " is out of range.") {}
 };

@@ -249,9 +249,9 @@ void Resolver::AddGroupedPayouts(const Board& board, const Ruleset& rules, const
 
 void Resolver::FinishStep(Board& board, const Ruleset&, ResolutionStep& step, const CoordSet& consumed,
                           const CoordSet& effectCells) {
-    step.Cleared.reserve(consumed.Count() + effectCells.Count());
-    for (Coord c : board.AllCoords())
-        if (consumed.Contains(c) || effectCells.Contains(c)) step.Cleared.push_back(c);
+    CoordSet cleared = consumed;
+    cleared.AddAll(effectCells);
+    step.Cleared = cleared.ToList();
     step.Totals = PayoutTotals{};
     for (const PayoutEntry& entry : step.Payouts) PayoutCalculator::Apply(step.Totals, entry);
     for (Coord c : step.Cleared) board[c] = Cell::EmptyCell;

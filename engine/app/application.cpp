@@ -16,12 +16,21 @@ Application* g_application = nullptr;
 // The SDL systems the application starts and stops again.
 constexpr Uint32 SdlSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
 
+// SDL falls back to its offscreen or dummy driver when no X11, Wayland or console display answers; a
+// window there is never seen, so without --headless that is no display at all. A driver the user named
+// in SDL_VIDEODRIVER is taken at its word.
+bool HasDisplay() {
+  const char* named = std::getenv("SDL_VIDEODRIVER");
+  if (named && *named) return true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string_view current = driver ? driver : "";
+  return current != "offscreen" && current != "dummy";
+}
+
 }  // namespace
 
 Application::Application(Config config, LaunchOptions options)
     : _config(std::move(config)), _options(std::move(options)) {
-  // Under a file-size limit a write past it must fail with EFBIG and be logged, not kill the game.
-  std::signal(SIGXFSZ, SIG_IGN);
   if (_options.Headless) {
     // Software GL keeps frames identical on machines with and without a GPU; no sound card needed.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -38,6 +47,10 @@ Application::Application(Config config, LaunchOptions options)
   }
   _sdlStarted = true;
   try {
+    if (!_options.Headless && !HasDisplay()) {
+      throw std::runtime_error(
+          "There is no display to open the game's window on; run it with --headless to play without one.");
+    }
     GlContext::PrepareWindowAttributes();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
 #if defined(__ANDROID__)
@@ -109,6 +122,7 @@ int Application::Run(std::string_view firstScene) {
     const bool lastFrame = _options.Frames && frames >= *_options.Frames;
     // Without a frame limit the last frame is not known in advance, so every frame is kept.
     _captureThisFrame = _options.Screenshot && (lastFrame || !_options.Frames);
+    world.SetDrawing(!_options.Headless || _drawEveryFrame || _captureThisFrame);
     UpdateScreenSize();
     world.Step(seconds);
     _gl->Swap();
@@ -227,6 +241,7 @@ void Application::UpdateScreenSize() {
 }
 
 void Application::BeginFrame() {
+  if (!_world->Drawing()) return;
   Gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   Gl::Viewport(0, 0, _world->ScreenWidth(), _world->ScreenHeight());
   Gl::ClearColor(_clear.r, _clear.g, _clear.b, _clear.a);
@@ -238,8 +253,9 @@ void Application::EndFrame() {
   _lastFrame = ReadFramebuffer(0, _world->ScreenWidth(), _world->ScreenHeight());
 }
 
-int Application::Main(int argc, char** argv, Config config, const std::function<void(Application&)>& setup,
-                      std::string_view firstScene) {
+int Application::Main(int argc, char** argv, Config config, const std::function<std::string(Application&)>& setup) {
+  // Under a file-size limit a write past it must fail with EFBIG and be logged, not kill the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::string program = argc > 0 ? argv[0] : "ombrel";
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   LaunchOptions options;
@@ -255,7 +271,7 @@ int Application::Main(int argc, char** argv, Config config, const std::function<
   }
   try {
     Application app(std::move(config), std::move(options));
-    setup(app);
+    const std::string firstScene = setup(app);
     return app.Run(firstScene);
   } catch (const std::exception& error) {
     Log::Error(error.what());

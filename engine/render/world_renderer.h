@@ -1,5 +1,6 @@
 // Everything drawn in the world (sprites, meshes, text) shares one sorting order: lower orders
-// are drawn first, and renderers of equal order in the order they were made.
+// are drawn first; within one order a lower tie-break first, and renderers of equal order and
+// tie-break in the order they were made.
 #pragma once
 
 #include "engine/math/color.h"
@@ -20,11 +21,17 @@ class RenderList;
 // A component that draws in the world; it is in its world's render list while active and enabled.
 class WorldRenderer : public Component {
  public:
+  // A renderer at sorting order 0 with the default material.
   WorldRenderer();
   ~WorldRenderer() override;
 
+  // Where it is drawn among the world's renderers.
   int SortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }
+  // Decides between renderers of one sorting order whatever order they were made in (0 at first):
+  // pooled effects made in a different order each run still stack the same way.
+  int SortingTieBreak() const { return sortingTieBreak_; }
+  void SetSortingTieBreak(int tieBreak) { sortingTieBreak_ = tieBreak; }
 
   // The material drawn with; the default sprite material when none is set.
   const std::shared_ptr<Material>& SharedMaterial() const;
@@ -60,6 +67,7 @@ class WorldRenderer : public Component {
   RenderList* list_ = nullptr;
   std::uint64_t sequence_;
   int sortingOrder_ = 0;
+  int sortingTieBreak_ = 0;
   std::shared_ptr<Material> material_;
   MaterialPropertyBlock block_;
 };
@@ -88,6 +96,7 @@ class RenderList {
   // Scratch kept between frames so drawing allocates nothing once warm.
   struct Item {
     int Order;
+    int TieBreak;
     WorldRenderer* Renderer;
     DrawState State;
     Affine2 World;

@@ -13,6 +13,7 @@
 
 namespace Ombrel::Engine {
 
+// The app's private data folder: text files read and written safely by name.
 class DataFolder {
  public:
   // Opening the folder sweeps the temporary files that writes cut short by a kill left behind.
@@ -23,6 +24,7 @@ class DataFolder {
   // when the platform has none.
   static std::filesystem::path AppFolder(const std::string& organization, const std::string& app);
 
+  // Where the folder is.
   const std::filesystem::path& Root() const { return _root; }
 
   // The file's text; nullopt when it does not exist; StorageError when it exists but cannot be read.

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/animation_math.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
-#include "engine/math/animation_math.h"
 #include "game/board/board_view.h"
 #include "game/board/shards.h"
 #include "game/board/stone_view.h"
@@ -104,6 +104,7 @@ ThreatMarks::Mark ThreatMarks::Build() {
     mark.Digit->SetBoxSize({2, 1});
     mark.Digit->SetFontSize(DigitSize);
     mark.Digit->SetSortingOrder(DigitOrder);
+    mark.Digit->SetSortingTieBreak(DigitTieBreak);
     return mark;
 }
 
@@ -286,10 +287,11 @@ void ThreatMarks::DrawVoid(Mark& mark, Coord cell, const Core::Cell& contents) {
     mark.Colour = AccentOf(catalog, contents.VoidMemory);
     const Color a = mark.Colour;
     const float t = Now();
-    const float breath = 1 - VoidBreath / 2 +
-                         VoidBreath * (0.5f + 0.5f * std::sin(static_cast<float>(cell.Y) * 0.8f +
-                                                              static_cast<float>(cell.X) * 1.9f +
-                                                              t * Engine::Tau / std::max(VoidBreathPeriod, 0.05f)));
+    const float breath =
+        1 - VoidBreath / 2 +
+        VoidBreath *
+            (0.5f + 0.5f * std::sin(static_cast<float>(cell.Y) * 0.8f + static_cast<float>(cell.X) * 1.9f +
+                                    t * Engine::Tau / std::max(VoidBreathPeriod, 0.05f)));
     // The accent washed halfway to white, breathing in brightness.
     auto wash = [&](float channel) { return ((channel - 1) * 0.55f + 1) * breath; };
     mark.Renderer->SetSprite(Void);

@@ -254,14 +254,14 @@ TEST(BoardSessionReplayTest, OneLongAdvanceEqualsManyShortOnes) {
     ASSERT_EQ(once.Submit(3900, hints[0], to).Verdict, MoveVerdict::Accepted);
     ASSERT_EQ(often.Submit(3900, hints[0], to).Verdict, MoveVerdict::Accepted);
 
-    std::optional<MoveOutcome> long_ = once.Advance(30000);
+    std::optional<MoveOutcome> inOneCall = once.Advance(30000);
     std::optional<MoveOutcome> closed;
     for (std::int32_t tick = 3901; tick <= 30000; tick += 37)
         if (auto c = often.Advance(tick)) closed = std::move(c);
     if (auto c = often.Advance(30000)) closed = std::move(c);
-    ASSERT_TRUE(long_.has_value());
+    ASSERT_TRUE(inOneCall.has_value());
     ASSERT_TRUE(closed.has_value());
-    EXPECT_EQ(long_->EndReason, closed->EndReason);
+    EXPECT_EQ(inOneCall->EndReason, closed->EndReason);
     EXPECT_EQ(once.Log().EndTick(), 5900);
     ExpectSameRun(once, often);
     // The weave closed at 5900, after the step that landed at 5000 and before the ones after it.

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "engine/math/animation_math.h"
 #include "tools/bake/sprites.h"
 
 namespace Ombrel::Bake {
 
 namespace {
 
-constexpr float Pi = std::numbers::pi_v<float>;
+using Engine::Pi;
 constexpr Colour White{1, 1, 1, 1};
 constexpr Colour Rim{0.95f, 0.88f, 0.72f, 1};
 constexpr Colour Panel{0.12f, 0.11f, 0.16f, 0.94f};

@@ -226,7 +226,7 @@ struct HudRig {
         Orb->PhysicalResonance = HudArt("orb_resonance");
         Orb->PhysicalManaResonance = HudArt("orb_mana_resonance");
         Orb->SparkSprite = HudArt("spark");
-        Orb->FlashSprite = HudArt("flash");
+        Orb->FlashSprite = HudArt("orb_flash");
         Layout->Timer = &Piece(*Root, "Timer", {200, 80});
         Engine::GameObject& timer = Layout->Timer->Owner();
         Hud->TimerGroup = &timer.AddComponent<Engine::CanvasGroup>();
