@@ -201,5 +201,23 @@ TEST_F(LessonChain, SkippingInTheMiddleOfTheChainGoesBackToTheTitleAndSetsThePre
     EXPECT_FALSE(std::filesystem::exists(_data.Path() / "runs.txt"));
 }
 
+TEST_F(LessonChain, ALessonLeftUnfinishedForTheTitleEndsTheLessonAndLeavesThePreferenceUnset) {
+    bool left = false;
+    const int code = Run([&](Engine::Application&, LessonPlayer& p) {
+        // What the board does when the player falls: the stage ends and the title loads.
+        p.Watch = [&](GameDirector& director, TutorialRunner& runner) {
+            if (!left && runner.Running() && !runner.Between()) {
+                left = true;
+                director.GetWorld().LoadScene("Title");
+            }
+        };
+    });
+    ASSERT_EQ(code, 0);
+    EXPECT_TRUE(left);
+    EXPECT_FALSE(RunStart::InTutorial()) << "no lesson is left behind in the hand-off";
+    EXPECT_EQ(ReadAll(_data.Path() / "preferences.txt").find("ombrel.tutorial.seen"), std::string::npos)
+        << "neither completed nor skipped: a new player is offered the lessons again";
+}
+
 }  // namespace
 }  // namespace Ombrel::Game
