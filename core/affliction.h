@@ -6,6 +6,7 @@
 
 namespace Ombrel::Core {
 
+// What a boss can put on a cell, or on a pool for a drain.
 enum class AfflictionKind : std::uint8_t {
     None = 0,
     Threat = 1,
@@ -26,20 +27,24 @@ struct Affliction {
     std::int32_t StartTick = 0;
 
     constexpr Affliction() = default;
+    // An affliction placed with a clock that runs out at deadlineTick (0 for none).
     constexpr Affliction(AfflictionKind kind, std::int32_t level, std::int32_t deadlineTick)
         : Kind(kind), Level(level), DeadlineTick(deadlineTick) {}
     constexpr Affliction(AfflictionKind kind, std::int32_t level, std::int32_t deadlineTick, std::int32_t startTick)
         : Kind(kind), Level(level), DeadlineTick(deadlineTick), StartTick(startTick) {}
 
+    // The same affliction with its clock moved, as a hold or a delay does.
     constexpr Affliction Until(std::int32_t deadlineTick) const {
         return Affliction(Kind, Level, deadlineTick, StartTick);
     }
 
     constexpr bool operator==(const Affliction&) const = default;
 
+    // Whether anything is there at all.
     constexpr bool Exists() const { return Kind != AfflictionKind::None; }
     // The pattern size that answers it directly.
     constexpr std::int32_t RequiredSize() const { return Level + 2; }
+    // The stone type whose patterns answer it from anywhere on the board.
     constexpr StoneType AnsweredBy() const {
         switch (Kind) {
             case AfflictionKind::ArcaneThreat: return StoneType::Arcane;
@@ -58,10 +63,12 @@ struct Affliction {
     constexpr bool ReachableRemotely() const { return Kind != AfflictionKind::Frozen; }
     constexpr bool IsFrozen() const { return Kind == AfflictionKind::Frozen; }
 
+    // No affliction, and the hollow mark that weaken leaves on a stone.
     static const Affliction None;
     static const Affliction Hollow;
 };
 
+// The two fixed afflictions every cell compares against.
 inline constexpr Affliction Affliction::None{AfflictionKind::None, 0, 0, 0};
 inline constexpr Affliction Affliction::Hollow{AfflictionKind::Weaken, 0, 0, 0};
 

@@ -111,9 +111,13 @@ Coord Answers::Jump(Board& board, Coord from, Affliction affliction, const Coord
 void Answers::Remotely(Board& board, const Ruleset& rules, const Pattern& pattern, const CoordSet& resolving,
                        Outcome& outcome) {
     std::vector<Coord> candidates;
-    for (Coord c : board.AllCoords()) {
-        const Cell& cell = board[c];
-        if (!(cell.HasStone() || cell.IsVoid()) || !cell.IsStateful()) continue;
+    // Walked by index, as most cells carry nothing and are passed over at once.
+    const std::span<const Cell> cells = board.Cells();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const Cell& cell = cells[i];
+        if (!cell.IsStateful() || !(cell.HasStone() || cell.IsVoid())) continue;
+        const Coord c(static_cast<std::int32_t>(i % static_cast<std::size_t>(board.Width())),
+                      static_cast<std::int32_t>(i / static_cast<std::size_t>(board.Width())));
         if (resolving.Contains(c) || outcome.Silenced.Contains(c) || cell.Affliction.IsFrozen()) continue;
         if (cell.Affliction.AnsweredBy() != pattern.Type()) continue;
         candidates.push_back(c);

@@ -14,6 +14,7 @@
 
 namespace Ombrel::Core {
 
+// How an affliction was answered.
 enum class AnswerHow : std::int32_t {
     Matched = 0,      // a direct answer by a big enough pattern
     Remote = 1,       // answered from elsewhere on the board
@@ -24,6 +25,7 @@ enum class AnswerHow : std::int32_t {
 // One answered affliction.
 class AnswerEvent {
   public:
+    // Where, what and at which level, and how it was answered.
     Coord At;
     AfflictionKind Kind = AfflictionKind::None;
     std::int32_t Level = 0;
@@ -40,8 +42,10 @@ class AnswerEvent {
 // every pattern elsewhere on the board. Answering takes pay away from the pattern.
 class Answers {
   public:
+    // What answering one step's patterns did to the board and the pay.
     class Outcome {
       public:
+        // An outcome with nothing answered yet on a board of this shape.
         explicit Outcome(const Board& board) : Silenced(board) {}
         // Cells that pay nothing: pattern cells silenced by direct answers and every cell answered remotely.
         CoordSet Silenced;

@@ -18,6 +18,7 @@ class BoardGenerator {
     // A re-form shuffles until the board has no pattern and a weavable swap, up to this many rounds.
     static constexpr int MaxReformRounds = 64;
 
+    // A fresh board without patterns that has at least one weavable move, dealt from rng.
     static Board CreateStartingBoard(const Ruleset& rules, Rng& rng);
     // Gives every empty cell a stone (one draw each) that makes no line where one can be avoided.
     static void FillWithoutPatterns(Board& board, const Ruleset& rules, Rng& rng);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <utility>
 
 #include "core/board_generator.h"
@@ -255,13 +256,14 @@ void BoardSession::RunClock(std::int32_t tick) {
     // A quiet frame: nothing falls due before the next scheduled tick.
     if (tick < _dueTick) return;
     // What falls due inside the span happens at its own tick, in time order; at one tick the boss goes
-    // first, so a threat placed or detonating then is on the board the weave resolves on. The boss's
-    // next due tick always lies after the tick it was last run to, so every round makes progress.
-    for (;;) {
-        const std::int32_t weaveDue = WeaveTimed() ? _weave.DeadlineTick : Never;
-        const std::int32_t bossDue = _encounter ? _encounter->NextDueTick(_board) : Never;
-        const std::int32_t due = std::min(weaveDue, bossDue);
-        if (due > tick) break;
+    // first, so a threat placed or detonating then is on the board the weave resolves on. "Never" is no
+    // moment: nothing falls due at it, even when the clock is run all the way there. Each round leaves
+    // the next due moment after the one it ran (the boss is due only after the tick it was last run to,
+    // and a weave due at the moment is closed), so the moments strictly rise below Never and the walk
+    // ends; a moment that failed to rise could only repeat a round already run, so it ends the walk too.
+    std::int64_t last = std::numeric_limits<std::int64_t>::min();
+    for (std::int32_t due = NextDue(); due != Never && due <= tick && due > last; due = NextDue()) {
+        last = due;
         // The boss is run to every moment the session acts at, so what it is hit with lands at that tick.
         if (_encounter) {
             const std::size_t mark = BossEvents.size();
@@ -319,11 +321,13 @@ void BoardSession::AdvanceBoss(std::int32_t tick) {
         if (BossEvents[i].Kind == EncounterEventKind::Drained) Totals.Spend(BossEvents[i].Pool, BossEvents[i].Damage);
 }
 
-void BoardSession::Reschedule() {
+std::int32_t BoardSession::NextDue() const {
     const std::int32_t weaveDue = WeaveTimed() ? _weave.DeadlineTick : Never;
     const std::int32_t bossDue = _encounter ? _encounter->NextDueTick(_board) : Never;
-    _dueTick = std::min(weaveDue, bossDue);
+    return std::min(weaveDue, bossDue);
 }
+
+void BoardSession::Reschedule() { _dueTick = NextDue(); }
 
 void BoardSession::Thaw(std::int32_t tick) {
     // The board time since the session was last run went unwatched (a move's animation, a stage's

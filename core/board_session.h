@@ -33,6 +33,7 @@ namespace Ombrel::Core {
 //   outside the core (moves, weave ends, pool uses, stage changes, thaws) is logged with its tick.
 class BoardSession {
 public:
+    // The tick that never comes: no deadline, nothing due.
     static constexpr std::int32_t Never = Ticks::Never;
 
     // A session on a starting board dealt from the seed's StartingBoard stream.
@@ -41,6 +42,7 @@ public:
     static BoardSession StartWith(const Core::Board& board, std::uint64_t seed,
                                   std::optional<Ruleset> rules = std::nullopt);
 
+    // The run's ruleset and its board.
     const Ruleset& Rules() const { return _rules; }
     const Core::Board& Board() const { return _board; }
     // For scripted set-ups that write cells directly; the clock re-reads the board's clocks afterwards.
@@ -73,7 +75,9 @@ public:
     // clock closed waits here for the next call, so no resolution is ever lost.
     std::optional<MoveOutcome> Advance(std::int32_t tick);
 
+    // Spends a pool on its action, or the whole of a full pool on its charge when charged.
     PoolOutcome UsePool(std::int32_t tick, StoneType type, bool charged);
+    // Starts a fight against the script's boss at tick.
     const Core::Encounter& BeginEncounter(const BossScript& script, std::int32_t tick);
     // A fresh board and boss from the stage seed. An open weave is dropped without resolving, and a
     // weave the clock closed on the old board and not yet handed out by Advance is dropped with it.
@@ -107,7 +111,9 @@ public:
     // A command that names no stone type is refused like any other refused use.
     void Apply(const Command& command);
 
+    // The pools, as the weaves have filled them and the uses spent them.
     PayoutTotals Totals;
+    // Boss events made by moves, weave ends and pool uses, until the director takes them.
     std::vector<EncounterEvent> BossEvents;
 
 private:
@@ -138,6 +144,9 @@ private:
     // The tick of the first threat that detonated among the boss events from mark on.
     std::optional<std::int32_t> DetonatedSince(std::size_t mark) const;
     void Close(std::int32_t tick, WeaveEndReason reason);
+    // The next moment the clock acts at: the timed weave's deadline or the boss's next due tick; Never
+    // when nothing is due.
+    std::int32_t NextDue() const;
     void Reschedule();
 
     void Accept(MoveOutcome& outcome, std::int32_t tick, MoveVerdict verdict);

@@ -28,6 +28,7 @@ struct BossStep {
 struct BossScript {
     static constexpr std::int32_t Stages = 5;
 
+    // The boss's name, its health per wave and the player's health in this fight.
     std::string Name = "The Form";
     std::int32_t MaxHp = 60;  // per wave for an endless boss
     std::int32_t PlayerMaxHp = 30;

@@ -26,7 +26,7 @@ public:
     std::string_view Head() const { return _tokens[0]; }
 
     std::string_view Token(std::size_t i) const {
-        if (i >= _tokens.size()) Fail("Missing field");
+        if (i >= _tokens.size()) throw IndexError(Where("Missing field"));
         return _tokens[i];
     }
 
@@ -76,9 +76,8 @@ private:
         return {negative, magnitude};
     }
 
-    [[noreturn]] void Fail(const std::string& what) const {
-        throw FormatError(what + " on echo line " + std::to_string(_line) + ".");
-    }
+    std::string Where(const std::string& what) const { return what + " on echo line " + std::to_string(_line) + "."; }
+    [[noreturn]] void Fail(const std::string& what) const { throw FormatError(Where(what)); }
     [[noreturn]] void Malformed(std::size_t i) const { Fail("Malformed number '" + std::string(_tokens[i]) + "'"); }
     [[noreturn]] void OutOfRange(std::size_t i) const {
         Fail("Number '" + std::string(_tokens[i]) + "' out of range");

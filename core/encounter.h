@@ -25,12 +25,16 @@ namespace Ombrel::Core {
 // the encounter was last advanced to; callers advance to a tick before they change anything there.
 class Encounter {
 public:
+    // The line the boss speaks each time its escalation rises.
     static constexpr const char* TightensText = "The Weave tightens \u2014 it has learned you.";
 
+    // A fight against the script's boss from startTick, drawing on the seed's boss stream; the ruleset's skills (blocks, wards, breaks) default to none.
     Encounter(BossScript script, std::uint64_t seed, std::int32_t startTick, const Ruleset* rules = nullptr);
 
+    // The boss's own script, owned by this fight.
     BossScript Script;
 
+    // The fight's state, read by the session, the views and the tests.
     std::int32_t BossHp() const { return _bossHp; }
     std::int32_t PlayerHp() const { return _playerHp; }
     std::int32_t StepIndex() const { return _stepIndex; }
@@ -51,6 +55,7 @@ public:
     // The tick the fight has been advanced to.
     std::int32_t Clock() const { return _clock; }
 
+    // Both sides' full health, and who has fallen.
     std::int32_t BossMaxHp() const { return Script.MaxHp; }
     std::int32_t PlayerMaxHp() const { return Script.PlayerMaxHp; }
     bool BossDown() const { return _bossHp <= 0; }

@@ -16,9 +16,11 @@
 namespace Ombrel::Core {
 namespace EncounterDetail {
 
+// Short names the encounter's files share.
 using K = AfflictionKind;
 using Events = std::vector<EncounterEvent>*;
 
+// The tick that never comes.
 inline constexpr std::int32_t Never = Ticks::Never;
 
 // Sums of health and damage are formed in 64 bits and held to the 32-bit range.
@@ -32,10 +34,12 @@ inline bool Due(std::int32_t at, std::int32_t dueTick) {
     return dueTick != Never && at >= dueTick;
 }
 
+// Reports an event to a list that may be missing.
 inline void Emit(Events into, EncounterEvent event) {
     if (into) into->push_back(std::move(event));
 }
 
+// An event of a kind at a tick.
 inline EncounterEvent Event(EncounterEventKind kind, std::int32_t tick) {
     EncounterEvent event;
     event.Kind = kind;
@@ -43,6 +47,7 @@ inline EncounterEvent Event(EncounterEventKind kind, std::int32_t tick) {
     return event;
 }
 
+// An event about an affliction on one cell.
 inline EncounterEvent CellEvent(EncounterEventKind kind, std::int32_t tick, Coord at,
                                 AfflictionKind affliction, std::int32_t level, std::int32_t damage = 0) {
     EncounterEvent event = Event(kind, tick);
@@ -53,12 +58,14 @@ inline EncounterEvent CellEvent(EncounterEventKind kind, std::int32_t tick, Coor
     return event;
 }
 
+// The boss speaking a line.
 inline EncounterEvent TellEvent(std::int32_t tick, std::string text) {
     EncounterEvent event = Event(EncounterEventKind::Tell, tick);
     event.Text = std::move(text);
     return event;
 }
 
+// Whether a cell may receive a new affliction of this kind, bound by the open weave or not.
 inline bool CanCarryWhen(const Cell& cell, AfflictionKind kind, bool bound) {
     if (!cell.HasStone() || cell.IsStateful() || cell.Type == StoneType::Rune) return false;
     if (kind != K::Frozen && cell.Type == Affliction(kind, 0, 0).AnsweredBy()) return false;
@@ -67,6 +74,7 @@ inline bool CanCarryWhen(const Cell& cell, AfflictionKind kind, bool bound) {
     return !bound;
 }
 
+// Infection or corruption on a stone.
 inline bool IsRot(const Cell& cell) {
     return cell.HasStone() && cell.Affliction.IsRot();
 }
@@ -113,6 +121,7 @@ struct Encounter::AdvanceScope {
         return cells;
     }
 
+    // What the advance changes and reports into.
     Core::Board& Board;
     EncounterDetail::Events Into;
     PayoutTotals& Totals;

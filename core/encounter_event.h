@@ -9,6 +9,7 @@
 
 namespace Ombrel::Core {
 
+// What happened in the fight.
 enum class EncounterEventKind : std::int32_t {
     Tell = 0,         // a step's line; also a loop of an escalating script and a broken wave
     Placed = 1,       // an affliction on a cell, or a drain on a pool

@@ -8,6 +8,7 @@
 
 namespace Ombrel::Core {
 
+// What a fusion of two specials does.
 enum class RecipeKind : std::int32_t {
     HigherEffect = 0,
     CrossBurst = 1,
@@ -21,6 +22,7 @@ enum class RecipeKind : std::int32_t {
 // What two specials swapped into each other fire; made anew by every SpecialEffects::FindRecipe.
 class FusionRecipe {
   public:
+    // The recipe's name, its kind, and what its effect reaches.
     std::string Name;
     RecipeKind Kind = RecipeKind::HigherEffect;
     std::int32_t TierSum = 0;     // both tiers: raises the weave multiplier

@@ -13,6 +13,7 @@
 
 namespace Ombrel::Core {
 
+// How a played run ended.
 enum class RunEnd : std::int32_t { Won = 0, Lost = 1, Stuck = 2, Timeout = 3 };
 
 // The summary of one headless run.
@@ -47,11 +48,13 @@ struct RunResult {
 // logged and replays. Its move scores and health threshold are the rules' only floating point.
 class HeuristicPlayer {
 public:
+    // A move the player would make.
     struct Move {
         Coord From;
         Coord To;
     };
 
+    // How the player plays: its reaction time, moves per weave, when it heals, reweaves and answers a drain, and when it gives up.
     std::int32_t ReactionMs = 900;
     std::int32_t MovesPerWeave = 3;
     float RestoreBelow = 0.45f;
@@ -80,7 +83,9 @@ public:
     RunResult Play(std::int32_t stage, std::uint64_t seed);
     RunResult Play(BoardSession& session);
 
+    // The move the player would make now; none when no move is accepted.
     std::optional<Move> BestMove(BoardSession& session) const;
+    // How much the player values the patterns a move makes on a board.
     static float Score(const Board& board, const BoardSession& session, std::span<const Pattern> patterns,
                        const std::optional<Affliction>& urgent);
     // The affliction whose clock runs out first (afflictions without a clock last); ties to board order.

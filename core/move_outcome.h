@@ -12,6 +12,7 @@
 
 namespace Ombrel::Core {
 
+// What the session made of a move.
 enum class MoveVerdict : std::int32_t {
     Rejected = 0,
     Accepted = 1,
@@ -22,6 +23,7 @@ enum class MoveVerdict : std::int32_t {
     Resolved = 5,
 };
 
+// Why a move was rejected.
 enum class RejectReason : std::int32_t {
     None = 0,
     SameCell = 1,

@@ -14,6 +14,7 @@ namespace Ombrel::Core {
 // Immutable once made; the weave and the resolution records share copies of it.
 class Pattern {
   public:
+    // A pattern of a type over its cells, kept in board order.
     Pattern(StoneType type, std::vector<Coord> cells) : _type(type), _cells(std::move(cells)) {
         std::sort(_cells.begin(), _cells.end());
         _cells.erase(std::unique(_cells.begin(), _cells.end()), _cells.end());

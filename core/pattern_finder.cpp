@@ -1,7 +1,10 @@
 #include "core/pattern_finder.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <numeric>
 
 #include "core/ruleset.h"
@@ -9,11 +12,31 @@
 namespace Ombrel::Core {
 namespace {
 
-// Scratch state of one FindAll call: a disjoint set over the cells and an in-run flag per cell.
-struct Scratch {
-    explicit Scratch(std::size_t n) : parent(n), inRun(n, 0) { std::iota(parent.begin(), parent.end(), 0u); }
-    std::vector<std::uint32_t> parent;
-    std::vector<std::uint8_t> inRun;
+constexpr std::uint32_t NoPattern = UINT32_MAX;
+
+// Scratch state of one FindAll call: a disjoint set over the cells, an in-run flag per cell and, per set
+// root, the number of its pattern. It lives in a buffer on the stack that holds it for boards of up to a
+// few hundred cells (the game's hold 36), and takes the heap only beyond that.
+class Scratch {
+  public:
+    explicit Scratch(std::size_t n)
+        : _arena(_buffer.data(), _buffer.size()),
+          parent(n, &_arena),
+          inRun(n, 0, &_arena),
+          patternOf(n, NoPattern, &_arena) {
+        std::iota(parent.begin(), parent.end(), 0u);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+  private:
+    alignas(std::uint32_t) std::array<std::byte, 1024> _buffer;
+    std::pmr::monotonic_buffer_resource _arena;
+
+  public:
+    std::pmr::vector<std::uint32_t> parent;
+    std::pmr::vector<std::uint8_t> inRun;
+    std::pmr::vector<std::uint32_t> patternOf;
 };
 
 // Path halving: every visited entry is pointed at its grandparent.
@@ -36,31 +59,30 @@ void Union(Scratch& s, std::uint32_t a, std::uint32_t b) {
         s.parent[ra] = rb;
 }
 
-// One row (dx 1) or column (dy 1) from its first cell: flags every run and joins it to its first cell.
-void ScanLine(const Board& board, Scratch& s, Coord start, std::int32_t dx, std::int32_t dy,
+// One line of the board, length cells from the cell at index first, one step apart (1 along a row,
+// the width down a column): flags every run and joins it to its first cell. Whether it found a run.
+bool ScanLine(std::span<const Cell> cells, Scratch& s, std::uint32_t first, std::uint32_t step,
               std::int32_t length) {
-    const auto width = static_cast<std::uint32_t>(board.Width());
-    auto coordAt = [&](std::int32_t k) { return start.Offset(k * dx, k * dy); };
-    auto indexAt = [&](std::int32_t k) {
-        const Coord c = coordAt(k);
-        return static_cast<std::uint32_t>(c.X) + static_cast<std::uint32_t>(c.Y) * width;
-    };
+    const auto indexAt = [&](std::int32_t k) { return first + static_cast<std::uint32_t>(k) * step; };
+    bool found = false;
     std::int32_t k = 0;
     while (k < length) {
-        const Cell& head = board[coordAt(k)];
+        const Cell& head = cells[indexAt(k)];
         std::int32_t end = k + 1;
-        if (head.HasStone()) {
-            while (end < length && board[coordAt(end)].HasStone() && board[coordAt(end)].Type == head.Type)
+        if (head.HasStone())
+            while (end < length && cells[indexAt(end)].HasStone() && cells[indexAt(end)].Type == head.Type)
                 ++end;
-            if (end - k >= Ruleset::MinPatternSize) {
-                for (std::int32_t j = k; j < end; ++j) {
-                    s.inRun[indexAt(j)] = 1;
-                    Union(s, indexAt(k), indexAt(j));
-                }
+        if (end - k >= Ruleset::MinPatternSize) {
+            found = true;
+            const std::uint32_t root = indexAt(k);
+            for (; k < end; ++k) {
+                s.inRun[indexAt(k)] = 1;
+                Union(s, root, indexAt(k));
             }
         }
         k = end;
     }
+    return found;
 }
 
 }  // namespace
@@ -69,25 +91,36 @@ std::vector<Pattern> PatternFinder::FindAll(const Board& board) {
     const std::int32_t width = board.Width();
     const std::int32_t height = board.Height();
     Scratch s(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (std::int32_t y = 0; y < height; ++y) ScanLine(board, s, Coord(0, y), 1, 0, width);
-    for (std::int32_t x = 0; x < width; ++x) ScanLine(board, s, Coord(x, 0), 0, 1, height);
+    const std::span<const Cell> cells = board.Cells();
+    const auto across = static_cast<std::uint32_t>(width);
+    bool anyRun = false;
+    for (std::int32_t y = 0; y < height; ++y)
+        anyRun |= ScanLine(cells, s, static_cast<std::uint32_t>(y) * across, 1, width);
+    for (std::int32_t x = 0; x < width; ++x)
+        anyRun |= ScanLine(cells, s, static_cast<std::uint32_t>(x), across, height);
+    if (!anyRun) return {};
 
-    // A set's list is made when its first cell (its root) is met in board order.
-    constexpr std::uint32_t none = UINT32_MAX;
-    std::vector<std::uint32_t> listOf(s.parent.size(), none);
-    std::vector<StoneType> types;
-    std::vector<std::vector<Coord>> lists;
-    for (Coord c : board.AllCoords()) {
-        const auto i = static_cast<std::uint32_t>(c.X) +
-                       static_cast<std::uint32_t>(c.Y) * static_cast<std::uint32_t>(width);
+    // A set's pattern is numbered when its first cell (its root) is met in board order. Its cells are
+    // counted first, so that each pattern's list is made once, at its size.
+    std::pmr::vector<StoneType> types(s.parent.get_allocator());
+    std::pmr::vector<std::size_t> sizes(s.parent.get_allocator());
+    for (std::uint32_t i = 0; i < cells.size(); ++i) {
         if (!s.inRun[i]) continue;
-        const std::uint32_t root = Find(s, i);
-        if (listOf[root] == none) {
-            listOf[root] = static_cast<std::uint32_t>(lists.size());
-            types.push_back(board[c].Type);
-            lists.emplace_back();
+        std::uint32_t& pattern = s.patternOf[Find(s, i)];
+        if (pattern == NoPattern) {
+            pattern = static_cast<std::uint32_t>(types.size());
+            types.push_back(cells[i].Type);
+            sizes.push_back(0);
         }
-        lists[listOf[root]].push_back(c);
+        ++sizes[pattern];
+    }
+    std::pmr::vector<std::vector<Coord>> lists(types.size(), s.parent.get_allocator());
+    for (std::size_t k = 0; k < lists.size(); ++k) lists[k].reserve(sizes[k]);
+    for (std::uint32_t i = 0; i < cells.size(); ++i) {
+        if (!s.inRun[i]) continue;
+        const auto x = static_cast<std::int32_t>(i % across);
+        const auto y = static_cast<std::int32_t>(i / across);
+        lists[s.patternOf[Find(s, i)]].emplace_back(x, y);
     }
     std::vector<Pattern> patterns;
     patterns.reserve(lists.size());

@@ -11,6 +11,7 @@ namespace Ombrel::Core {
 // The pay of one group of stones of one type: a pattern, or the stones of one type that blasts cleared.
 class PayoutEntry {
   public:
+    // The group's type, size and weight, and what it pays into its pool and as damage.
     StoneType Type = StoneType::Attack;
     std::int32_t StoneCount = 0;
     std::int32_t Weight = 0;
@@ -22,6 +23,7 @@ class PayoutEntry {
     bool operator==(const PayoutEntry&) const = default;
 };
 
+// What groups of stones pay.
 class PayoutCalculator {
   public:
     // Attack pays its weight into its pool and as damage; Arcane and Rune split it, half

@@ -18,6 +18,7 @@ struct PayoutTotals {
     std::int32_t Resonance = 0;
     std::int32_t Damage = 0;
 
+    // A pool's amount, and adding to it.
     constexpr std::int32_t Pool(StoneType type) const { return const_cast<PayoutTotals*>(this)->PoolRef(type); }
     constexpr void AddPool(StoneType type, std::int32_t amount) { PoolRef(type) += amount; }
 
@@ -37,6 +38,7 @@ struct PayoutTotals {
         for (StoneType type : StoneTypes::All) PoolRef(type) = std::min(PoolRef(type), capacity);
     }
 
+    // Adds another total field by field.
     constexpr void Add(const PayoutTotals& other) {
         Momentum += other.Momentum;
         Guard += other.Guard;
@@ -46,6 +48,7 @@ struct PayoutTotals {
         Damage += other.Damage;
     }
 
+    // Every field at pct percent, each rounded as the rules round percentages.
     constexpr PayoutTotals Scaled(std::int32_t pct) const {
         return PayoutTotals{Pct::Round(Momentum, pct), Pct::Round(Guard, pct),     Pct::Round(Essence, pct),
                             Pct::Round(Mana, pct),     Pct::Round(Resonance, pct), Pct::Round(Damage, pct)};

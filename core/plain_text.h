@@ -9,6 +9,7 @@ namespace Ombrel::Core::PlainText {
 // feed and carriage return (so "\r\n" line ends trim like "\n").
 constexpr bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+// The text without blanks, tabs and line ends at either end.
 constexpr std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsWhite(s.front())) s.remove_prefix(1);
     while (!s.empty() && IsWhite(s.back())) s.remove_suffix(1);

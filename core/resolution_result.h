@@ -13,6 +13,7 @@
 
 namespace Ombrel::Core {
 
+// The woven step or a cascade.
 enum class StepKind : std::int32_t {
     Weave = 0,    // the woven step, index 0
     Cascade = 1,  // indexes 1 to 64
@@ -21,6 +22,7 @@ enum class StepKind : std::int32_t {
 // One stone moved down its column by gravity.
 class Fall {
   public:
+    // Where a stone fell from and to.
     Coord From;
     Coord To;
 
@@ -30,6 +32,7 @@ class Fall {
 // One stone made by the refill; SpawnHeight counts 1 for the topmost refilled cell of its column.
 class Spawn {
   public:
+    // Where a new stone appears, its type, and how far above the board it starts.
     Coord At;
     StoneType Type = StoneType::Attack;
     std::int32_t SpawnHeight = 0;
@@ -40,6 +43,7 @@ class Spawn {
 // One step of a resolution, in the order things happened; the board view plays it back.
 class ResolutionStep {
   public:
+    // Which step it is and its place in the resolution.
     StepKind Kind = StepKind::Weave;
     std::int32_t Index = 0;
     // The weave's bound patterns in the order bound, or a cascade's in finding order.
@@ -60,6 +64,7 @@ class ResolutionStep {
 // The record of one resolution, made by the resolver and only read by everyone else.
 class ResolutionResult {
   public:
+    // Why the weave closed.
     WeaveEndReason Reason = WeaveEndReason::Voluntary;
     std::vector<ResolutionStep> Steps;  // the woven step first, then the cascades in order
     std::int32_t MultiplierPct = 100;
@@ -69,12 +74,14 @@ class ResolutionResult {
     std::int32_t DamageToPlayer = 0;
     std::int32_t Healing = 0;
 
+    // The steps after the woven one.
     std::int32_t CascadeCount() const {
         std::int32_t count = 0;
         for (const ResolutionStep& step : Steps)
             if (step.Kind == StepKind::Cascade) ++count;
         return count;
     }
+    // The patterns of every step.
     std::int32_t PatternCount() const {
         std::size_t count = 0;
         for (const ResolutionStep& step : Steps) count += step.Patterns.size();

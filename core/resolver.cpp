@@ -16,9 +16,11 @@ namespace {
 // The pay of the step's patterns. A forge cell (immune) neither pays nor clears unless it holds a
 // special of tier 2 or more, which must still detonate; a cell shared with an earlier pattern pays once;
 // a silenced cell is cleared but pays nothing.
-void PayPatterns(const Board& board, const Ruleset& rules, const std::vector<Pattern>& patterns,
+// The patterns then become the step's record.
+void PayPatterns(const Board& board, const Ruleset& rules, std::vector<Pattern>&& patterns,
                  const CoordSet& immune, const Answers::Outcome& answers, CoordSet& consumed,
                  ResolutionStep& step) {
+    step.Payouts.reserve(patterns.size());
     for (const Pattern& pattern : patterns) {
         std::int32_t whole = 0;
         std::int32_t hollow = 0;
@@ -31,13 +33,13 @@ void PayPatterns(const Board& board, const Ruleset& rules, const std::vector<Pat
             (cell.Affliction.IsHollow() ? hollow : whole) += rules.WeightOf(cell);
             ++count;
         }
-        step.Patterns.push_back(pattern);
         if (count < 1) continue;
         PayoutEntry entry =
             PayoutCalculator::ForGroup(rules, pattern.Type(), count, rules.WeightOf(whole, hollow));
         entry.Answered = answers.Spent.contains(pattern);
         step.Payouts.push_back(entry);
     }
+    step.Patterns = std::move(patterns);
 }
 
 DetonationKind KindOfTier(std::int32_t tier) {
@@ -86,7 +88,7 @@ ResolutionResult Resolver::Resolve(Board& board, const Ruleset& rules, const Wea
     for (std::int32_t n = 1; n <= MaxCascades; ++n) {
         std::vector<Pattern> patterns = PatternFinder::FindAll(board);
         if (patterns.empty()) break;
-        result.Steps.push_back(ResolveCascadeStep(board, rules, patterns, n, refillRng));
+        result.Steps.push_back(ResolveCascadeStep(board, rules, std::move(patterns), n, refillRng));
     }
 
     std::int64_t damageToPlayer = 0;
@@ -152,7 +154,7 @@ Resolver::WovenStep Resolver::ResolveWovenStep(Board& board, const Ruleset& rule
     Answers::Outcome answers = Answers::Resolve(board, rules, patterns, immune);
 
     CoordSet consumed(board);
-    PayPatterns(board, rules, patterns, immune, answers, consumed, step);
+    PayPatterns(board, rules, std::move(patterns), immune, answers, consumed, step);
     TakeAnswers(answers, step);
 
     CoordSet effectCells(board);
@@ -194,16 +196,15 @@ Resolver::WovenStep Resolver::ResolveWovenStep(Board& board, const Ruleset& rule
     return woven;
 }
 
-ResolutionStep Resolver::ResolveCascadeStep(Board& board, const Ruleset& rules,
-                                            const std::vector<Pattern>& patterns, std::int32_t index,
-                                            Rng& refillRng) {
+ResolutionStep Resolver::ResolveCascadeStep(Board& board, const Ruleset& rules, std::vector<Pattern> patterns,
+                                            std::int32_t index, Rng& refillRng) {
     ResolutionStep step;
     step.Kind = StepKind::Cascade;
     step.Index = index;
     const CoordSet none(board);
     Answers::Outcome answers = Answers::Resolve(board, rules, patterns, none);
     CoordSet consumed(board);
-    PayPatterns(board, rules, patterns, none, answers, consumed, step);
+    PayPatterns(board, rules, std::move(patterns), none, answers, consumed, step);
     TakeAnswers(answers, step);
     CoordSet effectCells(board);
     if (rules.SpecialsDetonateInCascades) {
@@ -248,39 +249,45 @@ void Resolver::AddGroupedPayouts(const Board& board, const Ruleset& rules, const
 
 void Resolver::FinishStep(Board& board, const Ruleset&, ResolutionStep& step, const CoordSet& consumed,
                           const CoordSet& effectCells) {
-    for (Coord c : board.AllCoords())
-        if (consumed.Contains(c) || effectCells.Contains(c)) step.Cleared.push_back(c);
+    CoordSet cleared = consumed;
+    cleared.AddAll(effectCells);
+    step.Cleared = cleared.ToList();
     step.Totals = PayoutTotals{};
     for (const PayoutEntry& entry : step.Payouts) PayoutCalculator::Apply(step.Totals, entry);
     for (Coord c : step.Cleared) board[c] = Cell::EmptyCell;
 }
 
 void Resolver::SettleBoard(Board& board, const Ruleset& rules, ResolutionStep& step, Rng& refillRng) {
+    // At most one fall per stone; every cleared cell is refilled, unless the board held holes before.
+    step.Falls.reserve(board.Cells().size() - step.Cleared.size());
+    step.Spawns.reserve(step.Cleared.size());
     ApplyGravity(board, step.Falls);
     Refill(board, refillRng, step.Spawns, rules);
 }
 
 void Resolver::ApplyGravity(Board& board, std::vector<Fall>& falls) {
-    std::vector<std::int32_t> slots;
-    std::vector<std::int32_t> stoneRows;
-    std::vector<Cell> stones;
     for (std::int32_t x = 0; x < board.Width(); ++x) {
-        slots.clear();
-        stoneRows.clear();
-        stones.clear();
+        // The stones, met from the bottom up, fill the slots (the cells that are not void) from the
+        // bottom up. The next slot never lies above the stone being moved, so no stone is overwritten
+        // before it is read.
+        std::int32_t slot = board.Height() - 1;
+        const auto skipVoids = [&] {
+            while (slot >= 0 && board.At(x, slot).IsVoid()) --slot;
+        };
+        skipVoids();
         for (std::int32_t y = board.Height() - 1; y >= 0; --y) {
-            const Cell& cell = board.At(x, y);
-            if (cell.IsVoid()) continue;
-            slots.push_back(y);
-            if (cell.HasStone()) {
-                stoneRows.push_back(y);
-                stones.push_back(cell);
+            if (!board.At(x, y).HasStone()) continue;
+            if (y != slot) {
+                board.At(x, slot) = board.At(x, y);
+                falls.push_back(Fall{Coord(x, y), Coord(x, slot)});
             }
+            --slot;
+            skipVoids();
         }
-        for (std::size_t k = 0; k < slots.size(); ++k)
-            board.At(x, slots[k]) = k < stones.size() ? stones[k] : Cell::EmptyCell;
-        for (std::size_t k = 0; k < stones.size(); ++k)
-            if (stoneRows[k] != slots[k]) falls.push_back(Fall{Coord(x, stoneRows[k]), Coord(x, slots[k])});
+        // The slots left over are empty.
+        for (; slot >= 0; --slot) {
+            if (!board.At(x, slot).IsVoid()) board.At(x, slot) = Cell::EmptyCell;
+        }
     }
 }
 

@@ -19,6 +19,7 @@ namespace Ombrel::Core {
 // fixed order (each step's refill column by column, then the re-form), so a stored run replays exactly.
 class Resolver {
   public:
+    // The most cascades one resolution runs.
     static constexpr std::int32_t MaxCascades = 64;
 
     // Called for each special as it is placed, before the board falls, so that whatever it does to the
@@ -36,11 +37,13 @@ class Resolver {
                                     WeaveEndReason reason, Rng& refillRng, Rng& reshuffleRng,
                                     std::int32_t attackTierBonus, const ForgeHook& onForged = {});
 
+    // The steps of a resolution, exposed for the tests and the benchmarks.
     static WovenStep ResolveWovenStep(Board& board, const Ruleset& rules, const WeaveState& weave,
                                       Rng& refillRng, std::int32_t attackTierBonus,
                                       const ForgeHook& onForged = {});
+    // The patterns become the step's record.
     static ResolutionStep ResolveCascadeStep(Board& board, const Ruleset& rules,
-                                             const std::vector<Pattern>& patterns, std::int32_t index,
+                                             std::vector<Pattern> patterns, std::int32_t index,
                                              Rng& refillRng);
     // Takes the cells of an area that a blast clears into effectCells and the detonation's Cleared list:
     // not immune, not consumed by a pattern, not afflicted (afflicted stones survive blasts), not taken yet.

@@ -13,6 +13,7 @@ namespace Ombrel::Core {
 // A special forged by the woven step of a resolution.
 class ForgedSpecial {
   public:
+    // Where the special was forged, its type, tier and axis, and the size of its pattern.
     Coord At;
     StoneType Type = StoneType::Attack;
     std::int32_t Tier = 0;
@@ -26,6 +27,7 @@ class ForgedSpecial {
     bool operator==(const ForgedSpecial&) const = default;
 };
 
+// What went off.
 enum class DetonationKind : std::int32_t {
     LineBurst = 0,         // a tier-2 special
     Explosion = 1,         // tier 3
@@ -36,6 +38,7 @@ enum class DetonationKind : std::int32_t {
 // One special that detonated, or one fusion that fired.
 class Detonation {
   public:
+    // What went off, and where.
     DetonationKind Kind = DetonationKind::LineBurst;
     Coord Anchor;
     std::int32_t Tier = 0;  // the special's tier, or the recipe's tier sum
@@ -50,13 +53,19 @@ class Detonation {
 // a cell may be listed more than once, and the caller takes each once.
 class SpecialEffects {
   public:
+    // The area of a special of a tier going off at a cell.
     static void CollectTierArea(const Board& board, Coord at, std::int32_t tier, StoneType type,
                                 BurstAxis axis, std::vector<Coord>& into);
+    // The row or column through a cell.
     static void CollectLine(const Board& board, Coord at, BurstAxis axis, std::vector<Coord>& into);
+    // The square of a radius around a cell.
     static void CollectSquare(const Board& board, Coord at, std::int32_t radius, std::vector<Coord>& into);
+    // Every stone of a type.
     static void CollectSymbol(const Board& board, StoneType type, std::vector<Coord>& into);
+    // A band of rows or columns around a cell.
     static void CollectBand(const Board& board, Coord at, BurstAxis axis, std::int32_t halfWidth,
                             std::vector<Coord>& into);
+    // Appends one list of cells to another.
     static void AddRange(std::vector<Coord>& into, const std::vector<Coord>& from);
 
     // The fusion of the dragged special (anchor) dropped on another (partner); none unless both are

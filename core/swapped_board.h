@@ -13,9 +13,11 @@ namespace Ombrel::Core {
 // with no copy of the board and nothing to swap back.
 class SwappedBoard {
   public:
+    // The board with the cells on a and b traded, for as long as the board lives.
     SwappedBoard(const Core::Board& board, Coord a, Coord b)
         : _board(board), _a(a), _b(b), _cellA(&board[a]), _cellB(&board[b]) {}
 
+    // The two swapped cells and the board's shape, as the line tests read them.
     Coord A() const { return _a; }
     Coord B() const { return _b; }
     std::int32_t Width() const { return _board.Width(); }
@@ -27,6 +29,7 @@ class SwappedBoard {
         return cell == _cellA ? *_cellB : cell == _cellB ? *_cellA : *cell;
     }
 
+    // Whether a line of three or more runs through a cell once swapped.
     bool CompletesLineAt(Coord c) const { return BoardGenerator::CompletesLineAt(*this, c); }
     // Whether some pattern would run through either swapped cell (what FindContaining on the swapped
     // board through the two cells would find anything for).

@@ -24,6 +24,7 @@ enum class WeaveEndReason : std::int32_t {
 // A pattern the weave holds, with where and how its special will be forged.
 class BoundPattern {
   public:
+    // The bound pattern, and where and how it may forge a special.
     Core::Pattern Pattern;
     Coord ForgeAt;
     bool CanForge = false;
@@ -33,6 +34,7 @@ class BoundPattern {
 // A fusion charged into the weave: the dragged special now lies on Anchor, its partner on Partner.
 class ChargedFusion {
   public:
+    // The two specials fused and the recipe charged.
     Coord Anchor;
     Coord Partner;
     FusionRecipe Recipe;
@@ -41,6 +43,7 @@ class ChargedFusion {
 // The open weave.
 class WeaveState {
   public:
+    // The deadline of a weave that is not open.
     static constexpr std::int32_t NeverTick = 2147483647;
 
     std::vector<BoundPattern> Bound;  // in the order bound; a merged pattern goes to the end
@@ -50,6 +53,7 @@ class WeaveState {
     std::int32_t DeadlineTick = NeverTick;
     std::int32_t WindowMs = 0;
 
+    // Whether a weave is open, and whether a cell is bound by it.
     bool IsWeaving() const { return !Bound.empty() || !Fusions.empty(); }
     bool IsBound(Coord cell) const { return BoundCells.contains(cell); }
 

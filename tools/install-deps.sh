@@ -13,6 +13,8 @@ packages=(
   libegl-mesa0 libgl1-mesa-dri libgles-dev
   # 64-bit Arm checks of the rules core
   g++-aarch64-linux-gnu qemu-user-static
+  # the house style check
+  clang-format
   # fuzzing the file readers
   clang libclang-rt-14-dev
 )

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test suite: the host build, the
+# Installs what is missing, checks the house style, then builds and runs every test suite: the host build, the
 # sanitizer build, the rules core cross-built for aarch64 and run under qemu, and the file
 # readers fuzzed for a few seconds each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh
+
+# The house style first: a file out of style fails before anything is built.
+echo "=== style"
+bash tools/check-style.sh
 
 for preset in dev asan arm64 fuzz; do
   echo "=== $preset"

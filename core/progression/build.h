@@ -17,6 +17,7 @@ struct BuildCheck {
     bool Ok = false;
     BuildRefusal Why = BuildRefusal::Unknown;
 
+    // True when the node may be taken.
     explicit operator bool() const { return Ok; }
 };
 
@@ -24,12 +25,17 @@ struct BuildCheck {
 // placements or from a build id text; rewrites a copy of a ruleset.
 class Build {
   public:
+    // The most charges one build may hold.
     static constexpr std::int32_t MaxCharges = 2;
 
+    // The nodes held, in table order.
     const std::vector<const Node*>& Nodes() const { return _nodes; }
+    // Whether a node is held, by id or by its place in the tree.
     bool Has(std::string_view nodeId) const;
     bool Has(SkillPath path, Rung rung, std::int32_t rank) const;
+    // The highest rank held on a rung of a path; 0 for none.
     std::int32_t RankOf(SkillPath path, Rung rung) const;
+    // The charges the build holds, and the points it costs.
     std::int32_t Charges() const;
     std::int32_t Cost() const;
 
@@ -43,6 +49,7 @@ class Build {
     Ruleset Apply(const Ruleset& baseRules) const;
     Ruleset Apply() const { return Apply(Ruleset{}); }
 
+    // Whether the career may place the node now, and why not.
     static BuildCheck CanTake(const Career* career, std::string_view nodeId);
     // Places the node on the career when CanTake allows it.
     static BuildCheck Take(Career* career, std::string_view nodeId);

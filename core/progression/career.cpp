@@ -98,30 +98,47 @@ std::string Career::Serialize() const {
     return text;
 }
 
-Career Career::Parse(std::string_view text, const Progression& rules) {
+Career Career::Parse(std::string_view text, const Progression& rules, std::int32_t* skipped) {
     Career career(rules);
+    std::int32_t unread = 0;
     for (std::string_view line : Text::Lines(text)) {
         const auto words = Text::Words(line);
         const std::string_view key = words[0];
-        if (key == "stage" && words.size() >= 2) {
-            if (auto stage = Text::Integer<std::int32_t>(words[1]))
+        bool read = false;
+        if (key == "career") {
+            read = true;  // the header; its version is not checked
+        } else if (key == "stage" && words.size() >= 2) {
+            if (auto stage = Text::Integer<std::int32_t>(words[1])) {
                 career._highestStage = std::max(1, *stage);
+                read = true;
+            }
         } else if (key == "locked" && words.size() >= 2) {
-            if (auto locked = Text::Integer<std::int32_t>(words[1])) career._locked = *locked;
+            if (auto locked = Text::Integer<std::int32_t>(words[1])) {
+                career._locked = *locked;
+                read = true;
+            }
         } else if (key == "stat" && words.size() >= 3) {
             auto stat = Stats::Named(words[1]);
             if (!stat)
                 if (auto number = Text::Integer<std::int32_t>(words[1])) stat = static_cast<Stat>(*number);
             auto value = Text::Integer<std::int32_t>(words[2]);
-            if (stat && value) career._stats.Set(*stat, *value);
+            if (stat && value) {
+                career._stats.Set(*stat, *value);
+                read = true;
+            }
         } else if (key == "done" && words.size() >= 2) {
             const Challenge* challenge = Challenges::Find(words[1]);
             if (challenge && !career.Completed(challenge->Id)) career._completed.push_back(challenge->Id);
+            read = challenge != nullptr;
         } else if (key == "assign" && words.size() >= 3) {
-            if (auto cost = Text::Integer<std::int32_t>(words[2]))
+            if (auto cost = Text::Integer<std::int32_t>(words[2])) {
                 career._assignments.push_back(Assignment{std::string(words[1]), *cost});
+                read = true;
+            }
         }
+        if (!read) ++unread;
     }
+    if (skipped) *skipped = unread;
     // The lock must lie between 0 and the number of placements, or Undo could reach past the list.
     career._locked = std::clamp(career._locked, 0, static_cast<std::int32_t>(career._assignments.size()));
     return career;

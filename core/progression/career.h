@@ -30,15 +30,20 @@ struct Assignment {
 // and the skill nodes placed with the points they earn. Stored as "career.txt" (Serialize/Parse).
 class Career {
   public:
+    // The format version written into "career.txt".
     static constexpr std::int32_t Version = 1;
 
     Career() = default;
+    // A fresh career under other progression rules (the tests' smaller tables).
     explicit Career(const Progression& rules) : _rules(rules) {}
 
+    // The progression rules, the highest stage reached and the statistics.
     const Progression& Rules() const { return _rules; }
     std::int32_t HighestStage() const { return _highestStage; }
 
+    // A statistic's value over the whole career.
     std::int32_t Of(Stat stat) const { return _stats.Of(stat); }
+    // Whether a challenge is completed, and how many are.
     bool Completed(std::string_view challengeId) const;
     std::int32_t CompletedCount() const { return static_cast<std::int32_t>(_completed.size()); }
 
@@ -48,23 +53,30 @@ class Career {
     // With no delta only the challenges are looked at again; the highest stage stays.
     std::vector<Challenge> Absorb();
 
+    // Skill points: earned by challenges, the most that may be placed, placed, and left to place.
     std::int32_t Earned() const;
     std::int32_t Budget() const;
     std::int32_t Spent() const;
     std::int32_t Spendable() const;
 
+    // The placements, oldest first.
     const std::vector<Assignment>& Assignments() const { return _assignments; }
     // Appends a placement; refused (false, nothing changes) for an empty id, a cost of 0 or less,
     // or a cost above Spendable. Does not check the node: Build::Take does that first.
     bool Assign(std::string_view nodeId, std::int32_t cost);
+    // How many of the last placements may still be undone, and undoing the last one.
     std::int32_t Undoable() const;
     bool Undo();
     // Forgets everything but the rules.
     void Reset();
 
+    // The "career.txt" text.
     std::string Serialize() const;
     // Reads leniently: a malformed line is skipped and reading goes on; never fails as a whole.
-    static Career Parse(std::string_view text, const Progression& rules = Progression{});
+    // When skipped is given it receives the number of lines that could not be read (the header
+    // line is read, whatever version it names).
+    static Career Parse(std::string_view text, const Progression& rules = Progression{},
+                        std::int32_t* skipped = nullptr);
 
   private:
     Progression _rules;

@@ -18,6 +18,7 @@ struct Challenge {
     Core::Stat Stat = Core::Stat::Weaves;
     std::int32_t Threshold = 0;
 
+    // Whether a statistic's value completes the challenge.
     bool MetBy(std::int32_t value) const { return value >= Threshold; }
 };
 

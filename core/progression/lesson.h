@@ -60,12 +60,14 @@ struct LessonStep {
     // Damage to the player when the step is placed; 0 for none.
     std::int32_t Hurt = 0;
 
+    // Whether the step scripts a move, and whether it plays on the board it finds.
     bool HasMove() const { return From.has_value() && To.has_value(); }
     bool KeepsBoard() const { return !Board.has_value(); }
     // The scripted move, dragged either way round.
     bool Allows(Coord a, Coord b) const { return HasMove() && ((a == *From && b == *To) || (a == *To && b == *From)); }
 };
 
+// One lesson: its id, title, menu line and steps.
 struct Lesson {
     std::string Id;
     std::string Title;

@@ -20,8 +20,10 @@ namespace Ombrel::Core {
 // that the lessons were seen, kept by the game as a preference.
 class LessonProgress {
 public:
+    // The first step of a lesson.
     explicit LessonProgress(Core::Lesson lesson) : _lesson(std::move(lesson)) {}
 
+    // The lesson played.
     const Core::Lesson& Lesson() const { return _lesson; }
     // The current step, from 0.
     std::int32_t Index() const { return _index; }
@@ -49,6 +51,7 @@ public:
     // Whether the current step's goal is met by the board as it stands.
     bool NoteBoard(const Core::Board& board) const;
 
+    // Moves on to the next step.
     void Advance();
     // Goes back to the anchor; returns the index it left.
     std::int32_t Rewind();

@@ -16,6 +16,7 @@ namespace Ombrel::Core {
 // and "." a torn cell.
 class Lessons {
 public:
+    // The lessons' scripted boards, named for the lesson steps that deal them.
     static constexpr std::string_view Base =
         "A S V M R A\nS V M R A S\nV M R A S V\nM R A S V M\nR A S V M R\nA S V M R A";
     static constexpr std::string_view Weaving1 =

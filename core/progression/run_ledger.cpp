@@ -101,10 +101,13 @@ std::string RunLedger::Serialize() const {
     return text;
 }
 
-RunLedger RunLedger::Parse(std::string_view text) {
+RunLedger RunLedger::Parse(std::string_view text, std::int32_t* skipped) {
     RunLedger ledger;
+    std::int32_t unread = 0;
     for (std::string_view line : Text::Lines(text)) {
         const auto words = Text::Words(line);
+        if (words[0] == "ledger") continue;
+        ++unread;  // until the line is read whole
         if (words.size() < 12 || words[0] != "run") continue;
         const auto id = Text::Integer<std::int64_t>(words[1]);
         const auto when = ReadDate(words[2]);
@@ -132,7 +135,9 @@ RunLedger RunLedger::Parse(std::string_view text) {
         const std::string_view buildId = PlainText::Trim(words[11]);
         run->BuildId = buildId == "-" ? std::string() : std::string(buildId);
         ledger._runs.push_back(std::move(run));
+        --unread;
     }
+    if (skipped) *skipped = unread;
     ledger.Sort();
     return ledger;
 }

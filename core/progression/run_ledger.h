@@ -41,10 +41,12 @@ using RunHandle = std::shared_ptr<const RunRecord>;
 // The best runs, best first, kept as "runs.txt".
 class RunLedger {
   public:
+    // The format version written into "runs.txt".
     static constexpr std::int32_t Version = 1;
     // The most runs kept.
     std::int32_t Keep = 50;
 
+    // The runs kept, best first, and how many.
     const std::vector<RunHandle>& Runs() const { return _runs; }
     std::int32_t Count() const { return static_cast<std::int32_t>(_runs.size()); }
     // The first run, or none when the ledger is empty.
@@ -56,9 +58,12 @@ class RunLedger {
     // The 1-based place of that very record, 0 when it is not in the ledger.
     std::int32_t RankOf(const RunHandle& run) const;
 
+    // The "runs.txt" text.
     std::string Serialize() const;
     // Reads leniently: a malformed line is skipped. The result is sorted but not cut to Keep.
-    static RunLedger Parse(std::string_view text);
+    // When skipped is given it receives the number of lines that could not be read (the header
+    // line is read, whatever version it names).
+    static RunLedger Parse(std::string_view text, std::int32_t* skipped = nullptr);
 
     // A run time as shown: "m:ss" below an hour, "h:mm:ss" from an hour on; negative times show 0:00.
     static std::string TimeText(std::int64_t ms);

@@ -17,6 +17,7 @@ namespace Ombrel::Core {
 // use and stage end. Also decides whether a cleared stage was flawless.
 class RunTally {
   public:
+    // A statistic as the run has counted it so far.
     std::int32_t Of(Stat stat) const { return _values.Of(stat); }
 
     // A played resolution: weaves, patterns, specials, detonations and answers.

@@ -63,12 +63,18 @@ struct Skills {
     static constexpr std::int32_t PathCost = 39;
     static constexpr std::int32_t NodesPerPath = 12;
 
+    // Every node in table order.
     static const std::vector<Node>& All();
+    // A node by its id; null for none.
     static const Node* Find(std::string_view id);
+    // The node at a place in the tree; null for none.
     static const Node* At(SkillPath path, Core::Rung rung, std::int32_t rank);
+    // A path's nodes in table order.
     static std::vector<const Node*> Of(SkillPath path);
+    // The price of a rank on a rung, and how many ranks a rung has.
     static std::int32_t CostOf(Core::Rung rung, std::int32_t rank);
     static std::int32_t RanksOf(Core::Rung rung);
+    // The stone type of a path, and the path of a stone type.
     static StoneType StoneOf(SkillPath path) { return StoneTypes::All[static_cast<std::size_t>(path)]; }
     static SkillPath PathOf(StoneType type) { return static_cast<SkillPath>(StoneTypes::IndexOf(type)); }
 };

@@ -46,7 +46,9 @@ enum class Stat : std::int32_t {
     BestScore = 110,
 };
 
+// What each statistic is: a counter or a best, and its name.
 struct Stats {
+    // Bests keep the highest value; counters add up.
     static constexpr bool IsBest(Stat stat) { return static_cast<std::int32_t>(stat) >= 100; }
     // The enumerator's name, none for a number no enumerator has.
     static std::optional<std::string_view> NameOf(Stat stat);
@@ -58,8 +60,10 @@ struct Stats {
 // career text lists statistics in the order they were earned (or read). A missing key reads 0.
 class StatMap {
   public:
+    // A statistic with its value.
     using Entry = std::pair<Stat, std::int32_t>;
 
+    // A value (0 when missing), whether it was set, and setting it.
     std::int32_t Of(Stat stat) const;
     bool Contains(Stat stat) const { return _index.contains(Key(stat)); }
     void Set(Stat stat, std::int32_t value);
@@ -69,12 +73,14 @@ class StatMap {
     void Raise(Stat stat, std::int32_t value);
     void Clear();
 
+    // The entries in the order first set, for reading and writing the career text.
     bool Empty() const { return _entries.empty(); }
     std::size_t Size() const { return _entries.size(); }
     const std::vector<Entry>& Entries() const { return _entries; }
     std::vector<Entry>::const_iterator begin() const { return _entries.begin(); }
     std::vector<Entry>::const_iterator end() const { return _entries.end(); }
 
+    // Equal when the same entries stand in the same order.
     bool operator==(const StatMap& other) const { return _entries == other._entries; }
 
   private:

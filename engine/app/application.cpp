@@ -1,5 +1,6 @@
 #include "engine/app/application.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -12,6 +13,8 @@ namespace Ombrel::Engine {
 namespace {
 
 Application* g_application = nullptr;
+// The SDL systems the application starts and stops again.
+constexpr Uint32 SdlSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
 
 // SDL falls back to its offscreen or dummy driver when no X11, Wayland or console display answers; a
 // window there is never seen, so without --headless that is no display at all. A driver the user named
@@ -39,7 +42,7 @@ Application::Application(Config config, LaunchOptions options)
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   // Android's back key arrives as a key press instead of closing the activity.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+  if (SDL_InitSubSystem(SdlSystems) != 0) {
     throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
   }
   _sdlStarted = true;
@@ -63,7 +66,7 @@ Application::Application(Config config, LaunchOptions options)
     _paced = !_options.Headless && !_gl->SetSwapInterval(1);
   } catch (...) {
     if (_window) SDL_DestroyWindow(_window);
-    SDL_Quit();
+    SDL_QuitSubSystem(SdlSystems);
     throw;
   }
 
@@ -93,7 +96,9 @@ Application::~Application() {
   _world.reset();
   _gl.reset();
   SDL_DestroyWindow(_window);
-  if (_sdlStarted) SDL_Quit();
+  // Only what this application started: SDL counts each system's starts, so another user of the
+  // video system in the process (a headless context) keeps it.
+  if (_sdlStarted) SDL_QuitSubSystem(SdlSystems);
   g_application = _previous;
 }
 
@@ -117,6 +122,7 @@ int Application::Run(std::string_view firstScene) {
     const bool lastFrame = _options.Frames && frames >= *_options.Frames;
     // Without a frame limit the last frame is not known in advance, so every frame is kept.
     _captureThisFrame = _options.Screenshot && (lastFrame || !_options.Frames);
+    world.SetDrawing(!_options.Headless || _drawEveryFrame || _captureThisFrame);
     UpdateScreenSize();
     world.Step(seconds);
     _gl->Swap();
@@ -235,6 +241,7 @@ void Application::UpdateScreenSize() {
 }
 
 void Application::BeginFrame() {
+  if (!_world->Drawing()) return;
   Gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   Gl::Viewport(0, 0, _world->ScreenWidth(), _world->ScreenHeight());
   Gl::ClearColor(_clear.r, _clear.g, _clear.b, _clear.a);
@@ -247,6 +254,8 @@ void Application::EndFrame() {
 }
 
 int Application::Main(int argc, char** argv, Config config, const std::function<std::string(Application&)>& setup) {
+  // Under a file-size limit a write past it must fail with EFBIG and be logged, not kill the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::string program = argc > 0 ? argv[0] : "ombrel";
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   LaunchOptions options;

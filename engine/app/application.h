@@ -37,11 +37,14 @@
 
 namespace Ombrel::Engine {
 
+// The game's process: the window, the GL context, the audio, the world and the frame loop.
 class Application {
  public:
+  // Render pass orders that come before and after everything else.
   static constexpr int BeginFrameOrder = INT_MIN;
   static constexpr int EndFrameOrder = INT_MAX;
 
+  // Who the game is (for the data folder) and its window's title.
   struct Config {
     std::string Organization = "Ombrel";
     std::string Name = "Ombrel";  // window title and the data folder's name
@@ -65,11 +68,16 @@ class Application {
   // Ends the loop after the current frame.
   void Quit() { _quit = true; }
 
+  // The world, the GL context, the window and the launch options.
   World& GetWorld() { return *_world; }
   GlContext& Gl() { return *_gl; }
   SDL_Window* Window() const { return _window; }
   const LaunchOptions& Options() const { return _options; }
+  // The colour the screen is cleared to each frame.
   void SetClearColor(Color color) { _clear = color; }
+  // Headless, frames that no screenshot needs are not drawn unless this is set (on by default in a
+  // window, where every frame is seen).
+  void SetDrawEveryFrame(bool on) { _drawEveryFrame = on; }
   // The last frame read back for --screenshot (empty before one was taken).
   const Image& LastFrame() const { return _lastFrame; }
 
@@ -96,6 +104,7 @@ class Application {
   Color _clear = Color::Black();
   static constexpr double PacedFrameSeconds = 1.0 / 60;
   bool _paced = false;
+  bool _drawEveryFrame = false;
   bool _quit = false;
   bool _captureThisFrame = false;
   Image _lastFrame;

@@ -6,6 +6,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "engine/storage/file_replace.h"
+
 namespace Ombrel::Engine {
 namespace {
 
@@ -87,6 +89,12 @@ LaunchOptions ParseCommandLine(std::span<const std::string> args, std::span<cons
                                              "milliseconds above 0 and up to 1000");
     } else if (arg == "--screenshot") {
       options.Screenshot = value();
+      // Refused now rather than after the whole run: a device or folder there is never replaced.
+      try {
+        FileReplace::RequireReplaceable(*options.Screenshot);
+      } catch (const StorageError& error) {
+        throw std::invalid_argument(std::string("--screenshot: ") + error.what() + ".");
+      }
     } else if (arg == "--data") {
       options.DataPath = value();
     } else if (arg == "--size") {

@@ -34,6 +34,7 @@ ValueCheck WholeNumberIn(std::int64_t min, std::int64_t max);
 // Any unsigned 64-bit whole number.
 ValueCheck UnsignedWholeNumber();
 
+// A command-line option the game adds to the engine's own.
 struct GameOption {
   std::string Name;  // without the leading "--"
   std::string ValueName;  // empty for a flag, else what the value is, as the usage shows it
@@ -41,11 +42,14 @@ struct GameOption {
   ValueCheck Check = {};  // when set, a value it finds fault with is refused like a bad engine option
 };
 
+// What the command line asked for.
 struct LaunchOptions {
+  // The window's size, and the fixed frame step of a headless run, unless given.
   static constexpr int DefaultWidth = 360;
   static constexpr int DefaultHeight = 780;
   static constexpr double HeadlessFrameMs = 1000.0 / 60.0;
 
+  // No window on screen, the frames to run and their step, a screenshot of the last frame, the data folder, the window size, a phone-like run, the usage text, and the game's own settings.
   bool Headless = false;
   std::optional<long long> Frames;
   std::optional<double> FrameMs;

@@ -24,6 +24,7 @@ public:
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
+    // The clip's name, for messages.
     const std::string& Name() const { return _name; }
     // Seconds; known also on a silent device for WAV files.
     double Length() const { return _length; }

@@ -11,11 +11,13 @@ struct AudioMixer;
 // sources and one-shots all keep working, only nothing is heard, and the game never fails for it.
 class AudioDevice {
 public:
+    // Opens the audio device; a failure is logged and the game plays silent.
     AudioDevice();
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 
+    // Whether no device could be opened.
     bool IsSilent() const;
 
     // Shared with clips and sources, which keep the mixer open as long as one of them lives.

@@ -5,7 +5,9 @@
 // The audio layer's shared state behind AudioDevice, AudioClip and AudioSource; not for other callers.
 namespace Ombrel::Engine {
 
+// Turns SDL_mixer on for as long as it lives.
 struct AudioMixer {
+    // Opens SDL2_mixer; Open says whether it worked.
     AudioMixer();
     ~AudioMixer();
     AudioMixer(const AudioMixer&) = delete;

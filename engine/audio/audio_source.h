@@ -13,6 +13,7 @@ namespace Ombrel::Engine {
 // On a silent device every call works the same and IsPlaying follows the clip's length.
 class AudioSource {
 public:
+    // A source that plays through the device (silently when it is silent).
     explicit AudioSource(const AudioDevice& device);
     ~AudioSource();
     AudioSource(const AudioSource&) = delete;
@@ -22,6 +23,7 @@ public:
     void SetClip(std::shared_ptr<const AudioClip> clip);
     const std::shared_ptr<const AudioClip>& Clip() const { return _clip; }
 
+    // Whether the clip plays again when it ends.
     void SetLoop(bool loop) { _loop = loop; }
     bool Loop() const { return _loop; }
 

@@ -12,6 +12,7 @@ namespace Ombrel::Engine {
 // sound.
 class AudioSourceComponent : public Component {
 public:
+    // The source the component plays, paused with the application.
     AudioSource& Source();
 
 protected:

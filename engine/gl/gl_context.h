@@ -16,6 +16,7 @@ enum class GlProfile {
   Core33,  // desktop OpenGL 3.3 core: "#version 330 core"
 };
 
+// The GL context of a window, with the profile it got and its entry points loaded.
 class GlContext {
  public:
   // Sets the attributes a window must be made with for an ES 3.0 context (RGBA8, no depth buffer).
@@ -30,15 +31,21 @@ class GlContext {
   GlContext& operator=(const GlContext&) = delete;
   ~GlContext();
 
-  // The context most recently made and not yet destroyed; nullptr when none.
+  // The context most recently made current and not yet destroyed; nullptr when none.
   static GlContext* Current();
+  // Makes this context current again (after another one was made, or destroyed) and reloads the
+  // entry points, which starts a new generation: caches of GL objects are rebuilt. Throws
+  // std::runtime_error when SDL refuses.
+  void MakeCurrent();
 
+  // Which GL it is: OpenGL ES 3 or the desktop core fallback.
   GlProfile Profile() const { return profile_; }
   // "OpenGL ES 3.2 Mesa ..." as the driver reports it.
   const std::string& Version() const { return version_; }
   // The lines that open a shader of the given stage (GL_VERTEX_SHADER or GL_FRAGMENT_SHADER).
   std::string ShaderHeader(GLenum stage) const;
 
+  // The window the context draws into.
   SDL_Window* Window() const { return window_; }
   // The window's drawable size in pixels.
   void DrawableSize(int& width, int& height) const;

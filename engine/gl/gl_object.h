@@ -35,9 +35,11 @@ template <typename Releaser>
 class GlObject {
  public:
   GlObject() = default;
+  // Owns a GL name made in the current context.
   explicit GlObject(GLuint id) : id_(id), generation_(Gl::Generation()) {}
   GlObject(const GlObject&) = delete;
   GlObject& operator=(const GlObject&) = delete;
+  // Moves hand the name over; only the last owner releases it.
   GlObject(GlObject&& other) noexcept : id_(std::exchange(other.id_, 0)), generation_(other.generation_) {}
   GlObject& operator=(GlObject&& other) noexcept {
     if (this != &other) {
@@ -64,6 +66,7 @@ class GlObject {
   std::uint64_t generation_ = 0;
 };
 
+// The GL objects the engine makes, each released with its own call.
 using GlTexture = GlObject<GlRelease::Texture>;
 using GlBuffer = GlObject<GlRelease::Buffer>;
 using GlVertexArray = GlObject<GlRelease::VertexArray>;

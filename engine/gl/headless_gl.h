@@ -11,6 +11,7 @@
 
 namespace Ombrel::Engine {
 
+// A hidden window with a GL context, for drawing offscreen in tests and headless runs.
 class HeadlessGl {
  public:
   // Sets SDL_VIDEODRIVER=offscreen and LIBGL_ALWAYS_SOFTWARE=1 in this process (software GL keeps
@@ -21,6 +22,7 @@ class HeadlessGl {
   HeadlessGl& operator=(const HeadlessGl&) = delete;
   ~HeadlessGl();
 
+  // The context and its hidden window.
   GlContext& Context() { return *context_; }
   SDL_Window* Window() const { return window_; }
 

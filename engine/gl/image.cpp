@@ -9,6 +9,8 @@
 #include <string>
 #include <system_error>
 
+#include "engine/storage/file_replace.h"
+
 namespace Ombrel::Engine {
 
 namespace {
@@ -68,20 +70,16 @@ void SavePng(const Image& image, const std::filesystem::path& path) {
   if (image.Empty() || image.Pixels.size() != static_cast<std::size_t>(image.Width) * image.Height * 4) {
     throw std::runtime_error("cannot write PNG " + path.string() + ": no pixels");
   }
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  if (stbi_write_png(temporary.string().c_str(), image.Width, image.Height, 4, image.Pixels.data(),
-                     image.Width * 4) == 0) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    throw std::runtime_error("cannot write PNG " + path.string());
+  // Encoded in memory first, so the file is written only whole, through the one atomic writer.
+  std::string bytes;
+  const auto append = [](void* into, void* data, int size) {
+    static_cast<std::string*>(into)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+  };
+  if (stbi_write_png_to_func(append, &bytes, image.Width, image.Height, 4, image.Pixels.data(), image.Width * 4) ==
+      0) {
+    throw std::runtime_error("cannot write PNG " + path.string() + ": the encoder failed");
   }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    std::filesystem::remove(temporary, error);
-    throw std::runtime_error("cannot write PNG " + path.string() + ": " + error.message());
-  }
+  FileReplace::Write(path, bytes);
 }
 
 }  // namespace Ombrel::Engine

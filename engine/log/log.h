@@ -7,6 +7,7 @@
 
 namespace Ombrel::Engine::Log {
 
+// A line of each level on the platform's log.
 void Info(std::string_view message);
 void Warning(std::string_view message);
 void Error(std::string_view message);

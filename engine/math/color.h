@@ -15,6 +15,7 @@ struct Color {
   float b = 1;
   float a = 1;
 
+  // The colours everything starts from.
   static constexpr Color White() { return {1, 1, 1, 1}; }
   static constexpr Color Black() { return {0, 0, 0, 1}; }
   static constexpr Color Clear() { return {0, 0, 0, 0}; }

@@ -35,8 +35,10 @@ struct Vector3 {
   float z = 0;
 
   constexpr Vector3() = default;
-  constexpr Vector3(float x_, float y_, float z_ = 0) : x(x_), y(y_), z(z_) {}
-  constexpr explicit Vector3(Vector2 v, float z_ = 0) : x(v.x), y(v.y), z(z_) {}
+  // A point from its parts, or a 2D point at a depth.
+  constexpr Vector3(float x, float y, float z = 0) : x(x), y(y), z(z) {}
+  constexpr explicit Vector3(Vector2 v, float z = 0) : x(v.x), y(v.y), z(z) {}
+  // The point without its depth.
   constexpr Vector2 XY() const { return {x, y}; }
   friend constexpr Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
   friend constexpr Vector3 operator-(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -54,7 +56,9 @@ struct Rect {
   float width = 0;
   float height = 0;
 
+  // A rectangle from two corners.
   static constexpr Rect MinMax(Vector2 min, Vector2 max) { return {min.x, min.y, max.x - min.x, max.y - min.y}; }
+  // Its corners, size and centre.
   constexpr Vector2 Min() const { return {x, y}; }
   constexpr Vector2 Max() const { return {x + width, y + height}; }
   constexpr Vector2 Size() const { return {width, height}; }
@@ -84,6 +88,7 @@ struct Rect {
 struct Affine2 {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
+  // The map that changes nothing, and a pure move.
   static constexpr Affine2 Identity() { return {}; }
   static constexpr Affine2 Translation(Vector2 t) { return {1, 0, 0, 1, t.x, t.y}; }
   // Scale, then rotate by degrees counter-clockwise, then move: how a child sits in its parent.

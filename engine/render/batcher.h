@@ -37,6 +37,7 @@ using Matrix4 = std::array<float, 16>;
 // The matrix that maps the box [left, right] × [bottom, top] onto the whole viewport.
 Matrix4 OrthographicProjection(float left, float right, float bottom, float top);
 
+// Gathers a pass's quads and meshes into as few GL draws as their textures and materials allow.
 class Batcher {
  public:
   Batcher() = default;

@@ -11,6 +11,7 @@
 
 namespace Ombrel::Engine {
 
+// An orthographic view of the world, with the maps between world and screen.
 class Camera : public Component {
  public:
   // The first live camera of the world: the one the world is drawn through. nullptr when none.

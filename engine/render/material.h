@@ -18,6 +18,7 @@ namespace Ombrel::Engine {
 // Property values by id: floats, colours and textures.
 class PropertySet {
  public:
+  // Sets a value by property id or by name.
   void SetFloat(int id, float value);
   void SetColor(int id, Color value);
   void SetTexture(int id, std::shared_ptr<Texture> value);
@@ -27,6 +28,7 @@ class PropertySet {
     SetTexture(Shader::PropertyToId(name), std::move(value));
   }
 
+  // A value by property id; none when unset.
   std::optional<float> GetFloat(int id) const;
   std::optional<Color> GetColor(int id) const;
   // nullptr when unset.
@@ -34,6 +36,7 @@ class PropertySet {
   std::optional<float> GetFloat(std::string_view name) const { return GetFloat(Shader::PropertyToId(name)); }
   std::optional<Color> GetColor(std::string_view name) const { return GetColor(Shader::PropertyToId(name)); }
 
+  // Whether no value is set, and forgetting every value.
   bool Empty() const { return entries_.empty(); }
   void Clear() { entries_.clear(); }
   friend bool operator==(const PropertySet&, const PropertySet&);
@@ -54,15 +57,18 @@ class PropertySet {
 // Per-renderer overrides; renderers copy a block when it is set on them.
 class MaterialPropertyBlock : public PropertySet {};
 
+// A shader with property values: what a renderer draws with.
 class Material {
  public:
   // Throws std::invalid_argument without a shader.
   explicit Material(std::shared_ptr<Engine::Shader> shader, std::string name = "");
 
+  // The shader and the values set on it.
   const std::shared_ptr<Engine::Shader>& Shader() const { return shader_; }
   PropertySet& Properties() { return properties_; }
   const PropertySet& Properties() const { return properties_; }
 
+  // Sets the material's own values.
   void SetFloat(std::string_view name, float value) { properties_.SetFloat(name, value); }
   void SetFloat(int id, float value) { properties_.SetFloat(id, value); }
   void SetTexture(std::string_view name, std::shared_ptr<Texture> value) {
@@ -77,6 +83,7 @@ class Material {
   std::shared_ptr<Texture> MainTexture() const;
   void SetMainTexture(std::shared_ptr<Texture> texture) { properties_.SetTexture(ShaderIds::MainTex(), std::move(texture)); }
 
+  // The shader's name for the property, and its kind.
   std::string Name;
 
  private:

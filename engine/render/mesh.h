@@ -12,8 +12,10 @@
 
 namespace Ombrel::Engine {
 
+// Triangles made at run time, with positions, texture coordinates and colours.
 class Mesh {
  public:
+  // The mesh's name, for messages.
   std::string Name;
 
   // Empties every array.
@@ -28,6 +30,7 @@ class Mesh {
   // or an index outside the vertices.
   void SetTriangles(std::span<const int> indices);
 
+  // What was set: positions, texture coordinates, triangles and packed colours.
   std::span<const Vector3> Vertices() const { return positions_; }
   std::span<const Vector2> UVs() const { return coordinates_; }
   std::span<const std::uint32_t> Triangles() const { return indices_; }

@@ -12,6 +12,7 @@ namespace Ombrel::Engine {
 // Holds the mesh its object's MeshRenderer draws.
 class MeshFilter : public Component {
  public:
+  // The mesh drawn.
   const std::shared_ptr<Engine::Mesh>& Mesh() const { return mesh_; }
   void SetMesh(std::shared_ptr<Engine::Mesh> mesh) { mesh_ = std::move(mesh); }
 
@@ -19,8 +20,10 @@ class MeshFilter : public Component {
   std::shared_ptr<Engine::Mesh> mesh_;
 };
 
+// Draws a mesh in the world at its object's transform.
 class MeshRenderer : public WorldRenderer {
  public:
+  // The renderer's part in the world's drawing.
   bool HasContent() const override;
   Rect WorldBounds(const Affine2& world) const override;
   // Samples the override block's "_MainTex", else the material's.

@@ -12,6 +12,7 @@
 
 namespace Ombrel::Engine {
 
+// An offscreen colour texture to draw into, with no depth buffer.
 class RenderTarget {
  public:
   // Makes the target at once (or, without a GL context, at the first Create() with one). Throws
@@ -21,6 +22,7 @@ class RenderTarget {
   RenderTarget(const RenderTarget&) = delete;
   RenderTarget& operator=(const RenderTarget&) = delete;
 
+  // Its size in pixels and its name.
   int Width() const { return width_; }
   int Height() const { return height_; }
   const std::string& Name() const { return name_; }

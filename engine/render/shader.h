@@ -22,14 +22,17 @@
 
 namespace Ombrel::Engine {
 
+// The kinds of value a material property holds.
 enum class PropertyType { Float, Color, Texture };
 
 // A shader that does not compile or link; the message carries the driver's log.
 class ShaderError : public std::runtime_error {
  public:
+  // Made from the message alone.
   using std::runtime_error::runtime_error;
 };
 
+// A property a shader declares, with its default.
 struct ShaderProperty {
   int Id = 0;  // Shader::PropertyToId(Name)
   std::string Name;
@@ -39,6 +42,7 @@ struct ShaderProperty {
   std::array<float, 4> Default{};
 };
 
+// A compiled GL program with its properties, made from one source for ES and desktop GL.
 class Shader {
  public:
   // The name the default sprite shader is found by.
@@ -61,6 +65,7 @@ class Shader {
   Shader(const Shader&) = delete;
   Shader& operator=(const Shader&) = delete;
 
+  // Its name, its GL program and where its view-projection matrix goes.
   const std::string& Name() const { return name_; }
   GLuint Program() const;
   GLint ViewProjectionLocation() const;

@@ -23,6 +23,7 @@ struct Bounds {
   constexpr Rect ToRect() const { return Rect::MinMax(center - extents, center + extents); }
 };
 
+// A region of a texture drawn as a quad: its pivot, scale in pixels per unit and slicing borders.
 class Sprite {
  public:
   // rect is in texture pixels from the lower-left corner; pivot is normalised within rect
@@ -35,6 +36,7 @@ class Sprite {
   static std::shared_ptr<const Sprite> Whole(std::shared_ptr<Engine::Texture> texture, float pixelsPerUnit = 100,
                                              SpriteBorder border = {}, std::string name = "");
 
+  // What the sprite is made of.
   const std::shared_ptr<Engine::Texture>& Texture() const { return texture_; }
   const Engine::Rect& Rect() const { return rect_; }
   Vector2 Pivot() const { return pivot_; }

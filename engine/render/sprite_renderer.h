@@ -6,13 +6,16 @@
 
 namespace Ombrel::Engine {
 
+// How a sprite fills its renderer: at its own size, or sliced to a size.
 enum class SpriteDrawMode {
   Simple,  // the sprite at its own size
   Sliced,  // stretched to Size() keeping its borders unstretched
 };
 
+// Draws a sprite in the world at its object's transform.
 class SpriteRenderer : public WorldRenderer {
  public:
+  // The sprite drawn, its tint and how it fills the renderer.
   const std::shared_ptr<const Engine::Sprite>& Sprite() const { return sprite_; }
   void SetSprite(std::shared_ptr<const Engine::Sprite> sprite) { sprite_ = std::move(sprite); }
   Engine::Color Color() const { return color_; }
@@ -28,6 +31,7 @@ class SpriteRenderer : public WorldRenderer {
   // The world area drawn, as centre and extents.
   Engine::Bounds Bounds() const;
 
+  // The renderer's part in the world's drawing.
   bool HasContent() const override { return sprite_ != nullptr; }
   Rect WorldBounds(const Affine2& world) const override;
   DrawState State() const override;

@@ -11,6 +11,7 @@
 
 namespace Ombrel::Engine {
 
+// How a texture is sampled between and beyond its pixels.
 enum class FilterMode { Point, Bilinear };
 enum class WrapMode { Clamp, Repeat };
 
@@ -34,6 +35,7 @@ class Texture {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
+  // Its size in pixels.
   int Width() const { return width_; }
   int Height() const { return height_; }
   // The GL name, after sending pending pixels; 0 when released or without a context.
@@ -49,6 +51,7 @@ class Texture {
   // Frees the GPU storage; the texture then samples as black until uploaded again.
   void Release();
 
+  // The texture's name, for messages.
   std::string Name;
 
  private:

@@ -21,7 +21,7 @@ void WorldRenderPass::RemoveCamera(Camera* camera) { std::erase(cameras_, camera
 
 void WorldRenderPass::Render() {
   Camera* camera = MainCamera();
-  if (camera == nullptr || !Gl::Loaded() || world_.ScreenWidth() < 1 || world_.ScreenHeight() < 1) return;
+  if (!world_.Drawing() || camera == nullptr || !Gl::Loaded() || world_.ScreenWidth() < 1 || world_.ScreenHeight() < 1) return;
   Draw(0, world_.ScreenWidth(), world_.ScreenHeight(), *camera);
 }
 

@@ -14,18 +14,22 @@ class Camera;
 class RenderTarget;
 class World;
 
+// Draws the world each frame.
 class WorldRenderPass {
  public:
   // The order of the world's pass among the world's render passes; the UI draws after it.
   static constexpr int PassOrder = 0;
 
+  // Registers the pass with the world; it leaves with it.
   explicit WorldRenderPass(World& world);
   WorldRenderPass(const WorldRenderPass&) = delete;
   WorldRenderPass& operator=(const WorldRenderPass&) = delete;
   ~WorldRenderPass();
 
+  // Every active renderer of the world, in sorting order.
   RenderList& Renderers() { return renderers_; }
 
+  // Cameras register themselves while enabled.
   void AddCamera(Camera* camera);
   void RemoveCamera(Camera* camera);
   // The live camera enabled first; nullptr when none.

@@ -21,9 +21,11 @@ class RenderList;
 // A component that draws in the world; it is in its world's render list while active and enabled.
 class WorldRenderer : public Component {
  public:
+  // A renderer at sorting order 0 with the default material.
   WorldRenderer();
   ~WorldRenderer() override;
 
+  // Where it is drawn among the world's renderers.
   int SortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }
   // Decides between renderers of one sorting order whatever order they were made in (0 at first):

@@ -55,9 +55,9 @@ void WorldText::SetAlignment(TextAlignment alignment) {
   dirty_ = true;
 }
 
-void WorldText::SetColor(Engine::Color color) {
-  if (color == color_) return;
-  color_ = color;
+void WorldText::SetColor(Engine::Color colour) {
+  if (colour == color_) return;
+  color_ = colour;
   dirty_ = true;
 }
 

@@ -20,6 +20,7 @@ class World;
 // are logged once and world text then draws nothing.
 class WorldTextResources {
  public:
+  // Fonts and a glyph atlas shared by every world-space text of a world.
   WorldTextResources();
   // nullptr when the fonts could not be read.
   GlyphAtlas* Atlas() { return atlas_.get(); }
@@ -33,11 +34,13 @@ class WorldTextResources {
   std::uint64_t sentVersion_ = 0;
 };
 
+// A line of text drawn in the world, sorted with the sprites.
 class WorldText : public WorldRenderer {
  public:
   // Font sizes are in tenths of a world unit per em: FontSize 10 is one unit.
   static constexpr float UnitsPerFontSize = 0.1f;
 
+  // What is written and how: size, weight, alignment and colour.
   const std::string& Text() const { return text_; }
   void SetText(std::string text);
   float FontSize() const { return fontSize_; }
@@ -47,11 +50,12 @@ class WorldText : public WorldRenderer {
   TextAlignment Alignment() const { return alignment_; }
   void SetAlignment(TextAlignment alignment);
   Engine::Color Color() const { return color_; }
-  void SetColor(Engine::Color color);
+  void SetColor(Engine::Color colour);
   // The box the text is laid out in, centred on the object (2 × 1 units at first); no wrapping.
   Vector2 BoxSize() const { return box_; }
   void SetBoxSize(Vector2 size);
 
+  // The renderer's part in the world's drawing.
   bool HasContent() const override { return !text_.empty(); }
   Rect WorldBounds(const Affine2& world) const override;
   DrawState State() const override;

@@ -4,6 +4,7 @@
 
 namespace Ombrel::Engine {
 
+// What kind of run this is: a development host or build, a headless run.
 class BuildInfo {
  public:
   // A development build: every configuration but Release and MinSizeRel.
@@ -16,6 +17,7 @@ class BuildInfo {
   // No window on screen (--headless): tests and CI.
   bool IsHeadless() const { return _headless; }
 
+  // Set by the application from the build and the command line, and by tests.
   void SetDevelopmentHost(bool value) { _developmentHost = value; }
   void SetDevelopmentBuild(bool value) { _developmentBuild = value; }
   void SetHeadless(bool value) { _headless = value; }

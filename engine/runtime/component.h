@@ -38,15 +38,18 @@ class GameObject;
 class Transform;
 class World;
 
+// Behaviour attached to an object: its lifecycle hooks run as the object lives.
 class Component : public Object {
  public:
   Component() = default;
   virtual ~Component() = default;
 
+  // The object it is on, its transform and its world.
   GameObject& Owner() const { return *_owner; }
   Transform& GetTransform() const;
   World& GetWorld() const;
 
+  // Whether its hooks run; switching it calls OnEnable or OnDisable while its object is active.
   bool Enabled() const { return _enabled; }
   void SetEnabled(bool enabled);
   // Enabled, its object active in the hierarchy, awoken and not being destroyed.

@@ -21,6 +21,7 @@ namespace Ombrel::Engine {
 template <class... Args>
 class Event {
  public:
+  // What subscribes, and the id that unsubscribes it.
   using Handler = std::function<void(Args...)>;
   using Id = std::uint64_t;
 

@@ -18,17 +18,21 @@ namespace Ombrel::Engine {
 
 class World;
 
+// A named node of the world's tree, with a transform and components.
 class GameObject final : public Object {
  public:
+  // Made by the world; use World::CreateObject.
   GameObject(World& world, std::string name);
   ~GameObject();
 
+  // Its name, world and transform.
   const std::string& Name() const { return _name; }
   void SetName(std::string name) { _name = std::move(name); }
   World& GetWorld() const { return _world; }
   Transform& GetTransform() { return _transform; }
   const Transform& GetTransform() const { return _transform; }
 
+  // Its own active flag; it is active in the world only when every parent is too.
   bool ActiveSelf() const { return _activeSelf; }
   // Active itself and every ancestor active.
   bool ActiveInHierarchy() const;
@@ -38,6 +42,7 @@ class GameObject final : public Object {
   // Destroy was called on it or an ancestor; it goes at the end of the frame.
   bool IsDestroying() const { return _destroying; }
 
+  // Its place in the tree.
   GameObject* Parent() const { return _parent; }
   const std::vector<GameObject*>& Children() const { return _children; }
   // Moves the object under another parent (nullptr: a root). With keepWorld its world position,

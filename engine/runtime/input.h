@@ -14,10 +14,13 @@
 
 namespace Ombrel::Engine {
 
+// The pointer and the keys this frame, from SDL's events; touch counts as the pointer.
 class Input {
  public:
+  // Asks the UI whether a screen point is over something that catches the pointer.
   using UiHitTest = std::function<bool(Vector2 screen)>;
 
+  // Where the pointer is and whether it is held.
   Vector2 PointerPosition() const { return _position; }
   bool PointerHeld() const { return _held; }
   // The pointer went down (or up) since the previous frame. A tap shorter than a frame shows as

@@ -8,6 +8,7 @@
 
 namespace Ombrel::Engine {
 
+// Cosmetic random numbers (shake, sparks, idle variations), seedable in tests; never the rules'.
 class Random {
  public:
   // Seeded from the system's entropy source.

@@ -35,6 +35,7 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
+  // An empty handle, or a handle to a live object.
   Ref(std::nullptr_t) {}
   Ref(T* target) {
     if (target) {
@@ -42,6 +43,7 @@ class Ref {
       _target = target;
     }
   }
+  // A handle to the object behind a reference.
   Ref(T& target) : Ref(&target) {}
   template <class U>
     requires std::is_convertible_v<U*, T*>

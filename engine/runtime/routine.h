@@ -44,21 +44,27 @@ namespace detail {
 struct RoutineState;
 }
 
+// A routine not yet started: the coroutine a component hands to StartRoutine, or awaits as a child.
 class Routine {
  public:
+  // What the compiler asks of a coroutine type; the scheduler keeps the rest in the state.
   struct promise_type {
+    // The routine's scheduling state, and the exception that ended it.
     detail::RoutineState* State = nullptr;
     std::exception_ptr Error;
 
+    // Every routine starts suspended; StartRoutine runs it to its first wait.
     Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept { Error = std::current_exception(); }
   };
+  // The coroutine frame.
   using Handle = std::coroutine_handle<promise_type>;
 
   Routine() = default;
+  // Moves own the frame; an unstarted routine destroys it.
   Routine(Routine&& other) noexcept : _frame(std::exchange(other._frame, {})) {}
   Routine& operator=(Routine&& other) noexcept {
     if (this != &other) {
@@ -69,10 +75,12 @@ class Routine {
   }
   ~Routine() { Reset(); }
 
+  // Whether it still holds a frame.
   explicit operator bool() const { return static_cast<bool>(_frame); }
   // Hands the coroutine frame over; the scheduler owns it from then on.
   Handle Release() { return std::exchange(_frame, {}); }
 
+  // What `co_await child` waits with: starts the child and resumes the parent when it ends.
   struct ChildAwaiter {
     Handle Child;
     ChildAwaiter(Handle child) : Child(child) {}
@@ -85,6 +93,7 @@ class Routine {
     bool await_suspend(Handle parent);
     void await_resume() const noexcept {}
   };
+  // Awaiting a routine runs it as a child.
   ChildAwaiter operator co_await() && { return ChildAwaiter(Release()); }
 
  private:
@@ -99,18 +108,22 @@ class Routine {
 // A weak handle to a started routine.
 class RoutineHandle {
  public:
+  // A handle to no routine: never running.
   RoutineHandle() = default;
   // Started and not yet ended (returned, stopped or failed).
   bool Running() const;
 
+  // What `co_await handle` waits with: resumes when that routine has ended.
   struct Awaiter {
     std::weak_ptr<detail::RoutineState> Awaited;
     bool await_ready() const noexcept;
     void await_suspend(Routine::Handle waiter) const noexcept;
     void await_resume() const noexcept {}
   };
+  // Waits for the routine to end.
   Awaiter operator co_await() const { return {_state}; }
 
+  // Handles to the same routine are equal.
   friend bool operator==(const RoutineHandle& a, const RoutineHandle& b) {
     return !a._state.owner_before(b._state) && !b._state.owner_before(a._state);
   }
@@ -121,12 +134,14 @@ class RoutineHandle {
   std::weak_ptr<detail::RoutineState> _state;
 };
 
+// Waits one frame.
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle routine) const noexcept;
   void await_resume() const noexcept {}
 };
 
+// Waits seconds of scaled time.
 struct WaitSeconds {
   double Seconds;
   explicit WaitSeconds(double seconds) : Seconds(seconds) {}
@@ -135,6 +150,7 @@ struct WaitSeconds {
   void await_resume() const noexcept {}
 };
 
+// Waits seconds of unscaled time, deaf to the time scale.
 struct WaitUnscaledSeconds {
   double Seconds;
   explicit WaitUnscaledSeconds(double seconds) : Seconds(seconds) {}
@@ -145,8 +161,10 @@ struct WaitUnscaledSeconds {
 
 namespace detail {
 
+// What a suspended routine waits for.
 enum class WaitKind { None, Frame, Scaled, Unscaled, Child, Routine };
 
+// One started routine as the scheduler sees it: its frame, owner, family and wait.
 struct RoutineState {
   Routine::Handle Frame;
   const Component* Owner = nullptr;
@@ -167,6 +185,7 @@ struct RoutineState {
 // Owned by the World; components use StartRoutine/StopRoutine/StopAllRoutines.
 class RoutineScheduler {
  public:
+  // A scheduler whose waits read this clock.
   explicit RoutineScheduler(const Time& time) : _time(time) {}
   ~RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;

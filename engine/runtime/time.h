@@ -6,6 +6,7 @@
 
 namespace Ombrel::Engine {
 
+// The world's clocks: scaled and unscaled frame time, the time scale, the capture step and the UTC clock.
 class Time {
  public:
   // 100-nanosecond ticks since 0001-01-01 00:00:00 UTC, the unit run ids and seeds are counted in.
@@ -25,6 +26,7 @@ class Time {
   // Frames begun so far; the first frame is 1.
   std::int64_t FrameCount() const { return _frame; }
 
+  // How fast scaled time runs; never below 0.
   double TimeScale() const { return _scale; }
   void SetTimeScale(double scale) { _scale = scale < 0 ? 0 : scale; }
 
@@ -33,6 +35,7 @@ class Time {
   double CaptureStep() const { return _captureStep; }
   void SetCaptureStep(double seconds) { _captureStep = seconds > 0 ? seconds : 0; }
 
+  // The UTC clock in 100-ns ticks since 0001-01-01, injectable in tests.
   std::int64_t UtcNowTicks() const;
   // Tests inject a clock; an empty one restores the system clock.
   void SetUtcClock(UtcClock clock) { _utcClock = std::move(clock); }

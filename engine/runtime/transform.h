@@ -9,16 +9,20 @@ namespace Ombrel::Engine {
 
 class GameObject;
 
+// Where an object sits in its parent: position, z-rotation and scale, and the maps to and from the world.
 class Transform {
  public:
+  // The transform of an object, made with it.
   explicit Transform(GameObject& owner) : _owner(owner) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
+  // The object it places.
   GameObject& Owner() const { return _owner; }
   // The parent object's transform; nullptr for a root object.
   Transform* Parent() const;
 
+  // Position, rotation in degrees and scale in the parent.
   Vector3 LocalPosition() const { return _position; }
   void SetLocalPosition(Vector3 position) { _position = position; }
   float LocalRotation() const { return _rotation; }
@@ -36,6 +40,7 @@ class Transform {
   // scaled parent picks up.
   Vector2 LossyScale() const;
 
+  // The map from the object's space to its parent's, and to the world.
   Affine2 LocalMatrix() const { return Affine2::Trs(_position.XY(), _rotation, _scale); }
   Affine2 LocalToWorld() const;
   // The identity when the chain has a zero scale, so callers never see NaNs.

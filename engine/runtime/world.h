@@ -38,11 +38,14 @@
 
 namespace Ombrel::Engine {
 
+// One running game: its objects and components, scenes, frame loop, routines, services and clocks.
 class World {
  public:
+  // What builds a scene's objects, and a render pass drawn once a frame.
   using SceneBuilder = std::function<void(World&)>;
   using RenderPass = std::function<void()>;
 
+  // An empty world with no scene loaded.
   World();
   ~World();
   World(const World&) = delete;
@@ -68,6 +71,7 @@ class World {
   // one.
   class BuildScope {
    public:
+    // Holds back Awake until the outermost scope ends.
     explicit BuildScope(World& world);
     ~BuildScope();
     BuildScope(const BuildScope&) = delete;
@@ -100,11 +104,16 @@ class World {
   // Render passes run in ascending order (ties in the order added) at the render step of each frame.
   std::uint64_t AddRenderPass(int order, RenderPass pass);
   void RemoveRenderPass(std::uint64_t id);
+  // Off: render passes still run (the UI lays out and routes input there) but draw nothing, so a
+  // headless run skips the cost of frames nobody sees.
+  void SetDrawing(bool drawing) { _drawing = drawing; }
+  bool Drawing() const { return _drawing; }
 
   // Application events, passed to every active and enabled component at once.
   void NotifyPause(bool paused);
   void NotifyFocus(bool focused);
 
+  // The world's clocks, input, cosmetic random numbers, routines and build queries.
   Time& GetTime() { return _time; }
   const Time& GetTime() const { return _time; }
   Input& GetInput() { return _input; }
@@ -203,6 +212,7 @@ class World {
   };
   std::vector<Pass> _passes;
   std::uint64_t _nextPassId = 1;
+  bool _drawing = true;
 
   std::map<std::string, std::string, std::less<>> _settings;
   int _screenWidth = 0;

@@ -3,8 +3,6 @@
 #include <SDL_error.h>
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -12,6 +10,8 @@
 #include <memory>
 #include <sstream>
 #include <system_error>
+
+#include "engine/storage/file_replace.h"
 
 namespace Ombrel::Engine {
 namespace {
@@ -22,22 +22,12 @@ std::string Describe(const std::filesystem::path& path, const std::string& what,
 
 std::string Errno() { return std::strerror(errno); }
 
-// Writes all of the text to the descriptor, through short writes and interruptions.
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 }  // namespace
 
-DataFolder::DataFolder(std::filesystem::path root) : _root(std::move(root)) {}
+DataFolder::DataFolder(std::filesystem::path root) : _root(std::move(root)) {
+  // Whatever a write cut short by a kill left behind is swept before anything is read.
+  FileReplace::SweepTemporaries(_root);
+}
 
 std::filesystem::path DataFolder::AppFolder(const std::string& organization, const std::string& app) {
   const std::unique_ptr<char, decltype(&SDL_free)> path(SDL_GetPrefPath(organization.c_str(), app.c_str()),
@@ -79,37 +69,32 @@ void DataFolder::WriteTextAtomic(std::string_view relative, std::string_view tex
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) throw StorageError(Describe(folder, "Could not make the folder", error.message()));
-
-  // mkstemp gives a fresh name in the same folder (so the rename cannot cross file systems) and
-  // opens it for this process alone.
-  std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) throw StorageError(Describe(path, "Could not write", Errno()));
-  const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-  const std::string writeError = written ? std::string() : Errno();
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed) {
-    const std::string why = written ? Errno() : writeError;
-    ::unlink(temporary.c_str());
-    throw StorageError(Describe(path, "Could not write", why));
-  }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    const std::string why = Errno();
-    ::unlink(temporary.c_str());
-    throw StorageError(Describe(path, "Could not write", why));
-  }
-  // The rename itself reaches the disk only once the folder is synced; a failure here leaves a
-  // complete file either way, so it is not reported.
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  // A link inside the folder is replaced, never written through: no file may lead a write elsewhere.
+  FileReplace::Write(path, text, FileReplace::Access::Private, FileReplace::Links::Replace);
 }
 
 bool DataFolder::Exists(std::string_view relative) const {
   std::error_code error;
   return std::filesystem::exists(Resolve(relative), error);
+}
+
+bool DataFolder::IsFolder(std::string_view relative) const {
+  std::error_code error;
+  return std::filesystem::is_directory(std::filesystem::symlink_status(Resolve(relative), error));
+}
+
+std::vector<std::string> DataFolder::FileNames(std::string_view relativeFolder) const {
+  const std::filesystem::path folder = Resolve(relativeFolder);
+  std::vector<std::string> names;
+  std::error_code error;
+  if (!std::filesystem::is_directory(std::filesystem::symlink_status(folder, error))) return names;
+  for (std::filesystem::directory_iterator it(folder, error); !error && it != std::filesystem::directory_iterator();
+       it.increment(error)) {
+    std::error_code ignored;
+    if (it->is_regular_file(ignored) && !it->is_symlink(ignored)) names.push_back(it->path().filename().string());
+  }
+  if (error) throw StorageError(Describe(folder, "Could not list", error.message()));
+  return names;
 }
 
 void DataFolder::Delete(std::string_view relative) {

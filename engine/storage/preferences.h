@@ -17,8 +17,10 @@
 
 namespace Ombrel::Engine {
 
+// Integer preferences by key, kept in a file of the data folder and written by Flush.
 class Preferences {
  public:
+  // The file they are kept in.
   static constexpr std::string_view DefaultFile = "preferences.txt";
 
   // A store in memory alone, for runs with no data folder; Flush keeps nothing.

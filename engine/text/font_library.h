@@ -28,6 +28,7 @@ struct GlyphBitmap {
 // One face at one pixel size.
 class SizedFont {
  public:
+  // Owns an opened font at one size.
   explicit SizedFont(TTF_Font* font);
 
   // Pixels from the baseline up to the top of the tallest glyph.
@@ -48,6 +49,7 @@ class SizedFont {
   mutable std::unordered_map<char32_t, int> advances_;
 };
 
+// The fonts opened so far, by face and size, shared by the world's text.
 class FontLibrary {
  public:
   // Loads the two faces' files (TrueType); throws std::runtime_error naming a file that cannot be read.

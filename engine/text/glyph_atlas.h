@@ -21,6 +21,7 @@ struct AtlasGlyph {
   int Top = 0;    // ink's top edge above the baseline
 };
 
+// One texture holding every glyph drawn so far, packed on shelves.
 class GlyphAtlas {
  public:
   // Starts at `startSize` pixels square and doubles, keeping what it holds, up to `maxSize`.

@@ -13,6 +13,7 @@
 
 namespace Ombrel::Engine {
 
+// How lines sit in their box across and down.
 enum class TextAlignment { Left, Center, Right };
 enum class TextVerticalAlignment { Top, Middle, Bottom };
 
@@ -37,6 +38,7 @@ struct PlacedGlyph {
   Color Colour;
 };
 
+// One laid-out line: its glyphs, width and baseline.
 struct TextLine {
   float Left = 0;      // the pen's start
   float Width = 0;     // up to the end of the last glyph that is not a space
@@ -47,6 +49,7 @@ struct TextLine {
   size_t GlyphCount = 0;
 };
 
+// A text laid out in a box: every glyph and every line.
 struct TextLayout {
   std::vector<PlacedGlyph> Glyphs;
   std::vector<TextLine> Lines;

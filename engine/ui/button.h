@@ -11,6 +11,7 @@
 
 namespace Ombrel::Engine {
 
+// A UI control that raises its click event when pressed and released on it while interactable.
 class Button : public Component,
                public IPointerDownHandler,
                public IPointerUpHandler,

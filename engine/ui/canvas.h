@@ -18,10 +18,12 @@ enum class CanvasRenderMode { ScreenSpaceOverlay };
 // resolution (one unit = one screen pixel times ScaleFactor()); world space of its tree is screen pixels.
 class Canvas : public Component {
  public:
+  // How the canvas scales with the screen.
   CanvasScaler Scaler;
   // Canvases draw in ascending order, later ones over earlier ones (ties in the order enabled).
   int SortingOrder = 0;
 
+  // Canvases draw over the screen.
   CanvasRenderMode RenderMode() const { return CanvasRenderMode::ScreenSpaceOverlay; }
   // Screen pixels per UI unit now.
   float ScaleFactor() const;

@@ -21,6 +21,7 @@ struct UiBuildContext {
   const Texture* AtlasTexture = nullptr;    // the atlas on the GPU (none without GL)
 };
 
+// Something the UI draws in its rectangle, with a colour and a tint.
 class Graphic : public Component {
  public:
   // The graphic's own colour, baked into the mesh by images and labels.

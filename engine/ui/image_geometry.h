@@ -16,6 +16,7 @@ enum class FillMethod {
 // Where the fill starts: the edge for a bar, the hand's starting direction for a radial fill.
 enum class FillOrigin { Bottom, Right, Top, Left };
 
+// How much of an image is shown and how it fills: the method, the origin and the amount.
 struct FillSettings {
   FillMethod Method = FillMethod::Radial360;
   FillOrigin Origin = FillOrigin::Bottom;

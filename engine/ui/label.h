@@ -9,6 +9,7 @@
 
 namespace Ombrel::Engine {
 
+// Rich text drawn in its rectangle.
 class Label : public Graphic {
  public:
   // UTF-8; with RichText on, the size, colour and bold tags apply (see rich_text.h).
@@ -24,6 +25,7 @@ class Label : public Graphic {
   // Labels catch no touches unless asked: text over a button must not take its press.
   Label() { RaycastTarget = false; }
 
+  // The glyph atlas the label's quads sample.
   const Texture* MainTexture(const UiBuildContext& context) const override;
   // Glyphs copied pixel for pixel from the atlas stay sharp.
   bool SnapsToPixels() const override { return true; }

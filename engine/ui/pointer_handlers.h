@@ -7,6 +7,7 @@
 
 namespace Ombrel::Engine {
 
+// A component told when the pointer comes over its rectangle.
 class IPointerEnterHandler {
  public:
   virtual ~IPointerEnterHandler() = default;
@@ -14,6 +15,7 @@ class IPointerEnterHandler {
   virtual void OnPointerEnter(const PointerEventData& data) = 0;
 };
 
+// A component told when the pointer leaves its rectangle.
 class IPointerExitHandler {
  public:
   virtual ~IPointerExitHandler() = default;
@@ -21,6 +23,7 @@ class IPointerExitHandler {
   virtual void OnPointerExit(const PointerEventData& data) = 0;
 };
 
+// A component told when a press starts on it.
 class IPointerDownHandler {
  public:
   virtual ~IPointerDownHandler() = default;
@@ -28,6 +31,7 @@ class IPointerDownHandler {
   virtual void OnPointerDown(const PointerEventData& data) = 0;
 };
 
+// A component told when a press that started on it ends.
 class IPointerUpHandler {
  public:
   virtual ~IPointerUpHandler() = default;
@@ -35,6 +39,7 @@ class IPointerUpHandler {
   virtual void OnPointerUp(const PointerEventData& data) = 0;
 };
 
+// A component told when a press starts and ends on it.
 class IPointerClickHandler {
  public:
   virtual ~IPointerClickHandler() = default;
@@ -42,24 +47,31 @@ class IPointerClickHandler {
   virtual void OnPointerClick(const PointerEventData& data) = 0;
 };
 
+// A component told when a press on it starts to drag.
 class IBeginDragHandler {
  public:
   virtual ~IBeginDragHandler() = default;
+  // The drag has begun at the data's position.
   virtual void OnBeginDrag(const PointerEventData& data) = 0;
 };
 
+// A component told of every move of a drag that began on it.
 class IDragHandler {
  public:
   virtual ~IDragHandler() = default;
+  // The pointer moved while dragging.
   virtual void OnDrag(const PointerEventData& data) = 0;
 };
 
+// A component told when a drag that began on it ends.
 class IEndDragHandler {
  public:
   virtual ~IEndDragHandler() = default;
+  // The press that dragged has ended.
   virtual void OnEndDrag(const PointerEventData& data) = 0;
 };
 
+// A component told of wheel scrolls over it.
 class IScrollHandler {
  public:
   virtual ~IScrollHandler() = default;

@@ -27,8 +27,10 @@ struct PointerEventData {
 template <typename Scene>
 class PointerRouter {
  public:
+  // What the router walks: the scene's nodes.
   using Node = typename Scene::Node;
 
+  // A router over a scene.
   explicit PointerRouter(Scene& scene) : scene_(scene) {}
 
   // How far (pixels) a press must travel before it becomes a drag.

@@ -9,6 +9,7 @@ namespace Ombrel::Engine {
 // An axis of a rectangle.
 enum class RectAxis { Horizontal, Vertical };
 
+// A UI rectangle's placement in its parent: anchors, pivot, anchored position and size.
 struct RectLayout {
   // Where the rectangle's lower-left corner hangs in the parent, normalised to the parent's rectangle.
   Vector2 AnchorMin{0.5f, 0.5f};

@@ -11,8 +11,10 @@
 
 namespace Ombrel::Engine {
 
+// The rectangle a UI object fills, placed in its parent's.
 class RectTransform : public Component {
  public:
+  // The placement; a change marks the rectangle for layout again.
   Vector2 AnchorMin() const { return layout_.AnchorMin; }
   void SetAnchorMin(Vector2 v) { Change([&] { layout_.AnchorMin = v; }); }
   Vector2 AnchorMax() const { return layout_.AnchorMax; }

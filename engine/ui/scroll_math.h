@@ -4,6 +4,7 @@
 
 namespace Ombrel::Engine {
 
+// A scroll view's motion: where the content is and how fast it moves.
 struct ScrollMotion {
   // How far the content is moved up from resting with its top on the view's top, in UI units.
   float Offset = 0;

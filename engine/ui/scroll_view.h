@@ -11,6 +11,7 @@
 
 namespace Ombrel::Engine {
 
+// A viewport whose content is dragged or scrolled vertically.
 class ScrollView : public Component,
                    public IBeginDragHandler,
                    public IDragHandler,

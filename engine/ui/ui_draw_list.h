@@ -11,11 +11,13 @@ namespace Ombrel::Engine {
 
 class Texture;
 
+// One draw of a run of the list's triangles with one texture.
 struct UiDrawCall {
   const Texture* MainTexture = nullptr;  // nullptr: plain white
   UiMesh Mesh;                           // positions in screen pixels
 };
 
+// A frame's UI triangles in draw order, cut into draw calls where the texture changes.
 class UiDrawList {
  public:
   // Appends a graphic's mesh: positions mapped by `toScreen`, colours multiplied by `tint`, and

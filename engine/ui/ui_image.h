@@ -12,12 +12,14 @@ namespace Ombrel::Engine {
 class Sprite;
 class Texture;
 
+// How an image fills its rectangle: stretched, sliced, or filled in part.
 enum class ImageType {
   Simple,  // the whole picture over the rectangle
   Filled,  // the part a fill amount shows
   Sliced,  // stretched over the rectangle with the sprite's nine-slice borders kept at their size
 };
 
+// A sprite drawn in a UI rectangle.
 class UiImage : public Graphic {
  public:
   // The picture; without one the image is a plain block of its colour.
@@ -34,6 +36,7 @@ class UiImage : public Graphic {
   // Shrinks the picture to keep the sprite's aspect inside the rectangle, placed by the pivot.
   bool PreserveAspect = false;
 
+  // The sprite's texture.
   const Texture* MainTexture(const UiBuildContext& context) const override;
 
  protected:
@@ -41,6 +44,7 @@ class UiImage : public Graphic {
   bool LookChanged(const UiBuildContext&) override { return true; }
 };
 
+// A whole texture (a render target, a video) drawn in a UI rectangle.
 class TextureImage : public Graphic {
  public:
   // What is shown; without one, a plain block of its colour.
@@ -48,6 +52,7 @@ class TextureImage : public Graphic {
   // The part of the texture stretched over the rectangle ((0, 0) lower-left, (1, 1) upper-right).
   Rect UvRect{0, 0, 1, 1};
 
+  // The texture shown.
   const Engine::Texture* MainTexture(const UiBuildContext& context) const override;
 
  protected:

@@ -9,16 +9,19 @@
 
 namespace Ombrel::Engine {
 
+// A UI vertex: position, colour and texture coordinate.
 struct UiVertex {
   Vector2 Position;  // in the graphic's rectangle's space
   Color Colour;
   Vector2 Uv;        // texture coordinate, (0, 0) at the texture's lower-left
 };
 
+// The triangles a graphic builds for the UI to draw.
 struct UiMesh {
   std::vector<UiVertex> Vertices;
   std::vector<std::uint32_t> Indices;  // three per triangle
 
+  // Empties the mesh for a rebuild.
   void Clear() {
     Vertices.clear();
     Indices.clear();

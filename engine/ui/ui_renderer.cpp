@@ -12,6 +12,7 @@ UiRenderer::~UiRenderer() = default;
 void UiRenderer::Draw(const UiDrawList& list, unsigned framebuffer, Vector2 screenSize) {
   const int width = static_cast<int>(screenSize.x);
   const int height = static_cast<int>(screenSize.y);
+  batcher_->ResetStats();
   if (width <= 0 || height <= 0) return;
   batcher_->Begin(framebuffer, width, height,
                   OrthographicProjection(0, static_cast<float>(width), 0, static_cast<float>(height)));
@@ -25,5 +26,7 @@ void UiRenderer::Draw(const UiDrawList& list, unsigned framebuffer, Vector2 scre
   }
   batcher_->End();
 }
+
+int UiRenderer::LastDrawCalls() const { return batcher_->DrawCalls(); }
 
 }  // namespace Ombrel::Engine

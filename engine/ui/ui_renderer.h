@@ -13,8 +13,10 @@ class Batcher;
 class UiDrawList;
 struct Vertex;
 
+// Draws the UI draw list with GL.
 class UiRenderer {
  public:
+  // A renderer with a batcher of its own.
   UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
@@ -22,6 +24,8 @@ class UiRenderer {
 
   // Draws the list into the framebuffer over a screen of the given pixel size, without clearing it.
   void Draw(const UiDrawList& list, unsigned framebuffer, Vector2 screenSize);
+  // Draw calls of the last Draw.
+  int LastDrawCalls() const;
 
  private:
   std::unique_ptr<Batcher> batcher_;

@@ -259,7 +259,7 @@ void UiSystem::Frame() {
     LayOut();
     Collect();
   }
-  if (canvases_.empty()) return;
+  if (canvases_.empty() || !world_.Drawing()) return;
   const bool gl = SDL_GL_GetCurrentContext() != nullptr;
   if (gl && !renderer_) renderer_ = std::make_unique<UiRenderer>();
   BuildDrawList();
@@ -268,5 +268,7 @@ void UiSystem::Frame() {
   Text().AtlasTexture();
   renderer_->Draw(drawList_, framebuffer_, ScreenSize());
 }
+
+int UiSystem::LastDrawCalls() const { return renderer_ ? renderer_->LastDrawCalls() : 0; }
 
 }  // namespace Ombrel::Engine

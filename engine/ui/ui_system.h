@@ -27,6 +27,7 @@ class GameObject;
 class UiRenderer;
 class World;
 
+// The world's UI: its canvases, their layout, pointer routing and drawing.
 class UiSystem {
  public:
   // The world's UI system, made when it has none.
@@ -36,12 +37,15 @@ class UiSystem {
   UiSystem& operator=(const UiSystem&) = delete;
   ~UiSystem();
 
+  // Canvases register themselves while enabled.
   void AddCanvas(Canvas& canvas);
   void RemoveCanvas(Canvas& canvas);
 
   // The screen in pixels: as set here, else the world's, else the current GL window's drawable, else
   // 1080 x 1920.
   Vector2 ScreenSize() const;
+  // Draw calls of the last frame's UI pass (0 before one was drawn).
+  int LastDrawCalls() const;
   void SetScreenSize(std::optional<Vector2> size) { screenOverride_ = size; }
   // The framebuffer drawn into: 0, the window's, unless set (a render target when capturing frames).
   void SetTargetFramebuffer(unsigned framebuffer) { framebuffer_ = framebuffer; }

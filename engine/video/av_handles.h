@@ -15,6 +15,7 @@ extern "C" {
 
 namespace Ombrel::Engine::Av {
 
+// The release of each libav object, for the owning pointers below.
 struct InputCloser {
     void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
 };
@@ -38,6 +39,7 @@ struct ScaleCloser {
     void operator()(SwsContext* scale) const { sws_freeContext(scale); }
 };
 
+// Owning pointers for every libav object the engine opens.
 using InputPtr = std::unique_ptr<AVFormatContext, InputCloser>;
 using OutputPtr = std::unique_ptr<AVFormatContext, OutputCloser>;
 using CodecPtr = std::unique_ptr<AVCodecContext, CodecCloser>;
@@ -45,6 +47,7 @@ using FramePtr = std::unique_ptr<AVFrame, FrameCloser>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketCloser>;
 using ScalePtr = std::unique_ptr<SwsContext, ScaleCloser>;
 
+// libav's words for an error code.
 inline std::string ErrorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
@@ -59,6 +62,7 @@ struct Timing {
     std::uint64_t FrameCount = 0;
 };
 
+// A stream's rate, length and frame count as the player reports them.
 inline Timing TimingOf(const AVFormatContext& format, const AVStream& stream) {
     AVRational rate = stream.avg_frame_rate;
     if (rate.num <= 0 || rate.den <= 0) rate = stream.r_frame_rate;

@@ -23,6 +23,7 @@ struct VideoFrame {
 // Every other call is for that same thread too.
 class VideoDecoder {
 public:
+    // A decoder with no clip open.
     VideoDecoder();
     virtual ~VideoDecoder();
     VideoDecoder(const VideoDecoder&) = delete;

@@ -9,7 +9,9 @@ namespace Ombrel::Engine {
 // is on: scaled time by default, unscaled when UnscaledTime is set (an intro that plays through a pause).
 class VideoPlayerComponent : public Component {
 public:
+    // The player the component drives each frame.
     VideoPlayer& Player() { return _player; }
+    // Whether the clip plays on unscaled time, deaf to the time scale.
     bool UnscaledTime = false;
 
 protected:

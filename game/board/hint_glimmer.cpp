@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/animation_math.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/transform.h"
 #include "engine/runtime/world.h"
-#include "engine/math/animation_math.h"
 #include "game/board/board_view.h"
 
 namespace Ombrel::Game {
@@ -18,7 +18,9 @@ namespace {
 constexpr int AuraOrder = -6;
 constexpr int MoteOrder = 28;
 
-float WidthOf(const Engine::Sprite& sprite) { return std::max(sprite.LocalBounds().Size().x, 0.0001f); }
+float WidthOf(const Engine::Sprite& sprite) {
+    return std::max(sprite.LocalBounds().Size().x, 0.0001f);
+}
 
 }  // namespace
 
@@ -74,23 +76,16 @@ void HintGlimmer::Spawn() {
 
 void HintGlimmer::Advance(float dt) {
     const float cell = _board ? _board->CellSize() : 1;
-    for (std::size_t i = _motes.size(); i-- > 0;) {
-        Mote& mote = _motes[i];
-        mote.Age += dt;
-        if (mote.Age >= mote.Life) {
-            mote.Renderer->SetEnabled(false);
-            _motes.erase(_motes.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        const float h = mote.Age / mote.Life;
-        mote.Renderer->GetTransform().SetLocalPosition(Engine::Lerp(mote.From, mote.To, std::min(h * h, 1.0f)));
+    AgeRecords(_motes, dt, [&](Mote& mote, float h) {
+        mote.Renderer->GetTransform().SetLocalPosition(
+            Engine::Lerp(mote.From, mote.To, std::min(h * h, 1.0f)));
         const float scale = cell * Size * (1 - 0.6f * Engine::Clamp01(h)) /
                             (mote.Renderer->Sprite() ? WidthOf(*mote.Renderer->Sprite()) : 1);
         mote.Renderer->GetTransform().SetLocalScale({scale, scale});
         Engine::Color colour = _colour;
         colour.a = 0.85f * std::sin(Engine::Pi * h);
         mote.Renderer->SetColor(colour);
-    }
+    });
 }
 
 void HintGlimmer::ShowAura() {

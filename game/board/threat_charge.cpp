@@ -3,19 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/animation_math.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/transform.h"
 #include "engine/runtime/world.h"
-#include "engine/math/animation_math.h"
 
 namespace Ombrel::Game {
 
 using Engine::Vector3;
 
-namespace {
-}
+namespace {}
 
-float ThreatCharge::Delta() const { return static_cast<float>(GetWorld().GetTime().DeltaTime()); }
+float ThreatCharge::Delta() const {
+    return static_cast<float>(GetWorld().GetTime().DeltaTime());
+}
 
 int ThreatCharge::Owe(int key, float rate) {
     auto found = _owed.find(key);
@@ -75,7 +76,8 @@ void ThreatCharge::Pull(int key, Vector3 centre, float cell, Engine::Color colou
 }
 
 void ThreatCharge::Emit(const Spark& made, Engine::Color colour) {
-    if (!_pool) _pool = std::make_unique<SpritePool>(Owner().CreateChild("Threat Charge"), "Spark", SortingOrder);
+    if (!_pool)
+        _pool = std::make_unique<SpritePool>(Owner().CreateChild("Threat Charge"), "Spark", SortingOrder);
     Spark spark = made;
     spark.Renderer = &_pool->Take(Sprite);
     spark.Renderer->SetColor(colour);
@@ -87,25 +89,18 @@ void ThreatCharge::Emit(const Spark& made, Engine::Color colour) {
 
 void ThreatCharge::Update() {
     const float dt = Delta();
-    for (std::size_t i = _sparks.size(); i-- > 0;) {
-        Spark& spark = _sparks[i];
-        spark.Age += dt;
-        if (spark.Age >= spark.Life) {
-            spark.Renderer->SetEnabled(false);
-            _sparks.erase(_sparks.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        const float t = spark.Age / spark.Life;
+    AgeRecords(_sparks, dt, [&](Spark& spark, float t) {
         const float e = Engine::Clamp01(spark.Pulled ? t * t * t : t * t);
         const float w = std::sin(Engine::Pi * t);
-        spark.Renderer->GetTransform().SetLocalPosition(Engine::Lerp(spark.From, spark.To, e) + spark.Side * w);
+        spark.Renderer->GetTransform().SetLocalPosition(Engine::Lerp(spark.From, spark.To, e) +
+                                                        spark.Side * w);
         const float scale = spark.Pulled ? spark.Size * _cell * (0.7f + 0.3f * w) * (1 - e)
                                          : spark.Size * _cell * (0.6f + 0.4f * w);
         spark.Renderer->GetTransform().SetLocalScale({scale, scale});
         Engine::Color colour = spark.Renderer->Color();
         colour.a = (spark.Pulled ? 1 - e * e : 1 - e) * std::min(4 * t, 1.0f);
         spark.Renderer->SetColor(colour);
-    }
+    });
 }
 
 }  // namespace Ombrel::Game

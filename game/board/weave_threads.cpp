@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/animation_math.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
-#include "engine/math/animation_math.h"
 #include "game/board/board_view.h"
 
 namespace Ombrel::Game {
@@ -80,8 +80,9 @@ void WeaveThreads::Show(const Core::WeaveState* weave, const Core::Board* board)
         LinkPattern(bound.Pattern.Cells(), charge);
     }
     for (const Core::ChargedFusion& fusion : weave->Fusions) {
-        const float charge =
-            fusion.Recipe.Name.empty() ? 0.5f : Engine::Clamp01(0.125f * static_cast<float>(fusion.Recipe.TierSum));
+        const float charge = fusion.Recipe.Name.empty()
+                                 ? 0.5f
+                                 : Engine::Clamp01(0.125f * static_cast<float>(fusion.Recipe.TierSum));
         _charge = std::max(_charge, charge);
         AddLink(fusion.Anchor, fusion.Partner, charge);
     }
@@ -136,7 +137,7 @@ void WeaveThreads::Settle() {
     const int full = std::max(FullAt, FaintAt + 1);
     const float n = static_cast<float>(_sources.size());
     _intensity = MinPresence + (1 - MinPresence) * Engine::Clamp01((n - static_cast<float>(FaintAt)) /
-                                                           static_cast<float>(full - FaintAt));
+                                                                   static_cast<float>(full - FaintAt));
     for (Coord cell : _sources) MakeAura(cell);
     for (std::size_t k = static_cast<std::size_t>(_liveAuras); k < _auras.size(); ++k)
         _auras[k]->SetEnabled(false);
@@ -218,7 +219,8 @@ void WeaveThreads::DrawStrand(const Link& link, int strand, float t, float wande
             } else {
                 o = StrandRadius * cell *
                     std::sin(t * StrandSpeed +
-                             2 * Engine::Pi * static_cast<float>(strand) / static_cast<float>(std::max(Strands, 1)) +
+                             2 * Engine::Pi * static_cast<float>(strand) /
+                                 static_cast<float>(std::max(Strands, 1)) +
                              2 * Engine::Pi * StrandTurns * along);
             }
             p = p + side * (std::sin(Engine::Pi * u) * o);
@@ -244,7 +246,8 @@ void WeaveThreads::DrawSegment(Vector3 p, Vector3 q, Color colour, float alpha, 
     transform.SetLocalRotation(std::atan2(q.y - p.y, q.x - p.x) * 180 / Engine::Pi);
     // Brightness waves run along the threads.
     const float cell = _board->CellSize();
-    const float wave = 0.5f + 0.5f * std::sin(2 * Engine::Pi * ((m.x + m.y) / cell * FlowDensity - t * FlowSpeed));
+    const float wave =
+        0.5f + 0.5f * std::sin(2 * Engine::Pi * ((m.x + m.y) / cell * FlowDensity - t * FlowSpeed));
     const float f = std::pow(wave, FlowSharpness);
     const float e = 1 + FlowBoost * f * (0.35f + 0.65f * Ci());
     // The 15 % overlap hides the joints.
@@ -337,15 +340,7 @@ void WeaveThreads::MoveMotes(float dt) {
     const float cell = _board ? _board->CellSize() : 1;
     const float w = WidthOf(MoteSprite);
     const float ci = Ci();
-    for (std::size_t i = _motes.size(); i-- > 0;) {
-        Mote& mote = _motes[i];
-        mote.Age += dt;
-        if (mote.Age >= mote.Life) {
-            mote.Renderer->SetEnabled(false);
-            _motes.erase(_motes.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        const float h = mote.Age / mote.Life;
+    AgeRecords(_motes, dt, [&](Mote& mote, float h) {
         Vector3 at;
         float size = 0;
         float fade = 0;
@@ -374,7 +369,7 @@ void WeaveThreads::MoveMotes(float dt) {
         transform.SetLocalPosition(at);
         transform.SetLocalScale({size / w, size / w});
         mote.Renderer->SetColor(mote.Colour.WithAlpha(fade * (0.7f + 0.3f * ci)));
-    }
+    });
 }
 
 }  // namespace Ombrel::Game

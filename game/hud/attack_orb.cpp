@@ -81,17 +81,10 @@ void AttackOrb::Update() {
 }
 
 AttackOrb::Spark& AttackOrb::Spawn(Engine::Vector2 from, Engine::Color tint, float life) {
-    if (!_pool) _pool = std::make_unique<ImagePool>(_stage ? _stage->Owner() : Owner(), "Spark", SparkSprite);
-    Spark spark;
-    spark.Image = &_pool->Take();
-    spark.From = spark.To = from;
+    Spark& spark = SpawnPooled(_sparks, _pool, _stage ? _stage->Owner() : Owner(), "Spark", SparkSprite, from, tint, life);
+    spark.To = from;
     spark.Tint = tint;
-    spark.Life = life;
-    // Placed and hidden now so a spark never shows a frame where its image's last user left it.
-    spark.Image->GetRectTransform().SetAnchoredPosition(from);
-    spark.Image->Colour = tint.WithAlpha(0);
-    _sparks.push_back(spark);
-    return _sparks.back();
+    return spark;
 }
 
 void AttackOrb::Emit(float dt) {

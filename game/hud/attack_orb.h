@@ -47,7 +47,7 @@ public:
     float BurstSpeed = 1500;
     std::shared_ptr<const Engine::Sprite> FlashSprite;
     float FlashSize = 900, FlashSeconds = 0.32f;
-    CameraShake* Shake = nullptr;
+    Engine::Ref<CameraShake> Shake;
     float Impact = 0.16f;
     float FlightSeconds = 0.42f;
     float Bow = 90;

@@ -7,6 +7,7 @@
 #include "engine/runtime/world.h"
 #include "game/board/board_view.h"
 #include "game/board/stone_view.h"
+#include "game/board/threat_marks.h"
 #include "game/hud/energy_motes.h"
 
 namespace Ombrel::Game {
@@ -139,11 +140,18 @@ void BossCast::Throw(std::span<const Core::Coord> targets, AfflictionKind kind, 
         Glyph& glyph = _glyphs[static_cast<std::size_t>(glyphs[std::min(i, glyphs.size() - 1)])];
         if (glyph.Phase != Phase::Dissolving) Dissolve(glyph, 0);
         const Core::Coord cell = targets[i];
+        if (Marks) Marks->Expect(cell);
         StoneView* stone = Board ? Board->At(cell) : nullptr;
         if (motes && stone) {
-            Motes->FromRect(&glyph.Image->GetRectTransform(), &stone->Owner(), _colour, MotesPerGlyph, {},
+            auto arrive = [marks = Marks, cell] {
+                if (marks) marks->Arrive(cell);
+            };
+            Motes->FromRect(&glyph.Image->GetRectTransform(), &stone->Owner(), _colour, MotesPerGlyph, arrive,
                             TravelSeconds,
                             MoteStagger * static_cast<float>(i) + MotesLeaveAt * DissolveSeconds);
+        } else if (Marks) {
+            // Nothing flies: the mark shows at once rather than waiting for motes that never land.
+            Marks->Arrive(cell);
         }
         ++Thrown;
     }

@@ -71,16 +71,7 @@ void PoolVessel::ShowPlate() {
 void PoolVessel::Receive(Core::StoneType) { _impact = 1; }
 
 PoolVessel::Mote& PoolVessel::Spawn(Engine::Vector2 from, float life) {
-    if (!_motePool) _motePool = std::make_unique<ImagePool>(Owner(), "Mote", MoteSprite);
-    Mote mote;
-    mote.Image = &_motePool->Take();
-    mote.From = from;
-    mote.Life = life;
-    // Placed now so a mote never shows a frame where its image's last user left it.
-    mote.Image->GetRectTransform().SetAnchoredPosition(from);
-    mote.Image->Colour = Accent.WithAlpha(0);
-    _motes.push_back(mote);
-    return _motes.back();
+    return SpawnPooled(_motes, _motePool, Owner(), "Mote", MoteSprite, from, Accent, life);
 }
 
 void PoolVessel::SpawnGathering(float life) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/sprite.h"
 #include "engine/ui/ui_image.h"
@@ -30,6 +31,21 @@ protected:
 private:
     const std::shared_ptr<const Engine::Sprite> _sprite;
 };
+
+// A short-lived picture's record appended to `live`, its image taken from `pool` (made on first
+// need under `parent`) placed at `from` and clear in `tint`. The record keeps Image, From and Life.
+template <class Record>
+Record& SpawnPooled(std::vector<Record>& live, std::unique_ptr<ImagePool>& pool, Engine::GameObject& parent,
+                    const char* name, const std::shared_ptr<const Engine::Sprite>& sprite, Engine::Vector2 from,
+                    Engine::Color tint, float life) {
+    if (!pool) pool = std::make_unique<ImagePool>(parent, name, sprite);
+    Record record;
+    record.Image = &pool->TakeHidden(from, tint);
+    record.From = from;
+    record.Life = life;
+    live.push_back(record);
+    return live.back();
+}
 
 class TrailPool : public RendererPool<MoteTrail> {
 public:

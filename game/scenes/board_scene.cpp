@@ -24,10 +24,12 @@
 #include "game/board/weave_threads.h"
 #include "game/flow/audio_bed.h"
 #include "game/flow/audio_cues.h"
+#include "game/flow/bot_driver.h"
 #include "game/flow/game_director.h"
 #include "game/flow/music_toggle.h"
 #include "game/flow/run_start.h"
 #include "game/flow/scene_button.h"
+#include "game/flow/tutorial_runner.h"
 #include "game/hud/attack_orb.h"
 #include "game/hud/board_hud.h"
 #include "game/hud/board_layout.h"
@@ -40,6 +42,7 @@
 #include "game/hud/strike_fx.h"
 #include "game/scenes/game_setup.h"
 #include "game/scenes/scene_assets.h"
+#include "game/scenes/scene_parts.h"
 #include "game/screens/pause_screen.h"
 #include "game/screens/screen_builders.h"
 #include "game/screens/tutorial_panel.h"
@@ -50,57 +53,15 @@ namespace {
 using Engine::GameObject;
 using Engine::RectLayout;
 using Engine::Vector2;
-using Sprite_t = std::shared_ptr<const Engine::Sprite>;
 
-// The HUD is laid out for a phone 1080 units wide, whatever its height.
-constexpr Vector2 Reference{1080, 2340};
-constexpr Engine::Color Ink{0.93f, 0.89f, 0.80f, 1};
+using namespace SceneParts;
 constexpr Engine::Color Shadow{0.05f, 0.04f, 0.07f, 0.72f};
-constexpr float PlateBorder = 24;
 
 // The baked art the scene draws with, each piece optional.
 struct Art {
     std::shared_ptr<const StoneCatalog> Stones;
     Sprite_t Dot, Ring, Glow, Plate;
 };
-
-RectLayout At(Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size) {
-    return {anchor, anchor, pivot, position, size};
-}
-RectLayout Centred(Vector2 size) {
-    return At({.5f, .5f}, {.5f, .5f}, {0, 0}, size);
-}
-RectLayout Covering() {
-    return {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}};
-}
-
-GameObject& Rect(GameObject& parent, const std::string& name, const RectLayout& layout) {
-    GameObject& object = parent.CreateChild(name);
-    Engine::RectTransformOf(object).SetLayout(layout);
-    return object;
-}
-
-// A picture that only decorates: it never takes a touch meant for the board or a button under it.
-Engine::UiImage& Decor(GameObject& object, Sprite_t sprite, Engine::Color colour, bool sliced = false) {
-    auto& image = object.AddComponent<Engine::UiImage>();
-    image.Sprite = std::move(sprite);
-    image.Type = sliced ? Engine::ImageType::Sliced : Engine::ImageType::Simple;
-    image.Colour = colour;
-    image.RaycastTarget = false;
-    return image;
-}
-
-Engine::Label& Words(GameObject& parent, const std::string& name, const RectLayout& layout, float size,
-                     Engine::TextAlignment alignment = Engine::TextAlignment::Center, bool bold = false) {
-    auto& label = Rect(parent, name, layout).AddComponent<Engine::Label>();
-    label.FontSize = size;
-    label.Alignment = alignment;
-    label.Vertical = Engine::TextVerticalAlignment::Middle;
-    label.Style = bold ? Engine::FontStyle::Bold : Engine::FontStyle::Regular;
-    label.Wrap = false;
-    label.Colour = Ink;
-    return label;
-}
 
 // A round button in the top-right corner: its plate takes the touch, its glyph does not.
 Engine::Button& CornerButton(GameObject& parent, const std::string& name, const Art& art,
@@ -284,11 +245,7 @@ constexpr std::array<CueFile, 32> CueFiles{{
 }};
 
 AudioCues& BuildSound(Engine::World& world, SceneAssets& assets) {
-    auto& bed = world.CreateObject("Music").AddComponent<AudioBed>();
-    bed.Wanted = AudioBed::Piece::Board;
-    bed.TitleMusic = assets.Music("title");
-    bed.BoardMusic = assets.Music("board");
-    bed.Ambient = assets.Music("ambient");
+    BuildMusic(world, assets, AudioBed::Piece::Board);
 
     auto& cues = world.CreateObject("Cues").AddComponent<AudioCues>();
     for (const CueFile& cue : CueFiles) cues.*cue.Slot = assets.Sound(cue.Name);
@@ -447,7 +404,7 @@ void BoardScene::Build(Engine::World& world) {
     PauseScreen& pause = ScreenBuilders::BuildPause(overlay, screenArt);
     if (pause.MenuButton)
         pause.MenuButton->Owner().AddComponent<SceneButton>().Scene = std::string(AppScenes::Title);
-    ScreenBuilders::BuildTutorialPanel(overlay, screenArt);
+    TutorialPanel& panel = ScreenBuilders::BuildTutorialPanel(overlay, screenArt);
 
     AudioCues& cues = BuildSound(world, assets);
 
@@ -478,6 +435,12 @@ void BoardScene::Build(Engine::World& world) {
     director.DrainRune = art.Ring;
     director.FixedSeed = world.Setting(GameSetup::SeedSetting).value_or("");
     director.FightBoss = !world.Setting(GameSetup::NoBossesSetting);
+
+    auto& runner = world.CreateObject("Tutorial").AddComponent<TutorialRunner>();
+    runner.Director = &director;
+    runner.Panel = &panel;
+    if (world.Setting(GameSetup::BotSetting))
+        world.CreateObject("Bot").AddComponent<BotDriver>().Director = &director;
 }
 
 }  // namespace Ombrel::Game

@@ -1,6 +1,7 @@
 #include "game/scenes/game_setup.h"
 
 #include <charconv>
+#include <memory>
 #include <system_error>
 
 #include "engine/app/application.h"
@@ -9,8 +10,10 @@
 #include "engine/storage/storage_error.h"
 #include "game/flow/run_start.h"
 #include "game/flow/stage_debug.h"
+#include "game/flow/title_screen.h"
 #include "game/scenes/board_scene.h"
 #include "game/scenes/scene_assets.h"
+#include "game/scenes/title_scene.h"
 #include "game/storage/store_folder.h"
 
 namespace Ombrel::Game {
@@ -40,6 +43,7 @@ std::vector<Engine::GameOption> GameSetup::Options() {
              if (std::filesystem::is_directory(std::filesystem::path(value), error)) return std::nullopt;
              return "needs a folder of baked assets: \"" + std::string(value) + "\" is no folder";
          }},
+        {std::string(BotSetting), "", "development aid: the board plays itself"},
     };
 }
 
@@ -56,13 +60,22 @@ void GameSetup::UseStoreFolder(Engine::World& world) {
 std::string GameSetup::Install(Engine::Application& app) {
     Engine::World& world = app.GetWorld();
     RunStart::Install(world);
+    TitleScreen::Install(world);
     StageDebug::Install(world);
     const std::optional<int> stage = StageNumber(world.Setting(StageSetting).value_or(""));
     // After RunStart's own reset, which runs first.
     if (stage) world.AddStartHook([at = *stage] { RunStart::At(at, false); });
-    // The title is empty until its screen is built.
-    world.RegisterScene(std::string(AppScenes::Title), [](Engine::World&) {});
-    world.RegisterScene(std::string(AppScenes::Board), BoardScene::Build);
+    // A headless run is over when a board it played gives way to the title again: that is how the
+    // whole game is played end to end without a screen.
+    auto boardSeen = std::make_shared<bool>(false);
+    world.RegisterScene(std::string(AppScenes::Title), [&app, boardSeen](Engine::World& w) {
+        if (*boardSeen && w.Build().IsHeadless()) app.Quit();
+        TitleScene::Build(w);
+    });
+    world.RegisterScene(std::string(AppScenes::Board), [boardSeen](Engine::World& w) {
+        *boardSeen = true;
+        BoardScene::Build(w);
+    });
     UseStoreFolder(world);
     return std::string(stage ? AppScenes::Board : AppScenes::Title);
 }

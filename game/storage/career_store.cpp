@@ -4,6 +4,16 @@
 
 namespace Ombrel::Game {
 
+namespace {
+
+std::int32_t DamagedLines(std::string_view text) {
+    std::int32_t skipped = 0;
+    Core::Career::Parse(text, Core::Progression{}, &skipped);
+    return skipped;
+}
+
+}  // namespace
+
 std::filesystem::path CareerStore::Path() {
     return StoreFolder::PathOf(FileName);
 }
@@ -14,7 +24,7 @@ Core::Career CareerStore::Load() {
         return *_volatile;
     }
     const std::optional<std::string> text =
-        StoreFolder::Read(FileName, "[Ombrel] The career could not be read: ");
+        StoreFolder::Read(FileName, "[Ombrel] The career could not be read: ", DamagedLines);
     return text ? Core::Career::Parse(*text) : Core::Career();
 }
 
@@ -23,7 +33,8 @@ void CareerStore::Save(const Core::Career& career) {
         _volatile = career;
         return;
     }
-    StoreFolder::Write(FileName, career.Serialize(), "[Ombrel] The career could not be saved: ");
+    StoreFolder::Write(FileName, career.Serialize(),
+                       "[Ombrel] The career could not be saved: ", DamagedLines);
 }
 
 }  // namespace Ombrel::Game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <set>
 
 #include "core/progression/progression_text.h"
@@ -21,6 +22,23 @@ std::int64_t FreshId(const Core::RunLedger& ledger, std::int64_t wanted) {
     // Only a hand-made file reaches the top of the range: take the lowest free id instead.
     std::int64_t id = 0;
     while (taken.contains(id)) ++id;
+    return id;
+}
+
+std::int32_t DamagedLines(std::string_view text) {
+    std::int32_t skipped = 0;
+    Core::RunLedger::Parse(text, &skipped);
+    return skipped;
+}
+
+// The run id a file in the echo folder is named after, or none for a name no echo is written under
+// (only the id's own decimal form followed by ".txt").
+std::optional<std::int64_t> EchoIdOf(const std::string& fileName) {
+    constexpr std::string_view suffix = ".txt";
+    if (!fileName.ends_with(suffix)) return std::nullopt;
+    const std::string_view stem = std::string_view(fileName).substr(0, fileName.size() - suffix.size());
+    const std::optional<std::int64_t> id = Core::ProgressionText::Integer<std::int64_t>(stem);
+    if (!id || Core::ProgressionText::Decimal(*id) != stem) return std::nullopt;
     return id;
 }
 
@@ -44,8 +62,30 @@ Core::RunLedger RunLedgerStore::Load() {
         return *_volatile;
     }
     const std::optional<std::string> text =
-        StoreFolder::Read(FileName, "[Ombrel] The runs could not be read: ");
-    return text ? Core::RunLedger::Parse(*text) : Core::RunLedger();
+        StoreFolder::Read(FileName, "[Ombrel] The runs could not be read: ", DamagedLines);
+    Core::RunLedger ledger = text ? Core::RunLedger::Parse(*text) : Core::RunLedger();
+    DeleteOrphanEchoes(ledger, text.has_value());
+    return ledger;
+}
+
+void RunLedgerStore::DeleteOrphanEchoes(const Core::RunLedger& ledger, bool ledgerRead) {
+    // Without a folder the read has said so already.
+    if (!StoreFolder::Root()) return;
+    try {
+        Engine::DataFolder folder = StoreFolder::Open();
+        // Only a ledger that was read (or is truly missing) tells which echoes are orphans; while an
+        // unreadable one is kept aside, its runs may still be restored with their echoes.
+        if (!ledgerRead && folder.Exists(FileName)) return;
+        if (folder.Exists(std::string(FileName) + ".unreadable")) return;
+        std::set<std::int64_t> named;
+        for (const Core::RunHandle& run : ledger.Runs()) named.insert(run->Id);
+        for (const std::string& name : folder.FileNames(EchoFolder)) {
+            const std::optional<std::int64_t> id = EchoIdOf(name);
+            if (id && !named.contains(*id)) folder.Delete(EchoName(*id));
+        }
+    } catch (const Engine::StorageError& error) {
+        Engine::Log::Warning(std::string("[Ombrel] An old echo could not be deleted: ") + error.what());
+    }
 }
 
 std::int32_t RunLedgerStore::Record(const Core::RunRecord& run, const Core::CommandLog* echo) {
@@ -69,11 +109,18 @@ std::int32_t RunLedgerStore::Record(const Core::RunRecord& run, const std::optio
     try {
         folder.emplace(StoreFolder::Open());
         if (kept && echoText) {
-            if (!folder->Exists(EchoFolder)) folder->CreateFolder(EchoFolder);
+            // Anything else by that name is kept aside like an unreadable store file, not left to
+            // block every later record.
+            if (!folder->IsFolder(EchoFolder)) {
+                if (folder->Exists(EchoFolder) ||
+                    std::filesystem::is_symlink(StoreFolder::PathOf(EchoFolder)))
+                    StoreFolder::KeepAside(*folder, EchoFolder);
+                folder->CreateFolder(EchoFolder);
+            }
             folder->WriteTextAtomic(EchoName(added->Id), *echoText);
             echoWritten = true;
         }
-        StoreFolder::EnsureReplaceable(*folder, FileName);
+        StoreFolder::EnsureReplaceable(*folder, FileName, DamagedLines);
         folder->WriteTextAtomic(FileName, ledger.Serialize());
     } catch (const Engine::StorageError& error) {
         Engine::Log::Warning(std::string("[Ombrel] The run could not be kept: ") + error.what());

@@ -23,7 +23,8 @@ class RunLedgerStore {
     static std::filesystem::path Path();
     static std::filesystem::path EchoPath(std::int64_t runId);
     // Never fails: a missing file gives an empty ledger; an unreadable one is logged, kept aside
-    // and also gives an empty ledger.
+    // and also gives an empty ledger. Echo files that no run of the ledger names (left by a kill
+    // before a dropped run's echo was deleted, or by lines lost from a damaged file) are deleted.
     static Core::RunLedger Load();
     // Adds the run to the stored ledger and returns its rank (1-based, 0 when it did not make the
     // ledger). The run gets an id above every id already in the ledger, so a clock set back never
@@ -35,6 +36,8 @@ class RunLedgerStore {
 
   private:
     static std::string EchoName(std::int64_t runId);
+    // Deletes the echoes no run names, unless the ledger on disk could not be read.
+    static void DeleteOrphanEchoes(const Core::RunLedger& ledger, bool ledgerRead);
     static std::int32_t Record(const Core::RunRecord& run, const std::optional<std::string>& echoText);
 
     static inline std::optional<Core::RunLedger> _volatile;

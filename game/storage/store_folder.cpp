@@ -34,29 +34,58 @@ Engine::DataFolder StoreFolder::Open() {
     return Engine::DataFolder(*CurrentRoot());
 }
 
-void StoreFolder::KeepAside(Engine::DataFolder& folder, const std::string& name) {
-    std::string aside = name + ".unreadable";
+namespace {
+
+// "<name>.<kind>", or a numbered name when that is taken.
+std::string FreeAsideName(const Engine::DataFolder& folder, const std::string& name,
+                          const std::string& kind) {
+    std::string aside = name + "." + kind;
     for (int n = 2; folder.Exists(aside); ++n) {
-        if (n > 99) throw Engine::StorageError("no free name to keep the unreadable " + name + " aside");
-        aside = name + ".unreadable." + std::to_string(n);
+        if (n > 99) throw Engine::StorageError("no free name to keep the " + kind + " " + name + " aside");
+        aside = name + "." + kind + "." + std::to_string(n);
     }
+    return aside;
+}
+
+}  // namespace
+
+void StoreFolder::KeepAside(Engine::DataFolder& folder, const std::string& name) {
+    const std::string aside = FreeAsideName(folder, name, "unreadable");
     folder.Rename(name, aside);
     Engine::Log::Warning("[Ombrel] The unreadable " + name + " was kept as " + aside);
 }
 
-void StoreFolder::EnsureReplaceable(Engine::DataFolder& folder, const std::string& name) {
+void StoreFolder::EnsureReplaceable(Engine::DataFolder& folder, const std::string& name,
+                                    const DamageCount& damaged) {
+    std::optional<std::string> text;
     try {
-        folder.ReadText(name);
+        text = folder.ReadText(name);
     } catch (const Engine::StorageError&) {
         KeepAside(folder, name);
+        return;
     }
+    if (!text || damaged(*text) == 0) return;
+    // A copy, not a move: should the save fail, the damaged file is still where it was.
+    const std::string aside = FreeAsideName(folder, name, "damaged");
+    folder.WriteTextAtomic(aside, *text);
+    Engine::Log::Warning("[Ombrel] A copy of the damaged " + name + " was kept as " + aside);
 }
 
-std::optional<std::string> StoreFolder::Read(const std::string& name, const std::string& warning) {
+std::optional<std::string> StoreFolder::Read(const std::string& name, const std::string& warning,
+                                             const DamageCount& damaged) {
     std::optional<Engine::DataFolder> folder;
     try {
         folder.emplace(Open());
-        return folder->ReadText(name);
+        std::optional<std::string> text = folder->ReadText(name);
+        if (text) {
+            const std::int32_t skipped = damaged(*text);
+            if (skipped > 0) {
+                Engine::Log::Warning(
+                    "[Ombrel] " + std::to_string(skipped) + (skipped == 1 ? " line" : " lines") + " of " +
+                    name + " could not be read and " + (skipped == 1 ? "was" : "were") + " skipped");
+            }
+        }
+        return text;
     } catch (const Engine::StorageError& error) {
         Engine::Log::Warning(warning + error.what());
     }
@@ -71,10 +100,11 @@ std::optional<std::string> StoreFolder::Read(const std::string& name, const std:
     return std::nullopt;
 }
 
-void StoreFolder::Write(const std::string& name, const std::string& text, const std::string& warning) {
+void StoreFolder::Write(const std::string& name, const std::string& text, const std::string& warning,
+                        const DamageCount& damaged) {
     try {
         Engine::DataFolder folder = Open();
-        EnsureReplaceable(folder, name);
+        EnsureReplaceable(folder, name, damaged);
         folder.WriteTextAtomic(name, text);
     } catch (const Engine::StorageError& error) {
         Engine::Log::Warning(warning + error.what());

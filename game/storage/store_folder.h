@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/storage/data_folder.h"
 
@@ -11,6 +14,9 @@ namespace Ombrel::Game {
 // The app's private data folder that the career and ledger stores keep their files in. The app
 // sets it once the engine has named it; tests point it at a temporary folder.
 struct StoreFolder {
+    // How many lines of a store's text its reader skips as unreadable (0 for a sound file).
+    using DamageCount = std::function<std::int32_t(std::string_view text)>;
+
     static void Use(std::filesystem::path root);
     static void Forget();
     static std::optional<std::filesystem::path> Root();
@@ -25,14 +31,20 @@ struct StoreFolder {
     // numbered name when that is taken), so no save replaces what may still be the player's data.
     // Logs where it went; throws StorageError when it could not be moved.
     static void KeepAside(Engine::DataFolder& folder, const std::string& name);
-    // Makes sure that writing name replaces nothing unreadable: such a file is kept aside first.
-    static void EnsureReplaceable(Engine::DataFolder& folder, const std::string& name);
+    // Makes sure that writing name replaces nothing that may still be wanted: an unreadable file is
+    // kept aside first, and of a file with damaged lines a copy is kept ("<name>.damaged"), since
+    // the new text no longer holds what those lines were.
+    static void EnsureReplaceable(Engine::DataFolder& folder, const std::string& name,
+                                  const DamageCount& damaged);
 
     // A store's file, none when it is missing or could not be read; then warning and the error's
-    // message are logged and an unreadable file is kept aside.
-    static std::optional<std::string> Read(const std::string& name, const std::string& warning);
+    // message are logged and an unreadable file is kept aside. A file with damaged lines is
+    // returned, with one warning that names it and how many lines its reader skips.
+    static std::optional<std::string> Read(const std::string& name, const std::string& warning,
+                                           const DamageCount& damaged);
     // Replaces a store's file whole; on failure logs warning and the message, and the old file stays.
-    static void Write(const std::string& name, const std::string& text, const std::string& warning);
+    static void Write(const std::string& name, const std::string& text, const std::string& warning,
+                      const DamageCount& damaged);
 };
 
 }  // namespace Ombrel::Game

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <random>
 #include <string>
@@ -253,14 +254,14 @@ TEST(BoardSessionReplayTest, OneLongAdvanceEqualsManyShortOnes) {
     ASSERT_EQ(once.Submit(3900, hints[0], to).Verdict, MoveVerdict::Accepted);
     ASSERT_EQ(often.Submit(3900, hints[0], to).Verdict, MoveVerdict::Accepted);
 
-    std::optional<MoveOutcome> long_ = once.Advance(30000);
+    std::optional<MoveOutcome> inOneCall = once.Advance(30000);
     std::optional<MoveOutcome> closed;
     for (std::int32_t tick = 3901; tick <= 30000; tick += 37)
         if (auto c = often.Advance(tick)) closed = std::move(c);
     if (auto c = often.Advance(30000)) closed = std::move(c);
-    ASSERT_TRUE(long_.has_value());
+    ASSERT_TRUE(inOneCall.has_value());
     ASSERT_TRUE(closed.has_value());
-    EXPECT_EQ(long_->EndReason, closed->EndReason);
+    EXPECT_EQ(inOneCall->EndReason, closed->EndReason);
     EXPECT_EQ(once.Log().EndTick(), 5900);
     ExpectSameRun(once, often);
     // The weave closed at 5900, after the step that landed at 5000 and before the ones after it.
@@ -307,6 +308,46 @@ TEST(BoardSessionReplayTest, AnEchoCommandNamingNoStoneTypeIsRefused) {
     EXPECT_TRUE(session.Log().Commands().empty());
     session.Apply(Command(200, CommandKind::Pool, {1, 0}, {0, 0}));
     EXPECT_EQ(session.Totals.Guard, 18);
+}
+
+// Runs what in a forked child (no new exec, so it works under the Arm emulator too) that a hang kills
+// after some seconds; the test fails unless it ends.
+template <class F>
+void EndsInTime(F what) {
+    EXPECT_EXIT(
+        {
+            ::alarm(20);
+            what();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(BoardSessionReplayTest, TheClockRunToTheLastTickEnds) {
+    EndsInTime([] { BoardSession::Start(Seed).Advance(BoardSession::Never); });
+    EndsInTime([] {
+        BoardSession session = Begin();
+        session.Advance(BoardSession::Never);
+        session.Advance(BoardSession::Never);
+    });
+    // A weave open at the last tick: its deadline saturates to Never, which never comes due.
+    EndsInTime([] {
+        BoardSession session = BoardSession::Start(Seed);
+        for (const Coord from : session.Board().AllCoords()) {
+            for (const Coord to : {Coord(from.X + 1, from.Y), Coord(from.X, from.Y + 1)}) {
+                if (!session.Weave().IsWeaving()) session.Submit(BoardSession::Never - 1, from, to);
+            }
+        }
+        session.Advance(BoardSession::Never);
+    });
+    // Echoes whose end, or a command, lies at the last tick.
+    for (const char* text : {"ombrel-echo 1\nseed 1\nboss 1\nend 2147483647\n",
+                             "ombrel-echo 1\nseed 7\nstage 5\nboss 1\nend 0\nm 2147483647 0 0 1 0\np 2147483647 1\n",
+                             "ombrel-echo 1\r\nseed 18446744073709551615\r\nbuild A1+D2\r\nend 2147483647\r\n"
+                             "m +0 -1 5 5 5\r\ne 10\r\ns 0 5\r\nc 20 4\r\n"}) {
+        SCOPED_TRACE(text);
+        EndsInTime([text] { Echo::Replay(CommandLog::Parse(text)); });
+    }
 }
 
 }  // namespace

@@ -117,6 +117,7 @@ TEST(CommandLogTest, ReadsEdgeValues) {
 struct Rejected {
     std::string text;
     std::string message;
+    bool missing = false;  // a missing field, an index error rather than a format error
 };
 
 TEST(CommandLogTest, RefusesMalformedText) {
@@ -126,8 +127,10 @@ TEST(CommandLogTest, RefusesMalformedText) {
         {"", "Not an Ombrel echo."},
         {" ombrel-echo 1\n", "Not an Ombrel echo."},
         {"seed 42\nombrel-echo 1\n", "Not an Ombrel echo."},
-        {head + "m 1200 2 3 3\n", "Missing field on echo line 2."},
-        {head + "end\n", "Missing field on echo line 2."},
+        {head + "m 1200 2 3 3\n", "Missing field on echo line 2.", true},
+        {head + "end\n", "Missing field on echo line 2.", true},
+        {head + "seed 1\n\np 10\n", "Missing field on echo line 4.", true},
+        {head + "t 5\n", "Missing field on echo line 2.", true},
         {head + "\nm 1200  2 3 3 3\n", "Malformed number '' on echo line 3."},
         {head + "m 12x0 2 3 3 3\n", "Malformed number '12x0' on echo line 2."},
         {head + "m 1200 2 3 3 +\n", "Malformed number '+' on echo line 2."},
@@ -151,6 +154,10 @@ TEST(CommandLogTest, RefusesMalformedText) {
             CommandLog::Parse(c.text);
             ADD_FAILURE() << "parsed";
         } catch (const FormatError& e) {
+            EXPECT_FALSE(c.missing) << "a format error for a missing field";
+            EXPECT_EQ(std::string(e.what()), c.message);
+        } catch (const IndexError& e) {
+            EXPECT_TRUE(c.missing) << "an index error for a field that is there";
             EXPECT_EQ(std::string(e.what()), c.message);
         }
     }

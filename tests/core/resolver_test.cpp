@@ -313,6 +313,16 @@ TEST(SettleTest, StonesFallPastVoidsAndTheRefillCountsDownEachColumn) {
     EXPECT_EQ(refill.State(), Testing::AfterDraws(start, std::vector<std::int32_t>(6, 5)).State());
 }
 
+TEST(SettleTest, GravityKeepsSettledStonesAndStacksTheRestBetweenVoids) {
+    // One column, top to bottom: stone, void, stone, hole, stone, void.
+    Board board = BoardText::Parse("A\n.\nS\n_\nV\n.");
+    std::vector<Fall> falls;
+    Resolver::ApplyGravity(board, falls);
+    // The bottom stone stays (no fall); the two above it drop past the void into the free slots.
+    EXPECT_EQ(FallsText(falls), "(0,2)>(0,3) (0,0)>(0,2)");
+    EXPECT_EQ(BoardText::Format(board), "_\n.\nA\nS\nV\n.");
+}
+
 constexpr const char* kFusionBoard =
     "S V M R S V\n"
     "V M S V R M\n"

@@ -13,6 +13,7 @@
 
 #include "tools/bake/board_fx_sprites.h"
 #include "tools/bake/clips.h"
+#include "tools/bake/hud_sprites.h"
 #include "tools/bake/sounds.h"
 #include "tools/bake/sprites.h"
 
@@ -57,6 +58,8 @@ std::vector<Job> Jobs() {
     sprite("still_arena.png", ArenaStill);
     // The board's effects.
     for (const BoardFxSprite& fx : BoardFxSprites()) sprite(fx.File, fx.Paint);
+    // The board HUD's art.
+    for (const HudSprite& hud : HudSprites()) sprite(hud.File, hud.Paint);
 
     for (std::string_view cue : CueNames)
         jobs.push_back({"sounds/" + Snake(cue) + ".wav", [cue](const fs::path& path) { WriteWav(path, Cue(cue)); }});

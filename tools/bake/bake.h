@@ -19,6 +19,14 @@ namespace Ombrel::Bake {
 //       chip.png (64²), rot.png, rot_bound.png, frost.png, void.png (128²), shard_0..3.png (32², one world
 //       unit at 32 pixels a unit), flash.png (128²), beam.png (128 × 32), thread.png (64 × 16), mote.png (32²),
 //       aura.png (128²)
+//   the board HUD (hud_sprites.h, which lists each file's size and nine-slice border):
+//       sprites/hud_bar_frame.png, hud_bar_fill_boss.png, hud_bar_fill_player.png (64 × 32, sliced),
+//       hud_base_panel.png (128², sliced), vessel_<type>_<idle|charging|ready>.png and vessel_fill.png
+//       (160²), orb_<standby|physical|mana|resonance|mana_resonance>.png (160²), spark.png (32²),
+//       orb_flash.png (256²), cast_<family>.png and cast_<family>_lit.png (128², white) for <family>
+//       physical, arcane, infection, frost, void, weaken, drain, drain_rune.png (96²),
+//       strike_glow.png (128²), strike_orb.png (96²), strike_streak.png (256 × 32),
+//       strike_flash.png (256²), button.png and button_pressed.png (96², sliced)
 //   sounds/<cue>.wav: the 32 cue slots in snake_case (stone_moved, move_refused, ..., player_death)
 //   music/title.wav, music/board.wav, music/ambient.wav: seamless loops
 //   clips/boss_<boss>_<kind>.webm (256², 15 frames a second): <kind> loop (4 s), attack (3 s), idle and

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+#include "engine/math/animation_math.h"
 
 namespace Ombrel::Bake {
 
 namespace {
 
-constexpr float Pi = std::numbers::pi_v<float>;
+using Engine::Pi;
 constexpr int RingPixels = 128;
 // The band where the charging sparks land: 0.36 of the ring's height from its centre.
 constexpr float Band = 0.36f * RingPixels;

@@ -1,6 +1,8 @@
 // ombrel-sim: plays one run the way the game's bot plays it, or replays an echo, and prints
 // what the run came to. Bad input prints one line on stderr and exits 2.
+#include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include "core/command_log.h"
 #include "core/errors.h"
 #include "core/progression/echo.h"
+#include "engine/storage/file_replace.h"
 #include "tools/sim/bot_run.h"
 
 namespace {
@@ -38,8 +41,10 @@ template <typename T>
 T Number(std::string_view text, std::string_view what) {
     T value{};
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size())
+    if (end != text.data() + text.size() || (ec != std::errc() && ec != std::errc::result_out_of_range))
         throw UsageError(std::string(what) + " is not a number: '" + std::string(text) + "'");
+    if (ec == std::errc::result_out_of_range)
+        throw UsageError(std::string(what) + " is out of range: '" + std::string(text) + "'");
     return value;
 }
 
@@ -52,28 +57,19 @@ void Report(BoardSession& session, std::int32_t tick) {
     std::printf("commands %zu\n", session.Log().Commands().size());
 }
 
-// Written beside the target and renamed over it, so a failed write never leaves half a file.
+// Written beside the target (a link is written through) and renamed over it, so a failed write never
+// leaves half a file; a path that is a folder or a device is refused.
 void WriteFile(const std::filesystem::path& path, const std::string& text) {
-    const std::filesystem::path temp = path.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            throw UsageError("cannot write " + path.string());
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        throw UsageError("cannot write " + path.string());
+    try {
+        Ombrel::Engine::FileReplace::Write(path, text);
+    } catch (const Ombrel::Engine::StorageError& e) {
+        throw UsageError(e.what());
     }
 }
 
 std::string ReadFile(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw UsageError("cannot read " + path + ": it is a folder");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw UsageError("cannot read " + path);
     std::ostringstream text;
@@ -90,8 +86,12 @@ struct PlayOptions {
 
 PlayOptions ParsePlay(const std::vector<std::string_view>& args) {
     PlayOptions options;
+    std::vector<std::string_view> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view flag = args[i];
+        if (std::find(given.begin(), given.end(), flag) != given.end())
+            throw UsageError(std::string(flag) + " is given more than once");
+        given.push_back(flag);
         if (i + 1 >= args.size()) throw UsageError(std::string(flag) + " needs a value");
         const std::string_view value = args[++i];
         if (flag == "--seed") {
@@ -118,6 +118,12 @@ PlayOptions ParsePlay(const std::vector<std::string_view>& args) {
     }
     if (!options.HasSeed) throw UsageError("play needs --seed");
     if (options.Echo.empty()) throw UsageError("play needs --echo FILE");
+    // Refused before the run is played, not after.
+    try {
+        Ombrel::Engine::FileReplace::RequireReplaceable(options.Echo);
+    } catch (const Ombrel::Engine::StorageError& e) {
+        throw UsageError(e.what());
+    }
     return options;
 }
 
@@ -148,12 +154,16 @@ int Run(const std::vector<std::string_view>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Under a file-size limit a write past it must fail with EFBIG and be reported, not kill us.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     try {
         return Run(args);
     } catch (const UsageError& e) {
         std::cerr << "ombrel-sim: " << e.what() << "\n";
     } catch (const FormatError& e) {
+        std::cerr << "ombrel-sim: not a readable echo: " << e.what() << "\n";
+    } catch (const IndexError& e) {
         std::cerr << "ombrel-sim: not a readable echo: " << e.what() << "\n";
     }
     return 2;

@@ -188,7 +188,12 @@ TEST(CareerTextTest, DamagedFileReadsWhatItCanAndWritesBackKnownText) {
         "Stage 5\n"
         "frobnicate 3\n"
         "\xff\xfe garbage";
-    const Career career = Career::Parse(damaged);
+    std::int32_t skipped = -1;
+    const Career career = Career::Parse(damaged, Progression{}, &skipped);
+    // Every line that gave nothing: the header and a repeated "done" are read.
+    EXPECT_EQ(skipped, 14);
+    Career::Parse(career.Serialize(), Progression{}, &skipped);
+    EXPECT_EQ(skipped, 0);
     EXPECT_EQ(career.HighestStage(), 3);
     EXPECT_EQ(career.Of(Stat::Weaves), 12);
     EXPECT_EQ(career.Of(static_cast<Stat>(250)), 7);

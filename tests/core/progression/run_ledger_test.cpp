@@ -125,8 +125,12 @@ TEST(RunLedgerTextTest, MalformedLinesAreSkipped) {
     text += "run 9 2024-01-01T12:00:00Z 1 3 400 true 5 0 0 42 b\n";
     // Written back as the last word, white space after the build id would be lost on the next read.
     text += "run 10 2024-01-01T12:00:00Z 1 3 300 0 0 0 0 42 c\t more";
-    const RunLedger ledger = RunLedger::Parse(text);
+    std::int32_t skipped = -1;
+    const RunLedger ledger = RunLedger::Parse(text, &skipped);
     ASSERT_EQ(ledger.Count(), 3);
+    EXPECT_EQ(skipped, static_cast<std::int32_t>(bad.size()) - 1) << "the header is no damage";
+    RunLedger::Parse(ledger.Serialize(), &skipped);
+    EXPECT_EQ(skipped, 0);
     EXPECT_EQ(ledger.Runs()[2]->BuildId, "c");
     EXPECT_EQ(RunLedger::Parse(ledger.Serialize()).Serialize(), ledger.Serialize());
     EXPECT_EQ(ledger.Runs()[0]->Id, 7);

@@ -73,6 +73,17 @@ TEST(LaunchOptions, BadArgumentsAreRefusedByName) {
   }
 }
 
+TEST(LaunchOptions, AScreenshotPathThatIsNoFileIsRefused) {
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  try {
+    Parse({"--screenshot", folder});
+    ADD_FAILURE() << "accepted";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_EQ(e.what(), "--screenshot: Could not write " + folder + ": it is not a regular file.");
+  }
+  EXPECT_NO_THROW(Parse({"--screenshot", folder + "/ombrel-no-such-shot.png"}));
+}
+
 TEST(LaunchOptions, CheckedGameValuesInRangeAreKept) {
   const auto o = Parse({"--seed", "18446744073709551615", "--stage", "5", "--name", "anything"});
   EXPECT_EQ(o.Settings.at("seed"), "18446744073709551615");

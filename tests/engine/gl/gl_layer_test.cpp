@@ -3,7 +3,10 @@
 #include "engine/gl/readback.h"
 #include "tests/engine/gl/headless.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -125,6 +128,38 @@ TEST_F(PngTest, FailuresThrowAndLeaveNoFile) {
   EXPECT_THROW(SavePng(Image{}, folder / "empty.png"), std::runtime_error);
   EXPECT_FALSE(std::filesystem::exists(folder / "empty.png"));
   EXPECT_THROW(Image::Filled(-1, 2, {}), std::invalid_argument);
+}
+
+TEST_F(PngTest, WritesThroughLinksAndRefusesWhatIsNoFile) {
+  const Image image = Image::Filled(2, 2, {1, 2, 3, 4});
+  std::filesystem::create_symlink("shot.png", folder / "link.png");
+  SavePng(image, folder / "link.png");
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.png")) << "the link was replaced";
+  EXPECT_EQ(LoadPng(folder / "shot.png").Pixels, image.Pixels);
+
+  ASSERT_EQ(::mkfifo((folder / "pipe.png").c_str(), 0600), 0);
+  std::filesystem::create_directories(folder / "box.png" / "inside");
+  for (const char* name : {"pipe.png", "box.png"}) {
+    SCOPED_TRACE(name);
+    try {
+      SavePng(image, folder / name);
+      ADD_FAILURE() << "written";
+    } catch (const std::runtime_error& error) {
+      // The reason is the first error met, never the clean-up's "Success".
+      EXPECT_THAT(error.what(), ::testing::HasSubstr("is not a regular file"));
+      EXPECT_THAT(error.what(), ::testing::Not(::testing::HasSubstr("Success")));
+    }
+  }
+  EXPECT_EQ(std::filesystem::status(folder / "pipe.png").type(), std::filesystem::file_type::fifo);
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "box.png" / "inside"));
+  try {
+    SavePng(image, folder / "no" / "such" / "dir.png");
+    ADD_FAILURE() << "written";
+  } catch (const std::runtime_error& error) {
+    EXPECT_THAT(error.what(), ::testing::HasSubstr("No such file or directory"));
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 4)
+      << "no temporary is left";
 }
 
 TEST(GlObjectTest, HandlesFromAClosedContextReleaseNothingInTheNextOne) {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
+#include "engine/math/animation_math.h"
 #include "core/board_text.h"
 #include "engine/runtime/game_object.h"
 #include "game/board/camera_shake.h"
@@ -28,7 +28,7 @@ using Engine::Vector3;
 using Testing::ExpectNear;
 using Testing::UnitSprite;
 
-constexpr float Pi = std::numbers::pi_v<float>;
+using Engine::Pi;
 const Engine::Color Ember{1, 0.5f, 0.25f, 1};
 const char* const Board6 = "A S V M R A\nS V M R A S\nV M R A S V\nM R A S V M\nR A S V M R\nA S V M R A";
 

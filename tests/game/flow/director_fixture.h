@@ -108,8 +108,8 @@ class SpyCallout : public Callout {
 
 // The HUD's parts the ledger and the director reach: five vessels, the player's bar, the motes
 // layer and the attack orb, on bare rectangles.
-struct HudRig {
-    explicit HudRig(Engine::World& world) {
+struct DirectorHudRig {
+    explicit DirectorHudRig(Engine::World& world) {
         Engine::GameObject& hudObject = world.CreateObject("Hud");
         hudObject.AddComponent<Engine::RectTransform>().SetSizeDelta({1080, 2340});
         Hud = &hudObject.AddComponent<BoardHud>();

@@ -54,7 +54,7 @@ class EnergyLedgerTest : public BoardWorldTest {
     Core::Board Shown = Core::BoardText::Parse(Plain);
     Engine::GameObject& BoardObject = World.CreateObject("Board");
     BoardView& View = BoardObject.AddComponent<BoardView>();
-    HudRig Rig{World};
+    DirectorHudRig Rig{World};
     EnergyLedger Ledger{&View, Rig.Hud, Rig.Motes, Rig.Orb, {1, 0, 0, 1}, {}};
 };
 

@@ -7,6 +7,7 @@
 
 #include "core/progression/challenge.h"
 #include "director_fixture.h"
+#include "engine/render/camera.h"
 #include "game/board/weave_threads.h"
 #include "tests/core/fixtures.h"
 
@@ -227,7 +228,7 @@ TEST_F(DirectorMovesTest, AResolutionShowsItsMultiplierOrTheReform) {
 }
 
 TEST_F(DirectorMovesTest, DestroyedDirectorLeavesNoHandlerBehind) {
-    HudRig rig(World);
+    DirectorHudRig rig(World);
     // A second director on a fresh object, wired to the HUD before it starts.
     Engine::GameObject& other = World.CreateObject("Other");
     GameDirector& second = other.AddComponent<GameDirector>();
@@ -278,6 +279,43 @@ TEST_F(DirectorMovesTest, TheNextStageStartsWithNoWeaveShown) {
     Step();
     EXPECT_EQ(threads.SourceCount(), 0);
     EXPECT_EQ(threads.ThreadCount(), 0);
+}
+
+// Focus lost mid-drag: the finger's move is dropped, never made.
+TEST_F(DirectorMovesTest, ACancelledDragNeverReachesTheSession) {
+    Engine::GameObject& eye = World.CreateObject("Eye");
+    eye.GetTransform().SetLocalPosition({0, 0, -10});
+    Engine::Camera& camera = eye.AddComponent<Engine::Camera>();
+    camera.SetPixelSize(100, 100);
+    Step();
+    PlayKnown();
+    auto screen = [&](Coord cell) { return camera.WorldToScreenPoint(View.CellToLocal(cell)).XY(); };
+    Engine::Input& input = World.GetInput();
+    input.PointerDown(screen(BindFrom), true);
+    Step();
+    for (int i = 1; i <= 6; ++i) {
+        input.PointerMove(Engine::Vector2::Lerp(screen(BindFrom), screen(BindTo), i / 10.0f));
+        Step();
+    }
+    ASSERT_TRUE(Drag.IsTouching());
+    ASSERT_EQ(Logged(), 0u);
+    input.PointerCancel();
+    Settle();
+    Step(30);
+    EXPECT_EQ(Logged(), 0u);
+    EXPECT_TRUE(Played.empty());
+    EXPECT_FALSE(Director.Session()->Weave().IsWeaving());
+    // The same drag released plays the move.
+    input.PointerDown(screen(BindFrom), true);
+    Step();
+    for (int i = 1; i <= 6; ++i) {
+        input.PointerMove(Engine::Vector2::Lerp(screen(BindFrom), screen(BindTo), i / 10.0f));
+        Step();
+    }
+    input.PointerUp(Engine::Vector2::Lerp(screen(BindFrom), screen(BindTo), 0.6f));
+    Step();
+    Settle();
+    EXPECT_EQ(Logged(), 1u);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ class DirectorPoolsTest : public DirectorTest {
 
     SpyCues& Cues = DirectorObject.AddComponent<SpyCues>();
     SpyCallout& Said = DirectorObject.AddComponent<SpyCallout>();
-    HudRig Rig{World};
+    DirectorHudRig Rig{World};
     BossBar& Bar = World.CreateObject("BossBar").AddComponent<BossBar>();
     Engine::RectTransform& BossAnchor = Rect("BossAnchor");
     Engine::RectTransform& BoardAnchor = Rect("BoardAnchor");

@@ -144,7 +144,7 @@ class DirectorCoreTest : public DirectorTest {
         Director.Adopt(Core::BoardSession::StartWith(Core::BoardText::Parse(Core::Testing::Known), 7));
     }
 
-    HudRig Rig{World};
+    DirectorHudRig Rig{World};
     BossBar& Bar = World.CreateObject("BossBar").AddComponent<BossBar>();
     Engine::Label& Timer = World.CreateObject("Timer").AddComponent<Engine::Label>();
     HintGlimmer& Glimmer = BoardObject.AddComponent<HintGlimmer>();

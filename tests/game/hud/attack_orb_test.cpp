@@ -302,6 +302,17 @@ TEST_F(AttackOrbTest, WithoutSparkOrFlashPicturesTheShotStillLandsAndEmpties) {
     EXPECT_EQ(Face->Sprite, Orb->Standby);
 }
 
+TEST_F(AttackOrbTest, ACameraShakeDestroyedBeforeTheShotIsLetGo) {
+    world.Destroy(Shake->Owner());
+    Frames(1);
+    EXPECT_FALSE(Orb->Shake) << "the handle empties with its target";
+    Receive({StoneType::Attack});
+    const Engine::RoutineHandle shot = Orb->StartRoutine(Orb->Fire());
+    Frames(60);
+    EXPECT_FALSE(shot.Running());
+    EXPECT_EQ(Orb->Charge, 0);
+}
+
 TEST_F(AttackOrbTest, AZeroFlightStillReachesTheTargetBeforeTheImpact) {
     Orb->FlightSeconds = 0;
     Receive({StoneType::Attack});

@@ -198,9 +198,10 @@ TEST_F(PoolVesselTest, AReadyVesselBreathesAndFlamesAtARateFreeOfTheFrameRate) {
     Frames(32);  // presence climbs to 1 over 0.35 s
     EXPECT_FLOAT_EQ(Vessel->Presence(), 1);
     EXPECT_EQ(Vessel->Escalation(), 0) << "not armed";
-    const int before = Vessel->LiveMotes();
     Frames(16);  // 0.25 s at 64 a second: 16 more, none yet expired (lives of 0.64 s and up)
-    EXPECT_EQ(Vessel->LiveMotes() - before, 16);
+    // Counted by age, as older motes may expire meanwhile.
+    const auto young = std::ranges::count_if(Vessel->Motes(), [](const auto& m) { return m.Age <= 16 * Step + 1e-6f; });
+    EXPECT_EQ(young, 16);
     for (const auto& mote : Vessel->Motes()) {
         EXPECT_GE(mote.From.y, 0) << "flames rise from the upper half";
         EXPECT_GT(mote.Image->GetRectTransform().SizeDelta().y, mote.Image->GetRectTransform().SizeDelta().x);

@@ -18,7 +18,9 @@ TEST_F(CareerStoreTest, MissingFileGivesAFreshCareerQuietly) {
 }
 
 TEST_F(CareerStoreTest, SaveReplacesTheFileWhole) {
-    WriteFile("career.txt", OldCareer + std::string(5000, 'x'));
+    std::string longer = OldCareer;
+    for (int i = 0; i < 400; ++i) longer += "stat Weaves " + std::to_string(i) + "\n";
+    WriteFile("career.txt", longer);
     CareerStore::Save(SomeCareer());
     EXPECT_EQ(ReadFile("career.txt"), SomeCareer().Serialize());
     EXPECT_EQ(CareerStore::Load().Serialize(), SomeCareer().Serialize());

@@ -97,25 +97,18 @@ TEST_F(RunLedgerStoreTest, AClockSetBackNeverTakesAnotherRunsEcho) {
 TEST_F(RunLedgerStoreTest, FailedRecordsLeaveEveryOldFileAsItWas) {
     struct Case {
         const char* What;
-        bool PlainFileForEchoes;
         rlim_t DiskLimit;
     };
     const Core::CommandLog echo = LogOf(100, 30);
     const Case cases[] = {
-        {"a plain file named echoes", true, RLIM_INFINITY},
-        {"a disk full before the echo is whole", false, 200},
-        {"a disk full before the ledger is whole", false, 1000},
+        {"a disk full before the echo is whole", 200},
+        {"a disk full before the ledger is whole", 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         std::filesystem::remove_all(Root / "echoes");
-        std::filesystem::remove_all(Root / "old-echoes");
         Warnings.clear();
         StoreFiftyRuns();
-        if (c.PlainFileForEchoes) {
-            std::filesystem::rename(Root / "echoes", Root / "old-echoes");
-            WriteFile("echoes", "not a folder");
-        }
         const auto before = Snapshot();
         std::int32_t rank;
         {
@@ -162,6 +155,61 @@ TEST_F(RunLedgerStoreTest, AnUnreadableLedgerIsKeptAsideAndItsEchoesStay) {
     EXPECT_EQ(RunLedgerStore::Load().Count(), 1);
     for (int n = 1; n <= 50; ++n)
         EXPECT_TRUE(std::filesystem::exists(Root / ("echoes/" + std::to_string(n) + ".txt")));
+}
+
+TEST_F(RunLedgerStoreTest, APlainFileNamedEchoesIsKeptAsideAndTheFolderMade) {
+    StoreFiftyRuns();
+    std::filesystem::remove_all(Root / "echoes");
+    WriteFile("echoes", "not a folder");
+    EXPECT_EQ(Record(Run(100, 5, 1), LogOf(100)), 1);
+    EXPECT_EQ(ReadFile("echoes.unreadable"), "not a folder");
+    EXPECT_EQ(ReadFile("echoes/100.txt"), EchoOf(100));
+    EXPECT_EQ(RunLedgerStore::Load().Best()->Id, 100);
+    EXPECT_TRUE(Warned("[Ombrel] The unreadable echoes was kept as echoes.unreadable"));
+    EXPECT_FALSE(Warned("[Ombrel] The run could not be kept: "));
+    // The next run finds the folder in place.
+    EXPECT_EQ(Record(Run(101, 5, 1), LogOf(101)), 1);
+    EXPECT_EQ(ReadFile("echoes/101.txt"), EchoOf(101));
+}
+
+TEST_F(RunLedgerStoreTest, LoadingDeletesEchoesNoKeptRunNamesAndLeftoverTemporaries) {
+    StoreFiftyRuns();
+    // A kill after the ledger was written but before a dropped run's echo went, and run 50's line damaged.
+    WriteFile("echoes/999.txt", EchoOf(999));
+    std::string text = ReadFile("runs.txt");
+    text.replace(text.find("run 50 "), 7, "run 5O ");
+    WriteFile("runs.txt", text);
+    // Not named like echoes: never ours to delete.
+    for (const char* other : {"echoes/notes.txt", "echoes/007.txt", "echoes/12", "echoes/+3.txt"})
+        WriteFile(other, "x");
+    // A write cut short: a recognised temporary, swept and never read as a save.
+    WriteFile(".runs.txt.tmp.Ab12Cd", "ledger 1\nrun 123 2025-06-01T00:00:00Z 1 5 9 0 0 0 0 0 -\n");
+    WriteFile("echoes/.123.txt.tmp.Ab12Cd", EchoOf(123));
+
+    const Core::RunLedger ledger = RunLedgerStore::Load();
+    EXPECT_EQ(ledger.Count(), 49);
+    EXPECT_FALSE(std::filesystem::exists(Root / "echoes/999.txt"));
+    EXPECT_FALSE(std::filesystem::exists(Root / "echoes/50.txt"));
+    for (int n = 1; n <= 49; ++n)
+        EXPECT_TRUE(std::filesystem::exists(Root / ("echoes/" + std::to_string(n) + ".txt")));
+    for (const char* other : {"echoes/notes.txt", "echoes/007.txt", "echoes/12", "echoes/+3.txt"})
+        EXPECT_TRUE(std::filesystem::exists(Root / other)) << other;
+    EXPECT_FALSE(std::filesystem::exists(Root / ".runs.txt.tmp.Ab12Cd"));
+    EXPECT_FALSE(std::filesystem::exists(Root / "echoes/.123.txt.tmp.Ab12Cd"));
+}
+
+TEST_F(RunLedgerStoreTest, WithoutALedgerFileEveryEchoIsAnOrphan) {
+    WriteFile("echoes/5.txt", EchoOf(5));
+    EXPECT_EQ(RunLedgerStore::Load().Count(), 0);
+    EXPECT_FALSE(std::filesystem::exists(Root / "echoes/5.txt"));
+    EXPECT_TRUE(Warnings.empty());
+}
+
+TEST_F(RunLedgerStoreTest, NoFolderIsReportedOnce) {
+    StoreFolder::Forget();
+    EXPECT_EQ(RunLedgerStore::Load().Count(), 0);
+    ASSERT_EQ(Warnings.size(), 1u) << ::testing::PrintToString(Warnings);
+    EXPECT_TRUE(Warned("[Ombrel] The runs could not be read: "));
 }
 
 TEST_F(RunLedgerStoreTest, VolatileModeTouchesNoFile) {

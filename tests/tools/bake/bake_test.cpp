@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "tests/engine/storage/temp_folder.h"
 #include "tools/bake/board_fx_sprites.h"
 #include "tools/bake/clips.h"
+#include "tools/bake/hud_sprites.h"
 #include "tools/bake/sounds.h"
 #include "tools/bake/sprites.h"
 
@@ -40,6 +42,14 @@ std::vector<std::string> BakedFiles() {
     std::vector<std::string> files;
     for (std::string line; std::getline(manifest, line);) files.push_back(line.substr(0, line.find(' ')));
     return files;
+}
+
+// Two makers of one file would race on it in the bake's threads and leave one of them unseen.
+TEST(Bake, NoTwoAssetsShareAFileName) {
+    std::vector<std::string> files = BakedFiles();
+    std::sort(files.begin(), files.end());
+    const auto twice = std::adjacent_find(files.begin(), files.end());
+    EXPECT_EQ(twice, files.end()) << *twice;
 }
 
 TEST(Bake, BakingAgainGivesTheSameBytesAsTheBuildsBake) {
@@ -81,6 +91,7 @@ TEST(Bake, MakesEveryAssetTheGameLoadsAtItsSize) {
                                    {"sprites/plate.png", 96, 96}});
     for (const BoardFxSprite& fx : BoardFxSprites()) sprites.push_back({"sprites/" + fx.File, fx.Width, fx.Height});
     EXPECT_EQ(BoardFxSprites().size(), 20u);
+    for (const HudSprite& hud : HudSprites()) sprites.push_back({"sprites/" + hud.File, hud.Width, hud.Height});
     for (const Case& c : sprites) {
         SCOPED_TRACE(c.File);
         int w = 0, h = 0, channels = 0;

@@ -1,0 +1,60 @@
+# Where ombrel-sim writes an echo: a link is written through to its file, while a pipe or a folder
+# at the path is refused with exit 2 and left as it was. Under a file-size limit the write fails
+# with a message and exit 2 instead of the process dying of SIGXFSZ.
+set(dir "${WORK}/write_target")
+file(REMOVE_RECURSE "${dir}")
+file(MAKE_DIRECTORY "${dir}/folder.echo")
+execute_process(COMMAND mkfifo "${dir}/pipe.echo" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "mkfifo failed: ${rc}")
+endif()
+file(CREATE_LINK "target.echo" "${dir}/link.echo" SYMBOLIC)
+
+function(play path expected_rc)
+  execute_process(COMMAND ${EMULATOR} ${SIM} play --seed 1 --max-ms 3000 --echo "${path}" ${ARGN}
+    OUTPUT_QUIET ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(NOT rc EQUAL expected_rc)
+    message(FATAL_ERROR "play --echo ${path}: exit ${rc}, not ${expected_rc}: ${err}")
+  endif()
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_echo path why)
+  file(READ "${path}" text LIMIT 11)
+  if(NOT text MATCHES "^ombrel-echo")
+    message(FATAL_ERROR "${why}: ${text}")
+  endif()
+endfunction()
+
+play("${dir}/pipe.echo" 2)
+if(NOT err MATCHES "is not a regular file")
+  message(FATAL_ERROR "a pipe was refused without saying why: ${err}")
+endif()
+execute_process(COMMAND test -p "${dir}/pipe.echo" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the pipe was replaced")
+endif()
+play("${dir}/folder.echo" 2)
+if(NOT IS_DIRECTORY "${dir}/folder.echo")
+  message(FATAL_ERROR "the folder was replaced")
+endif()
+
+play("${dir}/link.echo" 0)
+if(NOT IS_SYMLINK "${dir}/link.echo" OR NOT EXISTS "${dir}/target.echo")
+  message(FATAL_ERROR "the link was replaced instead of written through")
+endif()
+expect_echo("${dir}/target.echo" "the link's file holds no echo")
+
+if(NOT EMULATOR)
+  # No block may be written; the earlier echo must stay whole.
+  execute_process(COMMAND sh -c "ulimit -f 0 && exec \"$0\" play --seed 1 --max-ms 3000 --echo \"$1\""
+      ${SIM} "${dir}/target.echo" OUTPUT_QUIET ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 2 OR NOT err MATCHES "File too large")
+    message(FATAL_ERROR "under a file-size limit: exit ${rc}: ${err}")
+  endif()
+  expect_echo("${dir}/target.echo" "a failed write damaged the old echo")
+endif()
+file(GLOB left "${dir}/.*.tmp.*")
+if(left)
+  message(FATAL_ERROR "temporaries left behind: ${left}")
+endif()
