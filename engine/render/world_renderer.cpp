@@ -18,132 +18,139 @@ constexpr std::size_t Lookback = 32;
 }  // namespace
 
 WorldRenderer::WorldRenderer() {
-  static std::uint64_t made = 0;  // creation order across every world
-  sequence_ = made++;
+    static std::uint64_t made = 0;  // creation order across every world
+    _sequence = made++;
 }
 
 WorldRenderer::~WorldRenderer() {
-  if (list_ != nullptr) list_->Remove(this);
+    if (_list != nullptr) _list->Remove(this);
 }
 
-void WorldRenderer::OnEnable() { GetWorld().Service<WorldRenderPass>().Renderers().Add(this); }
+void WorldRenderer::OnEnable() {
+    GetWorld().Service<WorldRenderPass>().Renderers().Add(this);
+}
 
 void WorldRenderer::OnDisable() {
-  if (list_ != nullptr) list_->Remove(this);
+    if (_list != nullptr) _list->Remove(this);
 }
 
-Affine2 WorldRenderer::WorldMatrix() const { return GetTransform().LocalToWorld(); }
+Affine2 WorldRenderer::WorldMatrix() const {
+    return GetTransform().LocalToWorld();
+}
 
 const std::shared_ptr<Material>& WorldRenderer::SharedMaterial() const {
-  return material_ ? material_ : Batcher::DefaultMaterial();
+    return _material ? _material : Batcher::DefaultMaterial();
 }
 
 RenderList::~RenderList() {
-  for (WorldRenderer* renderer : renderers_) renderer->list_ = nullptr;
+    for (WorldRenderer* renderer : _renderers) renderer->_list = nullptr;
 }
 
 namespace {
 
 auto BySequence(std::vector<WorldRenderer*>& renderers, const WorldRenderer* renderer) {
-  return std::lower_bound(renderers.begin(), renderers.end(), renderer->Sequence(),
-                          [](const WorldRenderer* r, std::uint64_t sequence) { return r->Sequence() < sequence; });
+    return std::lower_bound(
+        renderers.begin(), renderers.end(), renderer->Sequence(),
+        [](const WorldRenderer* r, std::uint64_t sequence) { return r->Sequence() < sequence; });
 }
 
 }  // namespace
 
 void RenderList::Add(WorldRenderer* renderer) {
-  if (renderer->list_ == this) return;
-  renderers_.insert(BySequence(renderers_, renderer), renderer);
-  renderer->list_ = this;
+    if (renderer->_list == this) return;
+    _renderers.insert(BySequence(_renderers, renderer), renderer);
+    renderer->_list = this;
 }
 
 void RenderList::Remove(WorldRenderer* renderer) {
-  auto at = BySequence(renderers_, renderer);
-  if (at != renderers_.end() && *at == renderer) renderers_.erase(at);
-  renderer->list_ = nullptr;
+    auto at = BySequence(_renderers, renderer);
+    if (at != _renderers.end() && *at == renderer) _renderers.erase(at);
+    renderer->_list = nullptr;
 }
 
 void RenderList::Draw(Batcher& batcher, const Camera& camera) {
-  const Rect view = camera.ViewRect();
-  items_.clear();
-  for (std::size_t k = 0; k < renderers_.size(); ++k) {
-    // Renderers live apart on the heap: fetching ahead hides most of the wait for each.
-    if (k + 8 < renderers_.size()) __builtin_prefetch(renderers_[k + 8]);
-    WorldRenderer* renderer = renderers_[k];
-    if (!renderer->HasContent()) continue;
-    const Affine2 world = renderer->WorldMatrix();
-    const Rect bounds = renderer->WorldBounds(world);
-    const bool outside = bounds.x > view.x + view.width || bounds.x + bounds.width < view.x ||
-                         bounds.y > view.y + view.height || bounds.y + bounds.height < view.y;
-    if (outside) continue;
-    items_.push_back({renderer->SortingOrder(), renderer, renderer->State(), world, bounds});
-  }
-  // Creation order is already the list order, so a stable sort by order alone gives the tie-break.
-  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.Order < b.Order; });
+    const Rect view = camera.ViewRect();
+    _items.clear();
+    for (std::size_t k = 0; k < _renderers.size(); ++k) {
+        // Renderers live apart on the heap: fetching ahead hides most of the wait for each.
+        if (k + 8 < _renderers.size()) __builtin_prefetch(_renderers[k + 8]);
+        WorldRenderer* renderer = _renderers[k];
+        if (!renderer->HasContent()) continue;
+        const Affine2 world = renderer->WorldMatrix();
+        const Rect bounds = renderer->WorldBounds(world);
+        const bool outside = bounds.x > view.x + view.width || bounds.x + bounds.width < view.x ||
+                             bounds.y > view.y + view.height || bounds.y + bounds.height < view.y;
+        if (outside) continue;
+        _items.push_back({renderer->SortingOrder(), renderer, renderer->State(), world, bounds});
+    }
+    // Creation order is already the list order, so a stable sort by order alone gives the tie-break.
+    std::stable_sort(_items.begin(), _items.end(),
+                     [](const Item& a, const Item& b) { return a.Order < b.Order; });
 
-  const float cellWidth = std::max(view.width, 1e-6f) / GridSize;
-  const float cellHeight = std::max(view.height, 1e-6f) / GridSize;
-  auto cellRange = [&](const Rect& r, int& x0, int& x1, int& y0, int& y1) {
-    auto clampCell = [](float v) { return std::clamp(static_cast<int>(std::floor(v)), 0, GridSize - 1); };
-    x0 = clampCell((r.x - view.x) / cellWidth);
-    x1 = clampCell((r.x + r.width - view.x) / cellWidth);
-    y0 = clampCell((r.y - view.y) / cellHeight);
-    y1 = clampCell((r.y + r.height - view.y) / cellHeight);
-  };
-  groupOf_.resize(items_.size());
-  for (std::size_t begin = 0; begin < items_.size();) {
-    std::size_t end = begin;
-    while (end < items_.size() && items_[end].Order == items_[begin].Order) ++end;
+    const float cellWidth = std::max(view.width, 1e-6f) / GridSize;
+    const float cellHeight = std::max(view.height, 1e-6f) / GridSize;
+    auto cellRange = [&](const Rect& r, int& x0, int& x1, int& y0, int& y1) {
+        auto clampCell = [](float v) { return std::clamp(static_cast<int>(std::floor(v)), 0, GridSize - 1); };
+        x0 = clampCell((r.x - view.x) / cellWidth);
+        x1 = clampCell((r.x + r.width - view.x) / cellWidth);
+        y0 = clampCell((r.y - view.y) / cellHeight);
+        y1 = clampCell((r.y + r.height - view.y) / cellHeight);
+    };
+    _groupOf.resize(_items.size());
+    for (std::size_t begin = 0; begin < _items.size();) {
+        std::size_t end = begin;
+        while (end < _items.size() && _items[end].Order == _items[begin].Order) ++end;
 
-    // Group the drawings of this order: each joins the latest group of its state unless a
-    // drawing it overlaps lies in a later group. Earlier drawings of the order are kept in a
-    // grid over the view, so only near ones are checked for overlap.
-    groupCount_ = 0;
-    for (std::size_t i = begin; i < end; ++i) {
-      const Item& item = items_[i];
-      int x0, x1, y0, y1;
-      cellRange(item.Bounds, x0, x1, y0, y1);
-      std::size_t firstAllowed = 0;  // the earliest group the drawing may join
-      for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-          for (std::uint32_t other : cells_[y * GridSize + x]) {
-            if (groupOf_[other] >= firstAllowed && items_[other].Bounds.Overlaps(item.Bounds)) {
-              firstAllowed = groupOf_[other];
+        // Group the drawings of this order: each joins the latest group of its state unless a
+        // drawing it overlaps lies in a later group. Earlier drawings of the order are kept in a
+        // grid over the view, so only near ones are checked for overlap.
+        _groupCount = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            const Item& item = _items[i];
+            int x0, x1, y0, y1;
+            cellRange(item.Bounds, x0, x1, y0, y1);
+            std::size_t firstAllowed = 0;  // the earliest group the drawing may join
+            for (int y = y0; y <= y1; ++y) {
+                for (int x = x0; x <= x1; ++x) {
+                    for (std::uint32_t other : _cells[y * GridSize + x]) {
+                        if (_groupOf[other] >= firstAllowed && _items[other].Bounds.Overlaps(item.Bounds)) {
+                            firstAllowed = _groupOf[other];
+                        }
+                    }
+                }
             }
-          }
+            std::size_t joined = _groupCount;
+            const std::size_t stop =
+                std::max(firstAllowed, _groupCount > Lookback ? _groupCount - Lookback : 0);
+            for (std::size_t g = _groupCount; g-- > stop;) {
+                if (_groups[g].State.SameAs(item.State)) {
+                    joined = g;
+                    break;
+                }
+            }
+            if (joined == _groupCount) {
+                if (_groups.size() == _groupCount) _groups.emplace_back();
+                Group& group = _groups[_groupCount++];
+                group.State = item.State;
+                group.Members.clear();
+            }
+            _groups[joined].Members.push_back(static_cast<std::uint32_t>(i));
+            _groupOf[i] = joined;
+            for (int y = y0; y <= y1; ++y) {
+                for (int x = x0; x <= x1; ++x) {
+                    auto& cell = _cells[y * GridSize + x];
+                    if (cell.empty()) _touched.push_back(y * GridSize + x);
+                    cell.push_back(static_cast<std::uint32_t>(i));
+                }
+            }
         }
-      }
-      std::size_t joined = groupCount_;
-      const std::size_t stop = std::max(firstAllowed, groupCount_ > Lookback ? groupCount_ - Lookback : 0);
-      for (std::size_t g = groupCount_; g-- > stop;) {
-        if (groups_[g].State.SameAs(item.State)) {
-          joined = g;
-          break;
+        for (int cell : _touched) _cells[cell].clear();
+        _touched.clear();
+        for (std::size_t g = 0; g < _groupCount; ++g) {
+            for (std::uint32_t m : _groups[g].Members) _items[m].Renderer->Emit(batcher, _items[m].World);
         }
-      }
-      if (joined == groupCount_) {
-        if (groups_.size() == groupCount_) groups_.emplace_back();
-        Group& group = groups_[groupCount_++];
-        group.State = item.State;
-        group.Members.clear();
-      }
-      groups_[joined].Members.push_back(static_cast<std::uint32_t>(i));
-      groupOf_[i] = joined;
-      for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-          auto& cell = cells_[y * GridSize + x];
-          if (cell.empty()) touched_.push_back(y * GridSize + x);
-          cell.push_back(static_cast<std::uint32_t>(i));
-        }
-      }
+        begin = end;
     }
-    for (int cell : touched_) cells_[cell].clear();
-    touched_.clear();
-    for (std::size_t g = 0; g < groupCount_; ++g) {
-      for (std::uint32_t m : groups_[g].Members) items_[m].Renderer->Emit(batcher, items_[m].World);
-    }
-    begin = end;
-  }
 }
 
 }  // namespace Ombrel::Engine

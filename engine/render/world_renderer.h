@@ -2,7 +2,7 @@
 // are drawn first, and renderers of equal order in the order they were made.
 #pragma once
 
-#include "engine/math/color.h"
+#include "engine/math/colour.h"
 #include "engine/math/geometry.h"
 #include "engine/render/batcher.h"
 #include "engine/render/material.h"
@@ -19,93 +19,94 @@ class RenderList;
 
 // A component that draws in the world; it is in its world's render list while active and enabled.
 class WorldRenderer : public Component {
- public:
-  // A renderer at sorting order 0 with the default material.
-  WorldRenderer();
-  ~WorldRenderer() override;
+  public:
+    // A renderer at sorting order 0 with the default material.
+    WorldRenderer();
+    ~WorldRenderer() override;
 
-  // Where it is drawn among the world's renderers.
-  int SortingOrder() const { return sortingOrder_; }
-  void SetSortingOrder(int order) { sortingOrder_ = order; }
+    // Where it is drawn among the world's renderers.
+    int SortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int order) { _sortingOrder = order; }
 
-  // The material drawn with; the default sprite material when none is set.
-  const std::shared_ptr<Material>& SharedMaterial() const;
-  void SetSharedMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
+    // The material drawn with; the default sprite material when none is set.
+    const std::shared_ptr<Material>& SharedMaterial() const;
+    void SetSharedMaterial(std::shared_ptr<Material> material) { _material = std::move(material); }
 
-  // Per-renderer overrides of the material's properties; the block is copied.
-  void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
-  // Copies this renderer's overrides into block (empty when none were set).
-  void GetPropertyBlock(MaterialPropertyBlock& block) const { block = block_; }
-  const MaterialPropertyBlock& PropertyBlock() const { return block_; }
+    // Per-renderer overrides of the material's properties; the block is copied.
+    void SetPropertyBlock(const MaterialPropertyBlock& block) { _block = block; }
+    // Copies this renderer's overrides into block (empty when none were set).
+    void GetPropertyBlock(MaterialPropertyBlock& block) const { block = _block; }
+    const MaterialPropertyBlock& PropertyBlock() const { return _block; }
 
-  // The object's local-to-world map.
-  Affine2 WorldMatrix() const;
-  // Creation order: the tie-break between equal sorting orders.
-  std::uint64_t Sequence() const { return sequence_; }
+    // The object's local-to-world map.
+    Affine2 WorldMatrix() const;
+    // Creation order: the tie-break between equal sorting orders.
+    std::uint64_t Sequence() const { return _sequence; }
 
-  // Whether there is anything to draw (content such as a sprite); the list holds only live renderers.
-  virtual bool HasContent() const = 0;
-  // The world area the drawing covers under its object's map (used to cull and to batch drawings
-  // that do not overlap).
-  virtual Rect WorldBounds(const Affine2& world) const = 0;
-  // The state it draws with.
-  virtual DrawState State() const = 0;
-  // Appends its geometry under its object's map (taken once per frame by the list).
-  virtual void Emit(Batcher& batcher, const Affine2& world) const = 0;
+    // Whether there is anything to draw (content such as a sprite); the list holds only live renderers.
+    virtual bool HasContent() const = 0;
+    // The world area the drawing covers under its object's map (used to cull and to batch drawings
+    // that do not overlap).
+    virtual Rect WorldBounds(const Affine2& world) const = 0;
+    // The state it draws with.
+    virtual DrawState State() const = 0;
+    // Appends its geometry under its object's map (taken once per frame by the list).
+    virtual void Emit(Batcher& batcher, const Affine2& world) const = 0;
 
- protected:
-  void OnEnable() override;
-  void OnDisable() override;
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
- private:
-  friend class RenderList;
-  RenderList* list_ = nullptr;
-  std::uint64_t sequence_;
-  int sortingOrder_ = 0;
-  std::shared_ptr<Material> material_;
-  MaterialPropertyBlock block_;
+  private:
+    friend class RenderList;
+    RenderList* _list = nullptr;
+    std::uint64_t _sequence;
+    int _sortingOrder = 0;
+    std::shared_ptr<Material> _material;
+    MaterialPropertyBlock _block;
 };
 
 // The live renderers of one world, drawn in sorting order through a camera.
 class RenderList {
- public:
-  RenderList() = default;
-  RenderList(const RenderList&) = delete;
-  RenderList& operator=(const RenderList&) = delete;
-  ~RenderList();
+  public:
+    RenderList() = default;
+    RenderList(const RenderList&) = delete;
+    RenderList& operator=(const RenderList&) = delete;
+    ~RenderList();
 
-  // Draws every renderer with content in view into the batcher's current pass.
-  // Renderers of one sorting order that share a state are drawn together when no drawing of
-  // another state that overlaps them lies between, so the picture is the same as drawing them
-  // strictly in creation order.
-  void Draw(Batcher& batcher, const Camera& camera);
-  std::size_t Count() const { return renderers_.size(); }
+    // Draws every renderer with content in view into the batcher's current pass.
+    // Renderers of one sorting order that share a state are drawn together when no drawing of
+    // another state that overlaps them lies between, so the picture is the same as drawing them
+    // strictly in creation order.
+    void Draw(Batcher& batcher, const Camera& camera);
+    std::size_t Count() const { return _renderers.size(); }
 
- private:
-  friend class WorldRenderer;
-  void Add(WorldRenderer* renderer);
-  void Remove(WorldRenderer* renderer);
+  private:
+    friend class WorldRenderer;
+    void Add(WorldRenderer* renderer);
+    void Remove(WorldRenderer* renderer);
 
-  std::vector<WorldRenderer*> renderers_;  // by sequence
-  // Scratch kept between frames so drawing allocates nothing once warm.
-  struct Item {
-    int Order;
-    WorldRenderer* Renderer;
-    DrawState State;
-    Affine2 World;
-    Rect Bounds;
-  };
-  struct Group {
-    DrawState State;
-    std::vector<std::uint32_t> Members;
-  };
-  static constexpr int GridSize = 32;  // cells per side of the overlap grid over the view
-  std::vector<Item> items_;
-  std::vector<Group> groups_;
-  std::size_t groupCount_ = 0;
-  std::vector<std::size_t> groupOf_;  // per item
-  std::vector<std::vector<std::uint32_t>> cells_ = std::vector<std::vector<std::uint32_t>>(GridSize * GridSize);
-  std::vector<int> touched_;
+    std::vector<WorldRenderer*> _renderers;  // by sequence
+    // Scratch kept between frames so drawing allocates nothing once warm.
+    struct Item {
+        int Order;
+        WorldRenderer* Renderer;
+        DrawState State;
+        Affine2 World;
+        Rect Bounds;
+    };
+    struct Group {
+        DrawState State;
+        std::vector<std::uint32_t> Members;
+    };
+    static constexpr int GridSize = 32;  // cells per side of the overlap grid over the view
+    std::vector<Item> _items;
+    std::vector<Group> _groups;
+    std::size_t _groupCount = 0;
+    std::vector<std::size_t> _groupOf;  // per item
+    std::vector<std::vector<std::uint32_t>> _cells =
+        std::vector<std::vector<std::uint32_t>>(GridSize * GridSize);
+    std::vector<int> _touched;
 };
 
 }  // namespace Ombrel::Engine

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/animation_math.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/transform.h"
 #include "engine/runtime/world.h"
-#include "engine/math/animation_math.h"
 #include "game/board/board_view.h"
 
 namespace Ombrel::Game {
@@ -18,7 +18,9 @@ namespace {
 constexpr int AuraOrder = -6;
 constexpr int MoteOrder = 28;
 
-float WidthOf(const Engine::Sprite& sprite) { return std::max(sprite.LocalBounds().Size().x, 0.0001f); }
+float WidthOf(const Engine::Sprite& sprite) {
+    return std::max(sprite.LocalBounds().Size().x, 0.0001f);
+}
 
 }  // namespace
 
@@ -34,7 +36,7 @@ void HintGlimmer::Show(Core::Coord cell) {
     if (!IsShowing) ++TimesShown;
     IsShowing = true;
     Cell = cell;
-    _colour = _board ? _board->AccentAt(cell) : Engine::Color::White();
+    _colour = _board ? _board->AccentAt(cell) : Engine::Colour::White();
 }
 
 Vector3 HintGlimmer::CentreOf(Core::Coord cell) const {
@@ -83,13 +85,14 @@ void HintGlimmer::Advance(float dt) {
             continue;
         }
         const float h = mote.Age / mote.Life;
-        mote.Renderer->GetTransform().SetLocalPosition(Engine::Lerp(mote.From, mote.To, std::min(h * h, 1.0f)));
+        mote.Renderer->GetTransform().SetLocalPosition(
+            Engine::Lerp(mote.From, mote.To, std::min(h * h, 1.0f)));
         const float scale = cell * Size * (1 - 0.6f * Engine::Clamp01(h)) /
                             (mote.Renderer->Sprite() ? WidthOf(*mote.Renderer->Sprite()) : 1);
         mote.Renderer->GetTransform().SetLocalScale({scale, scale});
-        Engine::Color colour = _colour;
+        Engine::Colour colour = _colour;
         colour.a = 0.85f * std::sin(Engine::Pi * h);
-        mote.Renderer->SetColor(colour);
+        mote.Renderer->SetColour(colour);
     }
 }
 
@@ -105,9 +108,9 @@ void HintGlimmer::ShowAura() {
     _aura->GetTransform().SetLocalPosition(CentreOf(Cell));
     const float scale = cell * AuraSize * (1 + AuraPulse * p) / WidthOf(*AuraSprite);
     _aura->GetTransform().SetLocalScale({scale, scale});
-    Engine::Color colour = _colour;
+    Engine::Colour colour = _colour;
     colour.a = AuraAlpha * _presence * (0.7f + 0.3f * Engine::Clamp01(0.5f * p + 0.5f));
-    _aura->SetColor(colour);
+    _aura->SetColour(colour);
 }
 
 }  // namespace Ombrel::Game

@@ -3,19 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/animation_math.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/transform.h"
 #include "engine/runtime/world.h"
-#include "engine/math/animation_math.h"
 
 namespace Ombrel::Game {
 
 using Engine::Vector3;
 
-namespace {
-}
+namespace {}
 
-float ThreatCharge::Delta() const { return static_cast<float>(GetWorld().GetTime().DeltaTime()); }
+float ThreatCharge::Delta() const {
+    return static_cast<float>(GetWorld().GetTime().DeltaTime());
+}
 
 int ThreatCharge::Owe(int key, float rate) {
     auto found = _owed.find(key);
@@ -29,7 +30,7 @@ int ThreatCharge::Owe(int key, float rate) {
 }
 
 void ThreatCharge::Charge(int key, Vector3 stone, float ringRadius, float cell, float progress,
-                          Engine::Color colour) {
+                          Engine::Colour colour) {
     if (!Sprite) return;
     _cell = std::max(cell, 0.0001f);
     const int make = Owe(key, RateAtStart + std::min(progress * progress, 1.0f) * (RateAtEnd - RateAtStart));
@@ -52,7 +53,7 @@ void ThreatCharge::Charge(int key, Vector3 stone, float ringRadius, float cell, 
     }
 }
 
-void ThreatCharge::Pull(int key, Vector3 centre, float cell, Engine::Color colour) {
+void ThreatCharge::Pull(int key, Vector3 centre, float cell, Engine::Colour colour) {
     if (!Sprite) return;
     _cell = std::max(cell, 0.0001f);
     const int make = Owe(key, PullRate);
@@ -74,11 +75,12 @@ void ThreatCharge::Pull(int key, Vector3 centre, float cell, Engine::Color colou
     }
 }
 
-void ThreatCharge::Emit(const Spark& made, Engine::Color colour) {
-    if (!_pool) _pool = std::make_unique<SpritePool>(Owner().CreateChild("Threat Charge"), "Spark", SortingOrder);
+void ThreatCharge::Emit(const Spark& made, Engine::Colour colour) {
+    if (!_pool)
+        _pool = std::make_unique<SpritePool>(Owner().CreateChild("Threat Charge"), "Spark", SortingOrder);
     Spark spark = made;
     spark.Renderer = &_pool->Take(Sprite);
-    spark.Renderer->SetColor(colour);
+    spark.Renderer->SetColour(colour);
     spark.Renderer->GetTransform().SetLocalPosition(spark.From);
     spark.Renderer->GetTransform().SetLocalScale({0, 0});
     _sparks.push_back(spark);
@@ -98,13 +100,14 @@ void ThreatCharge::Update() {
         const float t = spark.Age / spark.Life;
         const float e = Engine::Clamp01(spark.Pulled ? t * t * t : t * t);
         const float w = std::sin(Engine::Pi * t);
-        spark.Renderer->GetTransform().SetLocalPosition(Engine::Lerp(spark.From, spark.To, e) + spark.Side * w);
+        spark.Renderer->GetTransform().SetLocalPosition(Engine::Lerp(spark.From, spark.To, e) +
+                                                        spark.Side * w);
         const float scale = spark.Pulled ? spark.Size * _cell * (0.7f + 0.3f * w) * (1 - e)
                                          : spark.Size * _cell * (0.6f + 0.4f * w);
         spark.Renderer->GetTransform().SetLocalScale({scale, scale});
-        Engine::Color colour = spark.Renderer->Color();
+        Engine::Colour colour = spark.Renderer->Colour();
         colour.a = (spark.Pulled ? 1 - e * e : 1 - e) * std::min(4 * t, 1.0f);
-        spark.Renderer->SetColor(colour);
+        spark.Renderer->SetColour(colour);
     }
 }
 

@@ -74,9 +74,13 @@ void AudioBed::SetMusic(bool on) {
     ShowState();
 }
 
-void AudioBed::SwitchMusic() { SetMusic(!MusicOn); }
+void AudioBed::SwitchMusic() {
+    SetMusic(!MusicOn);
+}
 
-void AudioBed::SetStructure(float share) { Structure = std::clamp(share, 0.0f, 1.0f); }
+void AudioBed::SetStructure(float share) {
+    Structure = std::clamp(share, 0.0f, 1.0f);
+}
 
 bool AudioBed::Playing() const {
     const Engine::AudioSource* source = SourceOf(Current);
@@ -86,7 +90,9 @@ bool AudioBed::Playing() const {
     return true;
 }
 
-float AudioBed::CurrentTarget() const { return Current == Piece::Board ? MusicVolume : TitleVolume; }
+float AudioBed::CurrentTarget() const {
+    return Current == Piece::Board ? MusicVolume : TitleVolume;
+}
 
 void AudioBed::Follow(Engine::AudioSource* source, float v, float seconds, float dt) {
     if (!source) return;
@@ -108,7 +114,8 @@ void AudioBed::Update() {
     const float boardTime = board ? FadeIn : CrossFade;
     Follow(_board, board ? MusicVolume * _duck : 0, boardTime, dt);
     const float structure = std::clamp(Structure, 0.0f, 1.0f);
-    Follow(_ambient, board ? AmbientVolume * (StructureFloor + (1 - StructureFloor) * structure) : 0, boardTime, dt);
+    Follow(_ambient, board ? AmbientVolume * (StructureFloor + (1 - StructureFloor) * structure) : 0,
+           boardTime, dt);
 
     if (!title) Rest(_title);
     if (!board) {

@@ -19,7 +19,7 @@ class AudioSource;
 namespace Ombrel::Game {
 
 class AudioBed : public Engine::Component {
-public:
+  public:
     enum class Piece : std::uint8_t { Title = 0, Board = 1 };
 
     static constexpr std::string_view PrefKey = "ombrel.music";
@@ -67,12 +67,12 @@ public:
     Engine::AudioSource* AmbientSource() const { return _ambient; }
     float DuckFactor() const { return _duck; }
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     Engine::AudioSource* MakeSource(const std::shared_ptr<const Engine::AudioClip>& clip);
     Engine::AudioSource* SourceOf(Piece piece) const { return piece == Piece::Board ? _board : _title; }
     void Open(Piece piece);

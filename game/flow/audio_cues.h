@@ -14,13 +14,14 @@ class AudioSource;
 namespace Ombrel::Game {
 
 class AudioCues : public Engine::Component {
-public:
+  public:
     using Clip = std::shared_ptr<const Engine::AudioClip>;
 
-    Clip StoneMoved, MoveRefused, PatternBound, PatternResolved, SpecialForged, ComboDetonate, Cascade, Reshuffle,
-        UnlockTick, QuickTelegraph, HeavyTelegraph, PreImpactQuick, PreImpactHeavy, ThreatPlaced, ThreatAnswered,
-        CorruptedStone, BossSpawn, BossDefeated, StageTransition, AttackFired, AttackLanded, CastMomentum, CastGuard,
-        CastEssence, CastMana, CastResonance, PoolIgnite, PoolGather, StrikeSlash, StrikeLightning, Heal, PlayerDeath;
+    Clip StoneMoved, MoveRefused, PatternBound, PatternResolved, SpecialForged, ComboDetonate, Cascade,
+        Reshuffle, UnlockTick, QuickTelegraph, HeavyTelegraph, PreImpactQuick, PreImpactHeavy, ThreatPlaced,
+        ThreatAnswered, CorruptedStone, BossSpawn, BossDefeated, StageTransition, AttackFired, AttackLanded,
+        CastMomentum, CastGuard, CastEssence, CastMana, CastResonance, PoolIgnite, PoolGather, StrikeSlash,
+        StrikeLightning, Heal, PlayerDeath;
 
     // How long before a threat lands its pre-impact cue sounds.
     int PreImpactLeadMs = 400;
@@ -36,10 +37,10 @@ public:
     // A missing clip is skipped silently.
     void Play(const Clip& clip);
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     Engine::AudioSource* _source = nullptr;
     Clip _last;
     double _lastAt = 0;

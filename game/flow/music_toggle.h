@@ -14,19 +14,19 @@ class AudioBed;
 
 // The button that switches the music on and off; its icon dims while the music is off.
 class MusicToggle : public Engine::Component {
-public:
+  public:
     Engine::Ref<Engine::UiImage> Icon;
     // The icon's alpha while the music is off.
     float Off = 0.3f;
 
     void Show();
 
-protected:
+  protected:
     // Without a live bed there is nothing to switch, and the toggle hides itself.
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     Engine::Ref<AudioBed> _bed;
     Engine::Event<>::Id _shown = 0;
 };

@@ -50,6 +50,8 @@ void RunStart::ResetForPlay() {
     Entrance = false;
 }
 
-void RunStart::Install(Engine::World& world) { world.AddStartHook(&RunStart::ResetForPlay); }
+void RunStart::Install(Engine::World& world) {
+    world.AddStartHook(&RunStart::ResetForPlay);
+}
 
 }  // namespace Ombrel::Game

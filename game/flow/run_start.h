@@ -17,7 +17,7 @@ struct AppScenes {
 };
 
 class RunStart {
-public:
+  public:
     static constexpr std::string_view SeenKey = "ombrel.tutorial.seen";
 
     // The stage the next run starts from (1..5).

@@ -8,11 +8,11 @@ namespace Ombrel::Game {
 
 // A button that loads a scene when clicked.
 class SceneButton : public Engine::Component {
-public:
+  public:
     // The scene the button loads.
     std::string Scene = "Title";
 
-protected:
+  protected:
     // Without a button on its object it stays inert.
     void Awake() override;
 };

@@ -22,7 +22,8 @@ int StageDebug::Wanted() {
 }
 
 void StageDebug::Set(int stage) {
-    if (Engine::World* world = Engine::World::Current()) world->Prefs().SetInt(PrefKey, std::clamp(stage, 1, 5));
+    if (Engine::World* world = Engine::World::Current())
+        world->Prefs().SetInt(PrefKey, std::clamp(stage, 1, 5));
 }
 
 void StageDebug::Next() {

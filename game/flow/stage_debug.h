@@ -15,7 +15,7 @@ class World;
 namespace Ombrel::Game {
 
 class StageDebug : public Engine::Component {
-public:
+  public:
     static constexpr std::string_view PrefKey = "ombrel.debug.stage";
     // The launch setting that picks a stage from the command line ("--stage N").
     static constexpr std::string_view SettingName = "stage";
@@ -38,7 +38,7 @@ public:
     // not a number is logged and ignored.
     static void Install(Engine::World& world);
 
-protected:
+  protected:
     void Awake() override;
 };
 

@@ -25,8 +25,9 @@ S A M R A V)";
 
 // One row with six separate line-making swaps, so one weave can take six moves.
 constexpr const char* SixMoves = "A A S A M V V R V A S S M S R M M A M V R R S R A M V V A V";
-const std::vector<std::pair<Coord, Coord>> SixMoveSwaps{
-    {{3, 0}, {2, 0}}, {{8, 0}, {7, 0}}, {{13, 0}, {12, 0}}, {{18, 0}, {17, 0}}, {{23, 0}, {22, 0}}, {{29, 0}, {28, 0}}};
+const std::vector<std::pair<Coord, Coord>> SixMoveSwaps{{{3, 0}, {2, 0}},   {{8, 0}, {7, 0}},
+                                                        {{13, 0}, {12, 0}}, {{18, 0}, {17, 0}},
+                                                        {{23, 0}, {22, 0}}, {{29, 0}, {28, 0}}};
 
 BoardSession On(const char* text, std::optional<Ruleset> rules = std::nullopt) {
     return BoardSession::StartWith(BoardText::Parse(text), 7, std::move(rules));
@@ -53,34 +54,102 @@ M R2 A S
 V M R A)";
     const std::vector<PreviewCase> cases{
         {"same cell", Known, false, {1, 1}, {1, 1}, MoveVerdict::Rejected, RejectReason::SameCell},
-        {"from off the board", Known, false, {-1, 0}, {0, 0}, MoveVerdict::Rejected, RejectReason::OutOfBounds},
-        {"from far off the board", Known, false, {INT32_MAX, 0}, {0, 0}, MoveVerdict::Rejected,
+        {"from off the board",
+         Known,
+         false,
+         {-1, 0},
+         {0, 0},
+         MoveVerdict::Rejected,
          RejectReason::OutOfBounds},
-        {"two cells at reach 1", Known, false, {0, 0}, {2, 0}, MoveVerdict::Rejected, RejectReason::OutOfRange},
-        {"extreme target", Known, false, {0, 0}, {INT32_MIN, INT32_MIN}, MoveVerdict::Rejected,
+        {"from far off the board",
+         Known,
+         false,
+         {INT32_MAX, 0},
+         {0, 0},
+         MoveVerdict::Rejected,
+         RejectReason::OutOfBounds},
+        {"two cells at reach 1",
+         Known,
+         false,
+         {0, 0},
+         {2, 0},
+         MoveVerdict::Rejected,
          RejectReason::OutOfRange},
-        {"extreme target, weaving", Known, true, {5, 5}, {INT32_MIN, INT32_MAX}, MoveVerdict::Rejected,
+        {"extreme target",
+         Known,
+         false,
+         {0, 0},
+         {INT32_MIN, INT32_MIN},
+         MoveVerdict::Rejected,
          RejectReason::OutOfRange},
-        {"knight move at reach 2", Known, false, {0, 1}, {2, 2}, MoveVerdict::Rejected, RejectReason::OutOfRange,
+        {"extreme target, weaving",
+         Known,
+         true,
+         {5, 5},
+         {INT32_MIN, INT32_MAX},
+         MoveVerdict::Rejected,
+         RejectReason::OutOfRange},
+        {"knight move at reach 2",
+         Known,
+         false,
+         {0, 1},
+         {2, 2},
+         MoveVerdict::Rejected,
+         RejectReason::OutOfRange,
          true},
-        {"diagonal two without diagonal reach", Known, false, {0, 1}, {2, 3}, MoveVerdict::Rejected,
-         RejectReason::OutOfRange, true},
-        {"straight two at reach 2", Known, false, {5, 0}, {3, 0}, MoveVerdict::Rejected,
-         RejectReason::FirstMoveMustWeave, true},
+        {"diagonal two without diagonal reach",
+         Known,
+         false,
+         {0, 1},
+         {2, 3},
+         MoveVerdict::Rejected,
+         RejectReason::OutOfRange,
+         true},
+        {"straight two at reach 2",
+         Known,
+         false,
+         {5, 0},
+         {3, 0},
+         MoveVerdict::Rejected,
+         RejectReason::FirstMoveMustWeave,
+         true},
         {"edge push, idle", Known, false, {0, 3}, {-1, 3}, MoveVerdict::Rejected, RejectReason::OutOfBounds},
         {"edge push, weaving", Known, true, {0, 3}, {-1, 3}, MoveVerdict::ForcedClose, RejectReason::None},
-        {"edge push, weaving, edge push off", Known, true, {0, 3}, {-1, 3}, MoveVerdict::Rejected,
-         RejectReason::OutOfBounds, false, true},
+        {"edge push, weaving, edge push off",
+         Known,
+         true,
+         {0, 3},
+         {-1, 3},
+         MoveVerdict::Rejected,
+         RejectReason::OutOfBounds,
+         false,
+         true},
         {"void source", Odd, false, {1, 0}, {2, 0}, MoveVerdict::Rejected, RejectReason::VoidCell},
         {"void target", Odd, false, {0, 0}, {1, 0}, MoveVerdict::Rejected, RejectReason::VoidCell},
         {"empty target", Odd, false, {0, 1}, {1, 1}, MoveVerdict::Rejected, RejectReason::NoStone},
         {"onto a bound stone", Known, true, {0, 1}, {0, 0}, MoveVerdict::ForcedClose, RejectReason::None},
         {"a bound stone away", Known, true, {1, 0}, {1, 1}, MoveVerdict::ForcedClose, RejectReason::None},
-        {"two tier-1 specials, idle", Specials, false, {0, 0}, {1, 0}, MoveVerdict::Rejected,
+        {"two tier-1 specials, idle",
+         Specials,
+         false,
+         {0, 0},
+         {1, 0},
+         MoveVerdict::Rejected,
          RejectReason::NoRecipe},
-        {"a tier-1 and a tier-2 special", Specials, false, {1, 0}, {1, 1}, MoveVerdict::Fusion,
+        {"a tier-1 and a tier-2 special",
+         Specials,
+         false,
+         {1, 0},
+         {1, 1},
+         MoveVerdict::Fusion,
          RejectReason::None},
-        {"no pattern, idle", Known, false, {0, 5}, {1, 5}, MoveVerdict::Rejected, RejectReason::FirstMoveMustWeave},
+        {"no pattern, idle",
+         Known,
+         false,
+         {0, 5},
+         {1, 5},
+         MoveVerdict::Rejected,
+         RejectReason::FirstMoveMustWeave},
         {"no pattern, weaving", Known, true, {0, 5}, {1, 5}, MoveVerdict::ClosingMove, RejectReason::None},
         {"a pattern", Known, false, {3, 0}, {2, 0}, MoveVerdict::Accepted, RejectReason::None},
         {"a diagonal pattern", Known, false, {5, 2}, {4, 3}, MoveVerdict::Accepted, RejectReason::None},
@@ -155,7 +224,8 @@ TEST(BoardSessionWeaveTest, FirstMoveBindsAndOpensTheWindow) {
     EXPECT_TRUE(weave.IsBound({0, 0}));
     EXPECT_FALSE(weave.IsBound({3, 0}));
     EXPECT_EQ(session.DeadlineTick(), 3000);
-    EXPECT_EQ(session.Log().Commands(), (std::vector<Command>{Command(1000, CommandKind::Move, {3, 0}, {2, 0})}));
+    EXPECT_EQ(session.Log().Commands(),
+              (std::vector<Command>{Command(1000, CommandKind::Move, {3, 0}, {2, 0})}));
 }
 
 TEST(BoardSessionWeaveTest, EveryMoveRestartsAShrinkingWindow) {
@@ -250,19 +320,47 @@ TEST(BoardSessionCloseTest, EachWayAWeaveCloses) {
     };
     const Command first(0, CommandKind::Move, {3, 0}, {2, 0});
     const std::vector<CloseCase> cases{
-        {"a closing move keeps its swap", [](BoardSession& s) { return s.Submit(500, {0, 5}, {1, 5}); },
-         MoveVerdict::ClosingMove, WeaveEndReason::ClosingMove, true, 500,
+        {"a closing move keeps its swap",
+         [](BoardSession& s) {
+             return s.Submit(500, {0, 5}, {1, 5});
+         },
+         MoveVerdict::ClosingMove,
+         WeaveEndReason::ClosingMove,
+         true,
+         500,
          {first, Command(500, CommandKind::Move, {0, 5}, {1, 5})}},
-        {"dragging onto a bound stone", [](BoardSession& s) { return s.Submit(500, {0, 1}, {0, 0}); },
-         MoveVerdict::ForcedClose, WeaveEndReason::ForcedClose, false, 500,
+        {"dragging onto a bound stone",
+         [](BoardSession& s) {
+             return s.Submit(500, {0, 1}, {0, 0});
+         },
+         MoveVerdict::ForcedClose,
+         WeaveEndReason::ForcedClose,
+         false,
+         500,
          {first, Command(500, CommandKind::Move, {0, 1}, {0, 0})}},
-        {"a drag off the board", [](BoardSession& s) { return s.Submit(600, {5, 3}, {6, 3}); },
-         MoveVerdict::ForcedClose, WeaveEndReason::ForcedClose, false, 600,
+        {"a drag off the board",
+         [](BoardSession& s) {
+             return s.Submit(600, {5, 3}, {6, 3});
+         },
+         MoveVerdict::ForcedClose,
+         WeaveEndReason::ForcedClose,
+         false,
+         600,
          {first, Command(600, CommandKind::Move, {5, 3}, {6, 3})}},
-        {"a request", [](BoardSession& s) { return s.EndWeave(700); }, MoveVerdict::Resolved,
-         WeaveEndReason::Voluntary, false, 700, {first, Command(700, CommandKind::EndWeave, {0, 0}, {0, 0})}},
-        {"the timer, read late", [](BoardSession& s) { return *s.Advance(9000); }, MoveVerdict::Resolved,
-         WeaveEndReason::Timer, false, 2000, {first}},
+        {"a request",
+         [](BoardSession& s) { return s.EndWeave(700); },
+         MoveVerdict::Resolved,
+         WeaveEndReason::Voluntary,
+         false,
+         700,
+         {first, Command(700, CommandKind::EndWeave, {0, 0}, {0, 0})}},
+        {"the timer, read late",
+         [](BoardSession& s) { return *s.Advance(9000); },
+         MoveVerdict::Resolved,
+         WeaveEndReason::Timer,
+         false,
+         2000,
+         {first}},
     };
     for (const CloseCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -358,14 +456,16 @@ TEST(BoardSessionCloseTest, ADetonationClosesTheWeaveAtItsOwnTick) {
         SCOPED_TRACE(c.Name);
         BoardSession session = On(Known);
         session.BeginEncounter(BossScript(), 0);
-        session.EditBoard()[{5, 5}] = session.Board().At(5, 5).With(Affliction(AfflictionKind::Threat, 1, c.ThreatDue, 0));
+        session.EditBoard()[{5, 5}] =
+            session.Board().At(5, 5).With(Affliction(AfflictionKind::Threat, 1, c.ThreatDue, 0));
         ASSERT_EQ(session.Submit(0, {3, 0}, {2, 0}).Verdict, MoveVerdict::Accepted);
         std::optional<MoveOutcome> closed = session.Advance(c.AdvanceTo);
         ASSERT_TRUE(closed.has_value());
         EXPECT_EQ(closed->EndReason, c.Reason);
         EXPECT_EQ(session.Log().EndTick(), c.ClosedAt);
-        const auto detonated = std::find_if(session.BossEvents.begin(), session.BossEvents.end(),
-                                            [](const EncounterEvent& e) { return e.Kind == EncounterEventKind::Detonated; });
+        const auto detonated =
+            std::find_if(session.BossEvents.begin(), session.BossEvents.end(),
+                         [](const EncounterEvent& e) { return e.Kind == EncounterEventKind::Detonated; });
         ASSERT_NE(detonated, session.BossEvents.end());
         EXPECT_EQ(detonated->Tick, c.ThreatDue);
         EXPECT_EQ(session.Encounter()->PlayerHp(), session.Encounter()->PlayerMaxHp() - 4);
