@@ -2,6 +2,7 @@
 // throws FormatError or IndexError, and a log it returns writes back to text that reads back the
 // same. A log that reads is also replayed, twice: a replay must end (libFuzzer's -timeout reports
 // one that hangs) and give the same session each time.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,13 +15,32 @@
 
 namespace {
 
-// Replay work grows with the commands; a few dozen reach every path a long log would, while
-// keeping each input fast enough for many runs a second.
-constexpr std::size_t MaxReplayedCommands = 48;
+using Ombrel::Core::CommandKind;
+using Ombrel::Core::CommandLog;
 
-std::optional<Ombrel::Core::CommandLog> Read(std::string_view text) {
+// Replay work grows with the commands, and with a boss also with board time (a step every few
+// seconds, up to 24 days of them before "never"); without a boss the clock's work does not depend on
+// the ticks. So a log is replayed when it has a few dozen commands and either no boss or ticks
+// within ten minutes: that reaches every path a long log would, "never" among them, while keeping
+// each input fast enough for many runs a second.
+constexpr std::size_t MaxReplayedCommands = 48;
+constexpr std::int32_t MaxBossTick = 600'000;
+
+bool WorthReplaying(const CommandLog& log) {
+    if (log.Commands().size() > MaxReplayedCommands) return false;
+    bool boss = log.WithBoss;
+    std::int32_t latest = log.EndTick();
+    for (const Ombrel::Core::Command& command : log.Commands()) {
+        boss = boss || command.Kind == CommandKind::NextStage;
+        latest =
+            std::max({latest, command.Tick, command.Kind == CommandKind::Thaw ? command.From.X : latest});
+    }
+    return !boss || latest <= MaxBossTick;
+}
+
+std::optional<CommandLog> Read(std::string_view text) {
     try {
-        return Ombrel::Core::CommandLog::Parse(text);
+        return CommandLog::Parse(text);
     } catch (const Ombrel::Core::FormatError&) {
     } catch (const Ombrel::Core::IndexError&) {
     }
@@ -38,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<Ombrel::Core::CommandLog> again = Read(written);
     if (!again || again->Serialize() != written) __builtin_trap();
 
-    if (log->Commands().size() > MaxReplayedCommands) return 0;
+    if (!WorthReplaying(*log)) return 0;
     const std::uint64_t first = Echo::Fingerprint(Echo::Replay(*log));
     if (Echo::Fingerprint(Echo::Replay(*again)) != first) __builtin_trap();
     return 0;

@@ -13,6 +13,19 @@ namespace Ombrel::Engine {
 namespace {
 
 Application* g_application = nullptr;
+// The SDL systems the application starts and stops again.
+constexpr Uint32 SdlSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+
+// SDL falls back to its offscreen or dummy driver when no X11, Wayland or console display answers; a
+// window there is never seen, so without --headless that is no display at all. A driver the user named
+// in SDL_VIDEODRIVER is taken at its word.
+bool HasDisplay() {
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    if (named && *named) return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view current = driver ? driver : "";
+    return current != "offscreen" && current != "dummy";
+}
 
 }  // namespace
 
@@ -29,11 +42,16 @@ Application::Application(Config config, LaunchOptions options)
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // Android's back key arrives as a key press instead of closing the activity.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    if (SDL_InitSubSystem(SdlSystems) != 0) {
         throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
     }
     _sdlStarted = true;
     try {
+        if (!_options.Headless && !HasDisplay()) {
+            throw std::runtime_error(
+                "There is no display to open the game's window on; run it with --headless to play without "
+                "one.");
+        }
         GlContext::PrepareWindowAttributes();
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
 #if defined(__ANDROID__)
@@ -50,7 +68,7 @@ Application::Application(Config config, LaunchOptions options)
         _paced = !_options.Headless && !_gl->SetSwapInterval(1);
     } catch (...) {
         if (_window) SDL_DestroyWindow(_window);
-        SDL_Quit();
+        SDL_QuitSubSystem(SdlSystems);
         throw;
     }
 
@@ -80,7 +98,9 @@ Application::~Application() {
     _world.reset();
     _gl.reset();
     SDL_DestroyWindow(_window);
-    if (_sdlStarted) SDL_Quit();
+    // Only what this application started: SDL counts each system's starts, so another user of the
+    // video system in the process (a headless context) keeps it.
+    if (_sdlStarted) SDL_QuitSubSystem(SdlSystems);
     g_application = _previous;
 }
 
@@ -106,6 +126,7 @@ int Application::Run(std::string_view firstScene) {
         const bool lastFrame = _options.Frames && frames >= *_options.Frames;
         // Without a frame limit the last frame is not known in advance, so every frame is kept.
         _captureThisFrame = _options.Screenshot && (lastFrame || !_options.Frames);
+        world.SetDrawing(!_options.Headless || _drawEveryFrame || _captureThisFrame);
         UpdateScreenSize();
         world.Step(seconds);
         _gl->Swap();
@@ -228,6 +249,7 @@ void Application::UpdateScreenSize() {
 }
 
 void Application::BeginFrame() {
+    if (!_world->Drawing()) return;
     Gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     Gl::Viewport(0, 0, _world->ScreenWidth(), _world->ScreenHeight());
     Gl::ClearColor(_clear.r, _clear.g, _clear.b, _clear.a);
@@ -239,8 +261,8 @@ void Application::EndFrame() {
     _lastFrame = ReadFramebuffer(0, _world->ScreenWidth(), _world->ScreenHeight());
 }
 
-int Application::Main(int argc, char** argv, Config config, const std::function<void(Application&)>& setup,
-                      std::string_view firstScene) {
+int Application::Main(int argc, char** argv, Config config,
+                      const std::function<std::string(Application&)>& setup) {
     // Under a file-size limit a write past it must fail with EFBIG and be logged, not kill the game.
     std::signal(SIGXFSZ, SIG_IGN);
     const std::string program = argc > 0 ? argv[0] : "ombrel";
@@ -258,7 +280,7 @@ int Application::Main(int argc, char** argv, Config config, const std::function<
     }
     try {
         Application app(std::move(config), std::move(options));
-        setup(app);
+        const std::string firstScene = setup(app);
         return app.Run(firstScene);
     } catch (const std::exception& error) {
         Log::Error(error.what());

@@ -52,7 +52,7 @@ class Application {
     };
 
     // Starts SDL, opens the window and its context and makes the world. Throws std::runtime_error
-    // when the platform cannot give a window or a context.
+    // when the platform cannot give a window or a context, or has no display and --headless was not given.
     Application(Config config, LaunchOptions options);
     ~Application();
     Application(const Application&) = delete;
@@ -75,13 +75,17 @@ class Application {
     const LaunchOptions& Options() const { return _options; }
     // The colour the screen is cleared to each frame.
     void SetClearColour(Colour colour) { _clear = colour; }
+    // Headless, frames that no screenshot needs are not drawn unless this is set (on by default in a
+    // window, where every frame is seen).
+    void SetDrawEveryFrame(bool on) { _drawEveryFrame = on; }
     // The last frame read back for --screenshot (empty before one was taken).
     const Image& LastFrame() const { return _lastFrame; }
 
-    // Parses the command line, builds the application, lets setup register the scenes, runs. Errors
-    // in the command line print the usage and return 2; a platform failure is logged and returns 1.
-    static int Main(int argc, char** argv, Config config, const std::function<void(Application&)>& setup,
-                    std::string_view firstScene);
+    // Parses the command line, builds the application, lets setup register the scenes and name the
+    // first one, runs. Errors in the command line print the usage and return 2; a platform failure is
+    // logged and returns 1.
+    static int Main(int argc, char** argv, Config config,
+                    const std::function<std::string(Application&)>& setup);
 
   private:
     void PollEvents();
@@ -101,6 +105,7 @@ class Application {
     Colour _clear = Colour::Black();
     static constexpr double PacedFrameSeconds = 1.0 / 60;
     bool _paced = false;
+    bool _drawEveryFrame = false;
     bool _quit = false;
     bool _captureThisFrame = false;
     Image _lastFrame;

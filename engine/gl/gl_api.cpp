@@ -42,6 +42,8 @@ void Unload() {
     OMBREL_GL_FUNCTIONS(OMBREL_GL_CLEAR)
 #undef OMBREL_GL_CLEAR
     loaded = false;
+    // What was cached for the closed context must not be handed out until the next one opens.
+    ++generation;
 }
 
 void CheckError(const std::string& what) {

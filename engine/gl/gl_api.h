@@ -82,8 +82,9 @@ void Load();
 // Whether Load() has succeeded since the last Unload(): GL objects released after that are skipped.
 bool Loaded();
 
-// Changes each time Load() succeeds: caches of GL objects (shaders, the white texture) compare
-// it to know they belong to an earlier context and must be remade.
+// Changes each time Load() succeeds and each time Unload() closes the entry points: caches of GL
+// objects (shaders, the white texture) compare it to know they belong to an earlier context and
+// must be remade, also when asked for between two contexts.
 std::uint64_t Generation();
 
 // Forgets the pointers, so handles outliving their context do not call into a dead one.

@@ -95,6 +95,14 @@ GlContext::~GlContext() {
     if (current == this) current = nullptr;
 }
 
+void GlContext::MakeCurrent() {
+    if (SDL_GL_MakeCurrent(_window, _context) != 0) {
+        throw std::runtime_error(std::string("GL context: cannot make it current: ") + SDL_GetError());
+    }
+    Gl::Load();
+    current = this;
+}
+
 std::string GlContext::ShaderHeader(GLenum stage) const {
     if (_profile == GlProfile::Core33) return "#version 330 core\n";
     std::string header = "#version 300 es\n";

@@ -31,8 +31,12 @@ class GlContext {
     GlContext& operator=(const GlContext&) = delete;
     ~GlContext();
 
-    // The context most recently made and not yet destroyed; nullptr when none.
+    // The context most recently made current and not yet destroyed; nullptr when none.
     static GlContext* Current();
+    // Makes this context current again (after another one was made, or destroyed) and reloads the
+    // entry points, which starts a new generation: caches of GL objects are rebuilt. Throws
+    // std::runtime_error when SDL refuses.
+    void MakeCurrent();
 
     // Which GL it is: OpenGL ES 3 or the desktop core fallback.
     GlProfile Profile() const { return _profile; }

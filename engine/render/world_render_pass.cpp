@@ -25,7 +25,9 @@ void WorldRenderPass::RemoveCamera(Camera* camera) {
 
 void WorldRenderPass::Render() {
     Camera* camera = MainCamera();
-    if (camera == nullptr || !Gl::Loaded() || _world.ScreenWidth() < 1 || _world.ScreenHeight() < 1) return;
+    if (!_world.Drawing() || camera == nullptr || !Gl::Loaded() || _world.ScreenWidth() < 1 ||
+        _world.ScreenHeight() < 1)
+        return;
     Draw(0, _world.ScreenWidth(), _world.ScreenHeight(), *camera);
 }
 

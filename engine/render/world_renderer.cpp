@@ -81,11 +81,14 @@ void RenderList::Draw(Batcher& batcher, const Camera& camera) {
         const bool outside = bounds.x > view.x + view.width || bounds.x + bounds.width < view.x ||
                              bounds.y > view.y + view.height || bounds.y + bounds.height < view.y;
         if (outside) continue;
-        _items.push_back({renderer->SortingOrder(), renderer, renderer->State(), world, bounds});
+        _items.push_back({renderer->SortingOrder(), renderer->SortingTieBreak(), renderer, renderer->State(),
+                          world, bounds});
     }
-    // Creation order is already the list order, so a stable sort by order alone gives the tie-break.
-    std::stable_sort(_items.begin(), _items.end(),
-                     [](const Item& a, const Item& b) { return a.Order < b.Order; });
+    // Creation order is already the list order, so a stable sort by order and tie-break keeps it
+    // as the last word.
+    std::stable_sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
+        return a.Order != b.Order ? a.Order < b.Order : a.TieBreak < b.TieBreak;
+    });
 
     const float cellWidth = std::max(view.width, 1e-6f) / GridSize;
     const float cellHeight = std::max(view.height, 1e-6f) / GridSize;
@@ -99,7 +102,9 @@ void RenderList::Draw(Batcher& batcher, const Camera& camera) {
     _groupOf.resize(_items.size());
     for (std::size_t begin = 0; begin < _items.size();) {
         std::size_t end = begin;
-        while (end < _items.size() && _items[end].Order == _items[begin].Order) ++end;
+        while (end < _items.size() && _items[end].Order == _items[begin].Order &&
+               _items[end].TieBreak == _items[begin].TieBreak)
+            ++end;
 
         // Group the drawings of this order: each joins the latest group of its state unless a
         // drawing it overlaps lies in a later group. Earlier drawings of the order are kept in a

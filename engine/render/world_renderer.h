@@ -1,5 +1,6 @@
 // Everything drawn in the world (sprites, meshes, text) shares one sorting order: lower orders
-// are drawn first, and renderers of equal order in the order they were made.
+// are drawn first; within one order a lower tie-break first, and renderers of equal order and
+// tie-break in the order they were made.
 #pragma once
 
 #include "engine/math/colour.h"
@@ -27,6 +28,10 @@ class WorldRenderer : public Component {
     // Where it is drawn among the world's renderers.
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
+    // Decides between renderers of one sorting order whatever order they were made in (0 at first):
+    // pooled effects made in a different order each run still stack the same way.
+    int SortingTieBreak() const { return _sortingTieBreak; }
+    void SetSortingTieBreak(int tieBreak) { _sortingTieBreak = tieBreak; }
 
     // The material drawn with; the default sprite material when none is set.
     const std::shared_ptr<Material>& SharedMaterial() const;
@@ -62,6 +67,7 @@ class WorldRenderer : public Component {
     RenderList* _list = nullptr;
     std::uint64_t _sequence;
     int _sortingOrder = 0;
+    int _sortingTieBreak = 0;
     std::shared_ptr<Material> _material;
     MaterialPropertyBlock _block;
 };
@@ -90,6 +96,7 @@ class RenderList {
     // Scratch kept between frames so drawing allocates nothing once warm.
     struct Item {
         int Order;
+        int TieBreak;
         WorldRenderer* Renderer;
         DrawState State;
         Affine2 World;

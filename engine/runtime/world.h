@@ -104,6 +104,10 @@ class World {
     // Render passes run in ascending order (ties in the order added) at the render step of each frame.
     std::uint64_t AddRenderPass(int order, RenderPass pass);
     void RemoveRenderPass(std::uint64_t id);
+    // Off: render passes still run (the UI lays out and routes input there) but draw nothing, so a
+    // headless run skips the cost of frames nobody sees.
+    void SetDrawing(bool drawing) { _drawing = drawing; }
+    bool Drawing() const { return _drawing; }
 
     // Application events, passed to every active and enabled component at once.
     void NotifyPause(bool paused);
@@ -208,6 +212,7 @@ class World {
     };
     std::vector<Pass> _passes;
     std::uint64_t _nextPassId = 1;
+    bool _drawing = true;
 
     std::map<std::string, std::string, std::less<>> _settings;
     int _screenWidth = 0;

@@ -12,6 +12,7 @@ UiRenderer::~UiRenderer() = default;
 void UiRenderer::Draw(const UiDrawList& list, unsigned framebuffer, Vector2 screenSize) {
     const int width = static_cast<int>(screenSize.x);
     const int height = static_cast<int>(screenSize.y);
+    _batcher->ResetStats();
     if (width <= 0 || height <= 0) return;
     _batcher->Begin(framebuffer, width, height,
                     OrthographicProjection(0, static_cast<float>(width), 0, static_cast<float>(height)));
@@ -25,6 +26,10 @@ void UiRenderer::Draw(const UiDrawList& list, unsigned framebuffer, Vector2 scre
         _batcher->Draw(state, _vertices, call.Mesh.Indices);
     }
     _batcher->End();
+}
+
+int UiRenderer::LastDrawCalls() const {
+    return _batcher->DrawCalls();
 }
 
 }  // namespace Ombrel::Engine

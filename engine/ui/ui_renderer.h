@@ -24,6 +24,8 @@ class UiRenderer {
 
     // Draws the list into the framebuffer over a screen of the given pixel size, without clearing it.
     void Draw(const UiDrawList& list, unsigned framebuffer, Vector2 screenSize);
+    // Draw calls of the last Draw.
+    int LastDrawCalls() const;
 
   private:
     std::unique_ptr<Batcher> _batcher;

@@ -289,7 +289,7 @@ void UiSystem::Frame() {
         LayOut();
         Collect();
     }
-    if (_canvases.empty()) return;
+    if (_canvases.empty() || !_world.Drawing()) return;
     const bool gl = SDL_GL_GetCurrentContext() != nullptr;
     if (gl && !_renderer) _renderer = std::make_unique<UiRenderer>();
     BuildDrawList();
@@ -297,6 +297,10 @@ void UiSystem::Frame() {
     // Labels draw their new glyphs into the atlas while their meshes are built: send it before drawing.
     Text().AtlasTexture();
     _renderer->Draw(_drawList, _framebuffer, ScreenSize());
+}
+
+int UiSystem::LastDrawCalls() const {
+    return _renderer ? _renderer->LastDrawCalls() : 0;
 }
 
 }  // namespace Ombrel::Engine

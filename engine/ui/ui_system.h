@@ -44,6 +44,8 @@ class UiSystem {
     // The screen in pixels: as set here, else the world's, else the current GL window's drawable, else
     // 1080 x 1920.
     Vector2 ScreenSize() const;
+    // Draw calls of the last frame's UI pass (0 before one was drawn).
+    int LastDrawCalls() const;
     void SetScreenSize(std::optional<Vector2> size) { _screenOverride = size; }
     // The framebuffer drawn into: 0, the window's, unless set (a render target when capturing frames).
     void SetTargetFramebuffer(unsigned framebuffer) { _framebuffer = framebuffer; }

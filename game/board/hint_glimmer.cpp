@@ -76,15 +76,7 @@ void HintGlimmer::Spawn() {
 
 void HintGlimmer::Advance(float dt) {
     const float cell = _board ? _board->CellSize() : 1;
-    for (std::size_t i = _motes.size(); i-- > 0;) {
-        Mote& mote = _motes[i];
-        mote.Age += dt;
-        if (mote.Age >= mote.Life) {
-            mote.Renderer->SetEnabled(false);
-            _motes.erase(_motes.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        const float h = mote.Age / mote.Life;
+    AgeRecords(_motes, dt, [&](Mote& mote, float h) {
         mote.Renderer->GetTransform().SetLocalPosition(
             Engine::Lerp(mote.From, mote.To, std::min(h * h, 1.0f)));
         const float scale = cell * Size * (1 - 0.6f * Engine::Clamp01(h)) /
@@ -93,7 +85,7 @@ void HintGlimmer::Advance(float dt) {
         Engine::Colour colour = _colour;
         colour.a = 0.85f * std::sin(Engine::Pi * h);
         mote.Renderer->SetColour(colour);
-    }
+    });
 }
 
 void HintGlimmer::ShowAura() {

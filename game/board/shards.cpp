@@ -42,16 +42,8 @@ void Shards::Throw(Vector3 origin, Engine::Colour colour, int count, float speed
 
 void Shards::Update() {
     const float dt = static_cast<float>(GetWorld().GetTime().DeltaTime());
-    for (std::size_t i = _shards.size(); i-- > 0;) {
-        Shard& shard = _shards[i];
-        shard.Age += dt;
-        if (shard.Age >= shard.Life) {
-            shard.Renderer->SetEnabled(false);
-            _shards.erase(_shards.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
+    AgeRecords(_shards, dt, [&](Shard& shard, float h) {
         // Out at full speed, slowing to rest at the end of its life while it falls.
-        const float h = shard.Age / shard.Life;
         Engine::Transform& transform = shard.Renderer->GetTransform();
         transform.SetLocalPosition(shard.From + shard.Velocity * (shard.Life * (h - h * h / 2) * _cell) -
                                    Vector3(0, h * h * Gravity * _cell, 0));
@@ -59,7 +51,7 @@ void Shards::Update() {
         const float scale = (1 - h / 2) * shard.Size * _cell;
         transform.SetLocalScale({scale, scale});
         shard.Renderer->SetColour(shard.Renderer->Colour().WithAlpha(1 - h * h));
-    }
+    });
 }
 
 }  // namespace Ombrel::Game

@@ -1,8 +1,10 @@
 #pragma once
 // A pool of world-space sprite renderers on the board, for effects that come and go each frame.
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/sprite_renderer.h"
 #include "game/board/renderer_pool.h"
@@ -28,5 +30,23 @@ class SpritePool : public RendererPool<Engine::SpriteRenderer> {
   private:
     const int _order;
 };
+
+// Ages every effect record (with a Renderer from a sprite pool, an Age and a Life) by dt, from the
+// last to the first so removing one is safe: a record whose age reaches its life has its renderer
+// switched off, back to its pool, and is removed; every other one is handed to draw with its age as
+// a share of its life.
+template <class Record, class Draw>
+void AgeRecords(std::vector<Record>& records, float dt, Draw&& draw) {
+    for (std::size_t i = records.size(); i-- > 0;) {
+        Record& record = records[i];
+        record.Age += dt;
+        if (record.Age >= record.Life) {
+            record.Renderer->SetEnabled(false);
+            records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        draw(record, record.Age / record.Life);
+    }
+}
 
 }  // namespace Ombrel::Game

@@ -89,15 +89,7 @@ void ThreatCharge::Emit(const Spark& made, Engine::Colour colour) {
 
 void ThreatCharge::Update() {
     const float dt = Delta();
-    for (std::size_t i = _sparks.size(); i-- > 0;) {
-        Spark& spark = _sparks[i];
-        spark.Age += dt;
-        if (spark.Age >= spark.Life) {
-            spark.Renderer->SetEnabled(false);
-            _sparks.erase(_sparks.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        const float t = spark.Age / spark.Life;
+    AgeRecords(_sparks, dt, [&](Spark& spark, float t) {
         const float e = Engine::Clamp01(spark.Pulled ? t * t * t : t * t);
         const float w = std::sin(Engine::Pi * t);
         spark.Renderer->GetTransform().SetLocalPosition(Engine::Lerp(spark.From, spark.To, e) +
@@ -108,7 +100,7 @@ void ThreatCharge::Update() {
         Engine::Colour colour = spark.Renderer->Colour();
         colour.a = (spark.Pulled ? 1 - e * e : 1 - e) * std::min(4 * t, 1.0f);
         spark.Renderer->SetColour(colour);
-    }
+    });
 }
 
 }  // namespace Ombrel::Game

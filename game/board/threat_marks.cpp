@@ -104,6 +104,7 @@ ThreatMarks::Mark ThreatMarks::Build() {
     mark.Digit->SetBoxSize({2, 1});
     mark.Digit->SetFontSize(DigitSize);
     mark.Digit->SetSortingOrder(DigitOrder);
+    mark.Digit->SetSortingTieBreak(DigitTieBreak);
     return mark;
 }
 

@@ -83,6 +83,9 @@ class ThreatMarks : public Engine::Component {
     static constexpr int RingOrder = 25;
     static constexpr int ChipOrder = 26;
     static constexpr int DigitOrder = 27;
+    // Digits share their order with the shards; the tie-break keeps a digit above a shard flying
+    // past, whichever was made first.
+    static constexpr int DigitTieBreak = 1;
 
     // Draws the marks of board at board tick tick; weave may be null (nothing bound). Null board:
     // only ghosts still fading are drawn.

@@ -340,15 +340,7 @@ void WeaveThreads::MoveMotes(float dt) {
     const float cell = _board ? _board->CellSize() : 1;
     const float w = WidthOf(MoteSprite);
     const float ci = Ci();
-    for (std::size_t i = _motes.size(); i-- > 0;) {
-        Mote& mote = _motes[i];
-        mote.Age += dt;
-        if (mote.Age >= mote.Life) {
-            mote.Renderer->SetEnabled(false);
-            _motes.erase(_motes.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        const float h = mote.Age / mote.Life;
+    AgeRecords(_motes, dt, [&](Mote& mote, float h) {
         Vector3 at;
         float size = 0;
         float fade = 0;
@@ -377,7 +369,7 @@ void WeaveThreads::MoveMotes(float dt) {
         transform.SetLocalPosition(at);
         transform.SetLocalScale({size / w, size / w});
         mote.Renderer->SetColour(mote.Colour.WithAlpha(fade * (0.7f + 0.3f * ci)));
-    }
+    });
 }
 
 }  // namespace Ombrel::Game

@@ -35,7 +35,8 @@ class AudioCues : public Engine::Component {
     Clip LastPlayed;
 
     // A missing clip is skipped silently.
-    void Play(const Clip& clip);
+    // Virtual so a test can listen to every cue.
+    virtual void Play(const Clip& clip);
 
   protected:
     void Awake() override;

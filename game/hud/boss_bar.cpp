@@ -65,6 +65,11 @@ void BossBar::Release(const Core::Encounter* encounter) {
     Show(encounter);
 }
 
+void BossBar::LetGo(const Core::Encounter* encounter) {
+    _holds = 0;
+    Show(encounter);
+}
+
 void BossBar::Say(std::string_view line) {
     if (!Tell || line.empty()) return;
     Tell->Text = std::string(line);

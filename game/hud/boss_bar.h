@@ -31,6 +31,8 @@ class BossBar : public Engine::Component {
     // Holds pair with releases; the first hold captures the health and waves shown until the last release.
     void Hold(const Core::Encounter* encounter);
     void Release(const Core::Encounter* encounter);
+    // Every hold let go at once: a holder that was stopped before its release.
+    void LetGo(const Core::Encounter* encounter);
     // Shows the line for TellSeconds; an empty line changes nothing.
     void Say(std::string_view line);
 

@@ -77,7 +77,8 @@ class BossCast : public Engine::Component {
     void Form(Core::AfflictionKind kind, int level, int count);
     void Form(Core::AfflictionKind kind, int level, int count, Core::StoneType answer);
     // The step placed its afflictions on these cells, in this order.
-    void Throw(std::span<const Core::Coord> targets, Core::AfflictionKind kind, int level);
+    // Virtual so a test can listen to how placed afflictions are grouped.
+    virtual void Throw(std::span<const Core::Coord> targets, Core::AfflictionKind kind, int level);
     // The step drains this pool; `landed` runs once per mote that reaches the vessel, or once at
     // once when nothing flies.
     void ThrowAt(Engine::RectTransform* vessel, Core::StoneType pool, int level, Callback landed);

@@ -41,12 +41,14 @@ class Callout : public Engine::Component {
     float FadeSeconds = 0.35f;
     float Rise = 46;
 
-    // A hold of 0 or less takes HoldSeconds; empty texts are ignored.
-    void Slam(const std::string& text, Engine::Colour colour, float hold = 0);
+    // A hold of 0 or less takes HoldSeconds; empty texts are ignored. The three calls are virtual so
+    // a test can listen to what is said.
+    virtual void Slam(const std::string& text, Engine::Colour colour, float hold = 0);
     // Over a world point; a point that cannot be mapped shows at the home position.
-    void SlamAt(const std::string& text, Engine::Colour colour, Engine::Vector3 world, float hold = 0);
+    virtual void SlamAt(const std::string& text, Engine::Colour colour, Engine::Vector3 world,
+                        float hold = 0);
     // Hides at once and drops every queued call.
-    void Clear();
+    virtual void Clear();
     // Sends the call on screen straight into its fade.
     void Release();
 

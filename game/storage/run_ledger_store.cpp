@@ -69,6 +69,8 @@ Core::RunLedger RunLedgerStore::Load() {
 }
 
 void RunLedgerStore::DeleteOrphanEchoes(const Core::RunLedger& ledger, bool ledgerRead) {
+    // Without a folder the read has said so already.
+    if (!StoreFolder::Root()) return;
     try {
         Engine::DataFolder folder = StoreFolder::Open();
         // Only a ledger that was read (or is truly missing) tells which echoes are orphans; while an

@@ -323,7 +323,8 @@ TEST(BoardSessionReplayTest, AnEchoCommandNamingNoStoneTypeIsRefused) {
     EXPECT_EQ(session.Totals.Guard, 18);
 }
 
-// Runs what in a child process that a hang kills after a few seconds; the test fails unless it ends.
+// Runs what in a forked child (no new exec, so it works under the Arm emulator too) that a hang kills
+// after some seconds; the test fails unless it ends.
 template <class F>
 void EndsInTime(F what) {
     EXPECT_EXIT(
@@ -336,7 +337,6 @@ void EndsInTime(F what) {
 }
 
 TEST(BoardSessionReplayTest, TheClockRunToTheLastTickEnds) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EndsInTime([] { BoardSession::Start(Seed).Advance(BoardSession::Never); });
     EndsInTime([] {
         BoardSession session = Begin();

@@ -15,13 +15,7 @@
 namespace Ombrel::Core {
 namespace {
 
-// Four moves make a pattern here; (3,0) -> (2,0) binds the top row's three Attack stones.
-constexpr const char* Known = R"(A A S A V M
-S V M R S R
-V M R S M A
-M R A A R S
-R S V V M V
-S A M R A V)";
+using Testing::Known;
 
 // One row with six separate line-making swaps, so one weave can take six moves.
 constexpr const char* SixMoves = "A A S A M V V R V A S S M S R M M A M V R R S R A M V V A V";

@@ -11,6 +11,14 @@
 
 namespace Ombrel::Core::Testing {
 
+// Four moves make a pattern here; (3,0) -> (2,0) binds the top row's three Attack stones.
+inline constexpr const char* Known = R"(A A S A V M
+S V M R S R
+V M R S M A
+M R A A R S
+R S V V M V
+S A M R A V)";
+
 // Board text carries no afflictions; fixtures add them cell by cell.
 inline void Afflict(Board& board, Coord at, AfflictionKind kind, std::int32_t level,
                     std::int32_t deadline = 0) {

@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/hud/boss_names.h"
 #include "tools/bake/sprites.h"
 #include "tools/bake/webm_writer.h"
 
 namespace Ombrel::Bake {
 
 const std::array<BossArt, 5> Bosses{{
-    {"reader", 0.11f, 6, 3},
-    {"drainer", 0.97f, 3, 4},
-    {"corrupted", 0.30f, 5, 5},
-    {"warden", 0.52f, 4, 4},
-    {"true_form", 0.78f, -7, 6},
+    {Game::BossNames[0], 0.11f, 6, 3},
+    {Game::BossNames[1], 0.97f, 3, 4},
+    {Game::BossNames[2], 0.30f, 5, 5},
+    {Game::BossNames[3], 0.52f, 4, 4},
+    {Game::BossNames[4], 0.78f, -7, 6},
 }};
 
 namespace {

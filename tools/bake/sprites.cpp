@@ -2,15 +2,18 @@
 
 #include <cmath>
 
+#include "game/board/stone_palette.h"
+
 namespace Ombrel::Bake {
 
-const std::array<StoneLook, 5> StoneLooks{{
-    {"attack", {0.91f, 0.27f, 0.22f, 1}},
-    {"defense", {0.26f, 0.55f, 0.96f, 1}},
-    {"vitality", {0.32f, 0.80f, 0.40f, 1}},
-    {"arcane", {0.70f, 0.42f, 0.96f, 1}},
-    {"rune", {0.96f, 0.76f, 0.26f, 1}},
-}};
+const std::array<StoneLook, 5> StoneLooks = [] {
+    std::array<StoneLook, 5> looks;
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        const Game::StoneTone& tone = Game::StonePalette[i];
+        looks[i] = {tone.Name, {tone.R, tone.G, tone.B, 1}};
+    }
+    return looks;
+}();
 
 namespace {
 

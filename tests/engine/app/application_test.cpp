@@ -205,6 +205,27 @@ TEST(Application, SettingsBuildQueriesAndTheDataFolderReachTheWorld) {
     EXPECT_GE(world.ScreenHeight(), Height);
 }
 
+TEST(Application, HeadlessFramesNoScreenshotNeedsAreNotDrawn) {
+    struct Case {
+        bool Screenshot;
+        bool EveryFrame;
+        int Drawn;
+    };
+    for (const Case c : {Case{true, false, 1}, Case{false, false, 0}, Case{true, true, 5}}) {
+        Testing::TempFolder temp;
+        LaunchOptions options = Headless(temp.Path(), 5);
+        if (c.Screenshot) options.Screenshot = temp.Path() / "shot.png";
+        Application app({}, options);
+        app.SetDrawEveryFrame(c.EveryFrame);
+        int drawn = 0;
+        app.GetWorld().AddRenderPass(0, [&] { drawn += app.GetWorld().Drawing() ? 1 : 0; });
+        app.GetWorld().RegisterScene("Title", [](World&) {});
+        ASSERT_EQ(app.Run("Title"), 0);
+        EXPECT_EQ(drawn, c.Drawn) << c.Screenshot << c.EveryFrame;
+        EXPECT_EQ(app.GetWorld().GetTime().FrameCount(), 5) << "every frame still runs";
+    }
+}
+
 TEST(Application, UnknownFirstSceneFailsTheRun) {
     Testing::TempFolder temp;
     Testing::LogCapture log;

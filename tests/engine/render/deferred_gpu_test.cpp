@@ -13,7 +13,9 @@ using namespace Testing;
 // Scenes are built, and components that draw are tested, without a GL context; what they made
 // must then draw once a context is there.
 TEST(DeferredGpuTest, ResourcesMadeWithoutAContextDrawOnceOneOpens) {
-    if (Gl::Loaded()) GTEST_SKIP() << "needs a process that has not opened a context yet";
+    // Starts as a fresh process does, with no context open.
+    Testing::CloseSharedGl();
+    ASSERT_FALSE(Gl::Loaded());
     const auto white = Texture::White();
     EXPECT_EQ(white->Width(), 4);
     auto sprite = Sprite::Whole(white, 4, {1, 1, 1, 1}, "BoardVeil");

@@ -10,7 +10,9 @@ using namespace Testing;
 
 // Machines without ES fall back to desktop GL 3.3 core: the same shaders must build and draw there.
 TEST(DesktopProfileTest, ShadersBuildAndDrawOnCoreProfile) {
-    if (Gl::Loaded()) GTEST_SKIP() << "needs a process that has not opened a context yet";
+    // Starts as a fresh process does, with no context open.
+    Testing::CloseSharedGl();
+    ASSERT_FALSE(Gl::Loaded());
     std::unique_ptr<HeadlessGl> gl;
     try {
         gl = std::make_unique<HeadlessGl>(16, 16, GlProfile::Core33);

@@ -33,16 +33,19 @@ TEST(SpriteDrawingTest, HigherOrderDrawsOnTopAndEqualOrdersKeepCreationOrder) {
         const char* name;
         int firstOrder, secondOrder;
         Rgba8 expectedOnTop;  // first is red, second blue
+        int firstTie = 0, secondTie = 0;
     };
     const Case cases[] = {
         {"first higher", 3, -2, Red},
         {"second higher", -2, 3, Blue},
         {"equal: made later on top", 7, 7, Blue},
+        {"equal, the first with the higher tie-break", 7, 7, Red, 1, 0},
+        {"the tie-break never beats the order", 7, 8, Blue, 5, 0},
     };
     for (const Case& c : cases) {
         TestFrame frame(32, 32, 8);
-        frame.Sprite(WhiteSquare(), {0, 0}, {1, 0, 0, 1}, c.firstOrder);
-        frame.Sprite(WhiteSquare(), {0.5f, 0}, {0, 0, 1, 1}, c.secondOrder);
+        frame.Sprite(WhiteSquare(), {0, 0}, {1, 0, 0, 1}, c.firstOrder).SetSortingTieBreak(c.firstTie);
+        frame.Sprite(WhiteSquare(), {0.5f, 0}, {0, 0, 1, 1}, c.secondOrder).SetSortingTieBreak(c.secondTie);
         const Image image = frame.Draw();
         EXPECT_TRUE(Near(frame.At(image, {0.25f, 0}), c.expectedOnTop)) << c.name;
         EXPECT_TRUE(Near(frame.At(image, {-0.4f, 0}), Red)) << c.name;

@@ -205,6 +205,13 @@ TEST_F(RunLedgerStoreTest, WithoutALedgerFileEveryEchoIsAnOrphan) {
     EXPECT_TRUE(Warnings.empty());
 }
 
+TEST_F(RunLedgerStoreTest, NoFolderIsReportedOnce) {
+    StoreFolder::Forget();
+    EXPECT_EQ(RunLedgerStore::Load().Count(), 0);
+    ASSERT_EQ(Warnings.size(), 1u) << ::testing::PrintToString(Warnings);
+    EXPECT_TRUE(Warned("[Ombrel] The runs could not be read: "));
+}
+
 TEST_F(RunLedgerStoreTest, VolatileModeTouchesNoFile) {
     RunLedgerStore::Volatile = true;
     EXPECT_EQ(Record(Run(5, 2, 100), LogOf(5)), 1);

@@ -1,0 +1,247 @@
+// The director's road of a move, the end of a weave on request, the playback of every resolution
+// and the reward callouts.
+#include <cstdio>
+#include <exception>
+
+#include "engine/runtime/world.h"
+#include "game/board/board_input.h"
+#include "game/board/board_view.h"
+#include "game/board/camera_shake.h"
+#include "game/flow/audio_bed.h"
+#include "game/flow/game_director.h"
+#include "game/hud/attack_orb.h"
+#include "game/hud/boss_backdrop.h"
+#include "game/hud/callout.h"
+#include "game/hud/energy_motes.h"
+#include "game/storage/career_store.h"
+
+namespace Ombrel::Game {
+
+void GameDirector::OnMoveCommitted(Core::Coord from, Core::Coord to, float launchSpeed) {
+    RequestMove(from, to, launchSpeed);
+}
+
+void GameDirector::RequestMove(Core::Coord from, Core::Coord to, float launchSpeed) {
+    if (!_session || !Ready()) return;
+    if (Gate && !Gate(from, to)) {
+        StartRoutine(RefuseAtTheGate(from, to, launchSpeed));
+        return;
+    }
+    if (_ledger) _ledger->Snapshot(_session->Board());
+    HoldBoss();
+    Core::MoveOutcome outcome = _session->Submit(Tick(), from, to);
+    StartRoutine(ApplyMove(std::move(outcome), from, to, launchSpeed));
+}
+
+void GameDirector::LockInput(bool locked) {
+    if (Input) Input->Locked = locked;
+}
+
+void GameDirector::EndMove() {
+    _animating = false;
+    LockInput(_stageOver);
+}
+
+Engine::Routine GameDirector::RefuseAtTheGate(Core::Coord from, Core::Coord to, float launchSpeed) {
+    _animating = true;
+    LockInput(true);
+    Cue(Audio ? Audio->MoveRefused : nullptr);
+    try {
+        if (Board) co_await Board->PlayReturn(from, to, true, launchSpeed);
+    } catch (...) {
+        EndMove();
+        throw;
+    }
+    EndMove();
+}
+
+Engine::Routine GameDirector::ApplyMove(Core::MoveOutcome outcome, Core::Coord from, Core::Coord to,
+                                        float launchSpeed) {
+    _animating = true;
+    LockInput(true);
+    bool resolves = false;
+    try {
+        switch (outcome.Verdict) {
+            case Core::MoveVerdict::Rejected:
+                ReleaseBoss();
+                Cue(Audio ? Audio->MoveRefused : nullptr);
+                if (Board) co_await Board->PlayReturn(from, to, true, launchSpeed);
+                break;
+            case Core::MoveVerdict::Accepted:
+            case Core::MoveVerdict::Fusion:
+                ReleaseBoss();
+                Cue(Audio ? Audio->StoneMoved : nullptr);
+                if (_ledger) _ledger->Swap(from, to);
+                if (Board) co_await Board->PlayCommitSwap(from, to, launchSpeed);
+                ShowWeave();
+                break;
+            case Core::MoveVerdict::ClosingMove:
+                Cue(Audio ? Audio->StoneMoved : nullptr);
+                if (_ledger) _ledger->Swap(from, to);
+                if (Board) co_await Board->PlayCommitSwap(from, to, launchSpeed);
+                resolves = true;
+                break;
+            case Core::MoveVerdict::ForcedClose:
+                Cue(Audio ? Audio->MoveRefused : nullptr);
+                if (Board) co_await Board->PlayReturn(from, to, false, launchSpeed);
+                resolves = true;
+                break;
+            default:
+                break;
+        }
+    } catch (...) {
+        EndMove();
+        throw;
+    }
+    if (resolves) {
+        _animating = false;
+        co_await PlayResolution(std::move(outcome));
+        EndMove();
+        co_return;
+    }
+    EndMove();
+    MovePlayed.Raise(outcome);
+}
+
+Engine::Routine GameDirector::SlideHome(Core::Coord from, Core::Coord to) {
+    _animating = true;
+    LockInput(true);
+    try {
+        if (Board) co_await Board->PlayReturn(from, to, false, 0);
+    } catch (...) {
+        _animating = false;
+        LockInput(false);
+        throw;
+    }
+    ShowWeave();
+    _animating = false;
+    LockInput(false);
+}
+
+bool GameDirector::WouldRefuse(Core::Coord from, Core::Coord to) {
+    if (!_session) return false;
+    if (Gate && !Gate(from, to)) return true;
+    const Core::MoveVerdict verdict = _session->Preview(from, to);
+    return verdict == Core::MoveVerdict::Rejected || verdict == Core::MoveVerdict::ForcedClose;
+}
+
+bool GameDirector::IsImmovable(Core::Coord cell) const {
+    if (!_session) return false;
+    if (_session->Weave().IsBound(cell)) return true;
+    const Core::Board& board = _session->Board();
+    return board.InBounds(cell) && board[cell].Affliction.IsFrozen();
+}
+
+StoneView::Mood GameDirector::RestingMood(Core::Coord cell) const {
+    return Board ? Board->MarkOf(cell) : StoneView::Mood::Idle;
+}
+
+void GameDirector::OnMoveAbandoned(Core::Coord from, Core::Coord to) {
+    if (!_session || !Ready()) return;
+    StartRoutine(SlideHome(from, to));
+}
+
+void GameDirector::ResolveNow() {
+    // Refused like a move: after the fight ends, in a stage change or while paused a weave end
+    // would reach the session behind the player's back.
+    if (!_session || !Ready() || !_session->Weave().IsWeaving()) return;
+    if (_ledger) _ledger->Snapshot(_session->Board());
+    HoldBoss();
+    StartRoutine(PlayResolution(_session->EndWeave(Tick())));
+}
+
+Engine::Routine GameDirector::PlayResolution(Core::MoveOutcome outcome) {
+    _resolving = true;
+    LockInput(true);
+    _cascades = 0;
+    if (AudioBed::Live) AudioBed::Live->Ducked = true;
+    // Counted as held: the move road and a weave end hold the bar before the session call; a
+    // resolution the clock closed finds no hold, and the bar's count stays at 0.
+    bool held = true;
+    try {
+        if (Board) Board->SetBound(nullptr, nullptr);
+        SetWindow(0, 0);
+        _lastResolution = outcome.Resolution;
+        if (Board && outcome.Resolution)
+            co_await Board->PlayResolution(*outcome.Resolution, _session->Board());
+        if (Motes) {
+            for (float waited = 0; Motes && Motes->InFlight() > 0 && waited < 2.0f; waited += FrameSeconds())
+                co_await Engine::NextFrame();
+        }
+        if (Orb) {
+            if (Orb->Charge > Orb->ChargeForFull && Callout) Callout->Slam("Extra charge", Gold);
+            if (Orb->Charge >= 1) {
+                Cue(Audio ? Audio->AttackFired : nullptr);
+                co_await Orb->Fire();
+                Cue(Audio ? Audio->AttackLanded : nullptr);
+                if (Shake) Shake->Kick(1);
+            }
+        }
+        ReleaseBoss();
+        held = false;
+        if (outcome.Resolution && outcome.Resolution->Totals.Damage >= 1 && Backdrop) Backdrop->Hit();
+        ShowTotals();
+        _tally.Note(outcome);
+        _tally.NotePools(_session->Totals, _session->Rules().PoolCapacity);
+        if (outcome.Resolution && Callout) {
+            const Core::ResolutionResult& result = *outcome.Resolution;
+            if (result.BoardReformed) {
+                Callout->Slam("The Weave re-forms", Parchment);
+                Cue(Audio ? Audio->Reshuffle : nullptr);
+            } else if (result.MultiplierPct != 100) {
+                char text[32];
+                std::snprintf(text, sizeof text, "×%.1f", result.MultiplierPct / 100.0);
+                Callout->Slam(text, Gold);
+            }
+        }
+    } catch (...) {
+        EndPlayback(outcome, held);
+        throw;
+    }
+    EndPlayback(outcome, held);
+}
+
+void GameDirector::EndPlayback(const Core::MoveOutcome& outcome, bool held) {
+    if (held) ReleaseBoss();
+    _resolving = false;
+    if (_session && _session->Encounter()) _session->Thaw(Tick());
+    // The boss's fall (or the player's) may wait in the boss events; decide the stage's end now, so
+    // no move, tap or reward slips into the frame after the fight is over.
+    DrainBossEvents();
+    LockInput(_stageOver);
+    if (AudioBed::Live) AudioBed::Live->Ducked = false;
+    _boundSeen = 0;
+    if (!_stageOver) {
+        Cue(Audio ? Audio->UnlockTick : nullptr);
+        SayRewards(Reward());
+    }
+    MovePlayed.Raise(outcome);
+}
+
+std::vector<Core::Challenge> GameDirector::Reward(bool save) {
+    std::vector<Core::Challenge> earned = _career.Absorb(_tally.Take());
+    if (!earned.empty() || save) CareerStore::Save(_career);
+    return earned;
+}
+
+std::string GameDirector::RewardText(const std::vector<Core::Challenge>& earned, float size) {
+    if (earned.empty()) return {};
+    int points = 0;
+    std::string list;
+    for (std::size_t i = 0; i < earned.size(); ++i) {
+        points += earned[i].Points;
+        if (i >= 3) continue;
+        if (i > 0) list += "\n";
+        list += earned[i].Title;
+    }
+    if (earned.size() > 3) list += "\nand " + std::to_string(earned.size() - 3) + " more";
+    return "+" + std::to_string(points) + (points == 1 ? " skill point" : " skill points") +
+           "\n<size=" + std::to_string(static_cast<int>(size * 100)) + "%>" + list + "</size>";
+}
+
+void GameDirector::SayRewards(const std::vector<Core::Challenge>& earned) {
+    const std::string text = RewardText(earned, 0.6f);
+    if (!text.empty() && Callout) Callout->Slam(text, Gold);
+}
+
+}  // namespace Ombrel::Game

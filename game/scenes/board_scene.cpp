@@ -1,0 +1,437 @@
+#include "game/scenes/board_scene.h"
+
+#include <array>
+#include <string>
+
+#include "engine/render/camera.h"
+#include "engine/runtime/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
+#include "game/board/board_camera.h"
+#include "game/board/board_frame.h"
+#include "game/board/board_input.h"
+#include "game/board/board_veil.h"
+#include "game/board/board_view.h"
+#include "game/board/camera_shake.h"
+#include "game/board/detonation_fx.h"
+#include "game/board/hint_glimmer.h"
+#include "game/board/shards.h"
+#include "game/board/threat_charge.h"
+#include "game/board/threat_marks.h"
+#include "game/board/weave_threads.h"
+#include "game/flow/audio_bed.h"
+#include "game/flow/audio_cues.h"
+#include "game/flow/bot_driver.h"
+#include "game/flow/game_director.h"
+#include "game/flow/music_toggle.h"
+#include "game/flow/run_start.h"
+#include "game/flow/scene_button.h"
+#include "game/flow/tutorial_runner.h"
+#include "game/hud/attack_orb.h"
+#include "game/hud/board_hud.h"
+#include "game/hud/board_layout.h"
+#include "game/hud/boss_backdrop.h"
+#include "game/hud/boss_bar.h"
+#include "game/hud/boss_cast.h"
+#include "game/hud/callout.h"
+#include "game/hud/energy_motes.h"
+#include "game/hud/pool_vessel.h"
+#include "game/hud/strike_fx.h"
+#include "game/scenes/game_setup.h"
+#include "game/scenes/scene_assets.h"
+#include "game/scenes/scene_parts.h"
+#include "game/screens/pause_screen.h"
+#include "game/screens/screen_builders.h"
+#include "game/screens/tutorial_panel.h"
+
+namespace Ombrel::Game {
+namespace {
+
+using Engine::GameObject;
+using Engine::RectLayout;
+using Engine::Vector2;
+
+using namespace SceneParts;
+constexpr Engine::Colour Shadow{0.05f, 0.04f, 0.07f, 0.72f};
+
+// The baked art the scene draws with, each piece optional.
+struct Art {
+    std::shared_ptr<const StoneCatalog> Stones;
+    Sprite_t Dot, Ring, Glow, Plate;
+};
+
+// A round button in the top-right corner: its plate takes the touch, its glyph does not.
+Engine::Button& CornerButton(GameObject& parent, const std::string& name, const Art& art,
+                             const std::string& glyph) {
+    GameObject& object = Rect(parent, name, Centred({120, 120}));
+    auto& plate = object.AddComponent<Engine::UiImage>();
+    plate.Sprite = art.Plate;
+    plate.Type = Engine::ImageType::Sliced;
+    plate.Colour = {0.22f, 0.19f, 0.25f, 0.9f};
+    auto& button = object.AddComponent<Engine::Button>();
+    Words(object, "Glyph", Covering(), 52, Engine::TextAlignment::Center, true).Text = glyph;
+    return button;
+}
+
+Engine::Camera& BuildCamera(Engine::World& world, CameraShake*& shake, BoardCamera*& fit) {
+    GameObject& eye = world.CreateObject("Main Camera");
+    eye.GetTransform().SetPosition({0, 0, -10});
+    auto& camera = eye.AddComponent<Engine::Camera>();
+    camera.BackgroundColour = {0.03f, 0.03f, 0.05f, 1};
+    fit = &eye.AddComponent<BoardCamera>();
+    shake = &eye.AddComponent<CameraShake>();
+    return camera;
+}
+
+struct BoardParts {
+    BoardView* View;
+    BoardFrame* Frame;
+    BoardVeil* Veil;
+};
+
+BoardParts BuildBoard(Engine::World& world, const Art& art, SceneAssets& assets, CameraShake& shake) {
+    GameObject& board = world.CreateObject(BoardScene::Board);
+    auto& view = board.AddComponent<BoardView>();
+    view.Catalog = art.Stones;
+    view.ChargeAura = art.Glow;
+    view.ChargeRing = art.Ring;
+    view.StoneFaceShader = assets.Shader("stone_face");
+
+    auto& frame = board.AddComponent<BoardFrame>();
+    frame.CellSprite = assets.Sprite("plate", 96, {PlateBorder, PlateBorder, PlateBorder, PlateBorder});
+    frame.FrameSprite = frame.CellSprite;
+    frame.FrameColour = {0.16f, 0.14f, 0.2f, 0.92f};
+
+    auto& veil = board.AddComponent<BoardVeil>();
+    auto& glimmer = board.AddComponent<HintGlimmer>();
+    glimmer.MoteSprite = art.Dot;
+    glimmer.AuraSprite = art.Glow;
+
+    auto& charge = board.AddComponent<ThreatCharge>();
+    charge.Sprite = art.Dot;
+    auto& marks = board.AddComponent<ThreatMarks>();
+    for (ThreatMarks::Ring* ring : {&marks.Physical, &marks.Arcane, &marks.Infection})
+        *ring = {art.Ring, art.Ring};
+    marks.RingShader = assets.Shader("threat_ring");
+    marks.Charge = &charge;
+    marks.LevelChip = art.Dot;
+    marks.Frost = art.Glow;
+    marks.Void = art.Ring;
+    marks.Corruption = art.Glow;
+
+    auto& threads = board.AddComponent<WeaveThreads>();
+    threads.ThreadSprite = art.Dot;
+    threads.MoteSprite = art.Dot;
+    threads.AuraSprite = art.Glow;
+
+    auto& blasts = board.AddComponent<DetonationFx>();
+    blasts.Flash = art.Glow;
+    blasts.Beam = art.Glow;
+    blasts.Shake = &shake;
+    board.AddComponent<Shards>().Sprites = {art.Dot};
+    return {&view, &frame, &veil};
+}
+
+// The five vessels across the bottom panel, with the player's health above them.
+struct BaseParts {
+    GameObject* Base;
+    Engine::RectTransform* PlayerBar;
+    Engine::RectTransform* PlayerFill;
+    Engine::Label* PlayerValue;
+};
+
+BaseParts BuildBase(GameObject& hud, const Art& art, BoardHud& readouts) {
+    constexpr float Height = 400;
+    GameObject& base = Rect(hud, "Base", At({.5f, 0}, {.5f, .5f}, {0, Height / 2}, {Reference.x, Height}));
+    Decor(base, art.Plate, {0.09f, 0.08f, 0.12f, 0.94f}, true);
+
+    GameObject& bar = Rect(base, "PlayerBar", At({.5f, 1}, {.5f, 1}, {0, -34}, {900, 30}));
+    Decor(bar, nullptr, Shadow);
+    GameObject& fill = Rect(bar, "Fill", {{0, .5f}, {0, .5f}, {0, .5f}, {0, 0}, {900, 30}});
+    Decor(fill, nullptr, {0.42f, 0.82f, 0.5f, 1});
+    Engine::Label& value = Words(bar, "Value", Covering(), 26, Engine::TextAlignment::Center, true);
+
+    constexpr float Slot = 200;
+    for (int i = 0; i < Core::StoneTypes::Count; ++i) {
+        const Core::StoneType type = Core::StoneTypes::All[static_cast<std::size_t>(i)];
+        const Engine::Colour accent = AccentOf(art.Stones.get(), type);
+        const float x = (static_cast<float>(i) - 2) * Slot;
+        GameObject& slot =
+            Rect(base, "Vessel" + std::to_string(i), At({.5f, 0}, {.5f, .5f}, {x, 210}, {176, 176}));
+        auto& glow = Decor(Rect(slot, "Glow", Centred({176, 176})), art.Glow, accent.WithAlpha(0.5f));
+        // The plate is what a finger presses: the vessel on its parent takes the touch.
+        GameObject& plateObject = Rect(slot, "Plate", Centred({168, 168}));
+        auto& plate = plateObject.AddComponent<Engine::UiImage>();
+        plate.Sprite = art.Plate;
+        plate.Type = Engine::ImageType::Sliced;
+        plate.Colour = {0.2f, 0.18f, 0.24f, 1};
+        auto& fillImage = Decor(Rect(slot, "Fill", Centred({132, 132})), art.Dot, accent);
+        fillImage.Type = Engine::ImageType::Filled;
+        fillImage.FillMethod = Engine::FillMethod::Vertical;
+        fillImage.FillAmount = 0;
+        // The type's stone, faint, so an empty vessel still says which pool it is.
+        Decor(Rect(slot, "Stone", Centred({96, 96})), art.Stones ? art.Stones->Normal(type, 0) : nullptr,
+              Engine::Colour::White().WithAlpha(0.45f));
+        auto& drain = Decor(Rect(slot, "Drain", Centred({120, 120})), nullptr, Engine::Colour::Clear());
+
+        auto& vessel = slot.AddComponent<PoolVessel>();
+        vessel.Accent = accent;
+        vessel.Plate = &plate;
+        vessel.Fill = &fillImage;
+        vessel.Glow = &glow;
+        vessel.DrainMark = &drain;
+        vessel.IdlePlate = vessel.ChargingPlate = vessel.ReadyPlate = vessel.TriggeredPlate = art.Plate;
+        vessel.MoteSprite = art.Dot;
+        readouts.PoolVessels.push_back(&vessel);
+        Engine::Label& amount =
+            Words(base, "Value" + std::to_string(i), At({.5f, 0}, {.5f, .5f}, {x, 80}, {180, 60}), 34,
+                  Engine::TextAlignment::Center, true);
+        readouts.PoolValues.push_back(&amount);
+    }
+    return {&base, &Engine::RectTransformOf(bar), &Engine::RectTransformOf(fill), &value};
+}
+
+// Sound cue slots and the baked files that fill them.
+using CueSlot = AudioCues::Clip AudioCues::*;
+struct CueFile {
+    CueSlot Slot;
+    const char* Name;
+};
+constexpr std::array<CueFile, 32> CueFiles{{
+    {&AudioCues::StoneMoved, "stone_moved"},
+    {&AudioCues::MoveRefused, "move_refused"},
+    {&AudioCues::PatternBound, "pattern_bound"},
+    {&AudioCues::PatternResolved, "pattern_resolved"},
+    {&AudioCues::SpecialForged, "special_forged"},
+    {&AudioCues::ComboDetonate, "combo_detonate"},
+    {&AudioCues::Cascade, "cascade"},
+    {&AudioCues::Reshuffle, "reshuffle"},
+    {&AudioCues::UnlockTick, "unlock_tick"},
+    {&AudioCues::QuickTelegraph, "quick_telegraph"},
+    {&AudioCues::HeavyTelegraph, "heavy_telegraph"},
+    {&AudioCues::PreImpactQuick, "pre_impact_quick"},
+    {&AudioCues::PreImpactHeavy, "pre_impact_heavy"},
+    {&AudioCues::ThreatPlaced, "threat_placed"},
+    {&AudioCues::ThreatAnswered, "threat_answered"},
+    {&AudioCues::CorruptedStone, "corrupted_stone"},
+    {&AudioCues::BossSpawn, "boss_spawn"},
+    {&AudioCues::BossDefeated, "boss_defeated"},
+    {&AudioCues::StageTransition, "stage_transition"},
+    {&AudioCues::AttackFired, "attack_fired"},
+    {&AudioCues::AttackLanded, "attack_landed"},
+    {&AudioCues::CastMomentum, "cast_momentum"},
+    {&AudioCues::CastGuard, "cast_guard"},
+    {&AudioCues::CastEssence, "cast_essence"},
+    {&AudioCues::CastMana, "cast_mana"},
+    {&AudioCues::CastResonance, "cast_resonance"},
+    {&AudioCues::PoolIgnite, "pool_ignite"},
+    {&AudioCues::PoolGather, "pool_gather"},
+    {&AudioCues::StrikeSlash, "strike_slash"},
+    {&AudioCues::StrikeLightning, "strike_lightning"},
+    {&AudioCues::Heal, "heal"},
+    {&AudioCues::PlayerDeath, "player_death"},
+}};
+
+AudioCues& BuildSound(Engine::World& world, SceneAssets& assets) {
+    BuildMusic(world, assets, AudioBed::Piece::Board);
+
+    auto& cues = world.CreateObject("Cues").AddComponent<AudioCues>();
+    for (const CueFile& cue : CueFiles) cues.*cue.Slot = assets.Sound(cue.Name);
+    return cues;
+}
+
+}  // namespace
+
+void BoardScene::Build(Engine::World& world) {
+    SceneAssets& assets = SceneAssets::Of(world);
+    const Art art{assets.Stones(), assets.Sprite("dot"), assets.Sprite("ring"), assets.Sprite("glow"),
+                  assets.Sprite("plate", 100, {PlateBorder, PlateBorder, PlateBorder, PlateBorder})};
+
+    CameraShake* shake = nullptr;
+    BoardCamera* fit = nullptr;
+    Engine::Camera& camera = BuildCamera(world, shake, fit);
+    const BoardParts board = BuildBoard(world, art, assets, *shake);
+    fit->Board = board.View;
+    // The frame's plate and the stones' overhang fit on the screen too, clear of the HUD's base panel.
+    fit->PaddingCells = board.Frame->FramePadding;
+
+    auto& input = world.CreateObject("Input").AddComponent<BoardInput>();
+    input.Board = board.View;
+    input.WorldCamera = &camera;
+
+    auto& backdrop = world.CreateObject("Backdrop").AddComponent<BossBackdrop>();
+    std::vector<BossLook> bosses;
+    for (int stage = 1; stage <= 5; ++stage) bosses.push_back(assets.Look(stage));
+
+    // The HUD: one screen-covering canvas whose rectangle the layout measures against the camera's view.
+    GameObject& hud = world.CreateObject(Hud);
+    auto& hudCanvas = hud.AddComponent<Engine::Canvas>();
+    hudCanvas.Scaler = {Reference, 0};
+    auto& hudGroup = hud.AddComponent<Engine::CanvasGroup>();
+    auto& readouts = hud.AddComponent<BoardHud>();
+    readouts.Catalog = art.Stones;
+    readouts.ThreatAnsweredCue = assets.Sound("threat_answered");
+    readouts.PatternResolvedCue = assets.Sound("pattern_resolved");
+    auto& layout = hud.AddComponent<BoardLayout>();
+    layout.Fit = fit;
+    layout.Backdrop = &backdrop;
+    // The HUD draws over the world, so a board tucked under the base panel would hide its bottom row.
+    layout.BaseOverlap = 0;
+
+    const BaseParts base = BuildBase(hud, art, readouts);
+    layout.Base = &Engine::RectTransformOf(*base.Base);
+    readouts.PlayerBar = base.PlayerBar;
+
+    // Stacked from the top by the layout, narrow enough to leave the top-right corner to its buttons.
+    constexpr float BarWidth = 600;
+    Engine::Label& bossName =
+        Words(hud, "BossName", Centred({BarWidth, 70}), 50, Engine::TextAlignment::Center, true);
+    GameObject& bossBar = Rect(hud, "BossBar", Centred({BarWidth, 34}));
+    Decor(bossBar, nullptr, Shadow);
+    GameObject& bossFill = Rect(bossBar, "Fill", {{0, .5f}, {0, .5f}, {0, .5f}, {0, 0}, {BarWidth, 34}});
+    Decor(bossFill, nullptr, {0.86f, 0.22f, 0.3f, 1});
+    Engine::Label& bossValue = Words(hud, "BossValue", Centred({900, 50}), 32, Engine::TextAlignment::Center);
+    Engine::Label& blocks = Words(bossBar, "Blocks", At({1, .5f}, {1, .5f}, {-8, 0}, {240, 34}), 24,
+                                  Engine::TextAlignment::Right, true);
+    GameObject& readout = Rect(hud, "Readout", Centred({BarWidth + 160, 50}));
+    readouts.DamageLabel = &Words(readout, "DamageLabel", {{0, 0}, {.25f, 1}, {.5f, .5f}, {0, 0}, {0, 0}}, 28,
+                                  Engine::TextAlignment::Left);
+    readouts.DamageValue = &Words(readout, "Damage", {{.25f, 0}, {.5f, 1}, {.5f, .5f}, {0, 0}, {0, 0}}, 32,
+                                  Engine::TextAlignment::Left, true);
+    readouts.WeaveValue = &Words(readout, "Weave", {{.5f, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}}, 32,
+                                 Engine::TextAlignment::Right, true);
+    GameObject& castObject = Rect(hud, "Cast", Centred({720, 170}));
+    auto& cast = castObject.AddComponent<BossCast>();
+    for (BossCast::Rune* rune :
+         {&cast.Physical, &cast.Arcane, &cast.Infection, &cast.Frost, &cast.Void, &cast.Weaken, &cast.Drain})
+        *rune = {art.Ring, art.Glow};
+    cast.Catalog = art.Stones;
+    cast.Board = board.View;
+    cast.Marks = board.View->GetComponent<ThreatMarks>();
+    Engine::Label& tell = Words(hud, "Tell", Centred({1000, 60}), 34, Engine::TextAlignment::Center);
+
+    auto& bar = hud.AddComponent<BossBar>();
+    bar.BossName = &bossName;
+    bar.BossValue = &bossValue;
+    bar.Blocks = &blocks;
+    bar.Tell = &tell;
+    bar.BossFill = &Engine::RectTransformOf(bossFill);
+    bar.PlayerFill = base.PlayerFill;
+    bar.PlayerValue = base.PlayerValue;
+
+    Engine::Button& pauseButton = CornerButton(hud, "PauseButton", art, "II");
+    Engine::Button& musicButton = CornerButton(hud, "MusicButton", art, "\xE2\x99\xAA");
+    auto& toggle = musicButton.Owner().AddComponent<MusicToggle>();
+    toggle.Icon = musicButton.GetComponent<Engine::UiImage>();
+
+    // Just above the board's top edge: the orb and the weave's countdown beside it.
+    GameObject& orbObject = Rect(hud, "Orb", Centred({150, 150}));
+    auto& face = Decor(Rect(orbObject, "Face", Centred({150, 150})), art.Glow, Engine::Colour::White());
+    auto& orb = orbObject.AddComponent<AttackOrb>();
+    orb.Face = &face;
+    orb.Target = &Engine::RectTransformOf(bossBar);
+    orb.Standby = orb.Physical = orb.PhysicalMana = orb.PhysicalResonance = orb.PhysicalManaResonance =
+        art.Glow;
+    orb.SparkSprite = art.Dot;
+    orb.FlashSprite = art.Glow;
+    orb.Shake = shake;
+    GameObject& timer = Rect(hud, "Timer", At({0, 0}, {0, .5f}, {0, 0}, {300, 80}));
+    auto& timerGroup = timer.AddComponent<Engine::CanvasGroup>();
+    timerGroup.BlocksRaycasts = false;
+    readouts.TimerText = &Words(timer, "Text", Covering(), 56, Engine::TextAlignment::Left, true);
+    readouts.TimerGroup = &timerGroup;
+
+    // Halfway up the board; the board's strikes aim at its centre.
+    GameObject& calloutObject = Rect(hud, "Callout", Centred({1040, 260}));
+    auto& calloutText = calloutObject.AddComponent<Engine::Label>();
+    calloutText.FontSize = 84;
+    calloutText.Style = Engine::FontStyle::Bold;
+    calloutText.Alignment = Engine::TextAlignment::Center;
+    calloutText.Vertical = Engine::TextVerticalAlignment::Middle;
+    auto& calloutGroup = calloutObject.AddComponent<Engine::CanvasGroup>();
+    calloutGroup.BlocksRaycasts = false;
+    auto& callout = calloutObject.AddComponent<Callout>();
+    callout.Text = &calloutText;
+    callout.Group = &calloutGroup;
+    GameObject& boardAnchor = Rect(calloutObject, "BoardAnchor", Centred({200, 200}));
+
+    // Effects over everything else on the HUD.
+    GameObject& strikesLayer = Rect(hud, "Strikes", Covering());
+    auto& strikes = strikesLayer.AddComponent<StrikeFx>();
+    strikes.GlowSprite = strikes.FlashSprite = art.Glow;
+    strikes.OrbSprite = strikes.StreakSprite = art.Dot;
+    GameObject& motesLayer = Rect(hud, "EnergyMotes", Covering());
+    auto& motes = motesLayer.AddComponent<EnergyMotes>();
+    motes.MoteSprite = art.Dot;
+    motes.TrailSprite = art.Dot;
+    cast.Motes = &motes;
+
+    layout.AttackOrb = &Engine::RectTransformOf(orbObject);
+    layout.Timer = &Engine::RectTransformOf(timer);
+    layout.Callout = &Engine::RectTransformOf(calloutObject);
+    layout.Cast = &Engine::RectTransformOf(castObject);
+    layout.BossName = &bossName.GetRectTransform();
+    layout.BossBar = &Engine::RectTransformOf(bossBar);
+    layout.BossValue = &bossValue.GetRectTransform();
+    layout.Readout = &Engine::RectTransformOf(readout);
+    layout.Tell = &tell.GetRectTransform();
+    layout.MenuButton = &Engine::RectTransformOf(pauseButton.Owner());
+    layout.MusicButton = &Engine::RectTransformOf(musicButton.Owner());
+
+    // Over the HUD: the entrance's cover, then the pause screen and the lesson panel.
+    GameObject& overlay = world.CreateObject(Overlay);
+    auto& overlayCanvas = overlay.AddComponent<Engine::Canvas>();
+    overlayCanvas.Scaler = {Reference, 0};
+    overlayCanvas.SortingOrder = 10;
+    GameObject& cover = Rect(overlay, "Fade", Covering());
+    Decor(cover, nullptr, Engine::Colour::Black());
+    auto& fade = cover.AddComponent<Engine::CanvasGroup>();
+    fade.Alpha = 0;
+    fade.BlocksRaycasts = false;
+    const ScreenBuilders::ScreenArt screenArt{art.Plate, nullptr, art.Glow};
+    PauseScreen& pause = ScreenBuilders::BuildPause(overlay, screenArt);
+    if (pause.MenuButton)
+        pause.MenuButton->Owner().AddComponent<SceneButton>().Scene = std::string(AppScenes::Title);
+    TutorialPanel& panel = ScreenBuilders::BuildTutorialPanel(overlay, screenArt);
+
+    AudioCues& cues = BuildSound(world, assets);
+
+    auto& director = world.CreateObject(Director).AddComponent<GameDirector>();
+    director.Board = board.View;
+    director.Frame = board.Frame;
+    director.Input = &input;
+    director.Hud = &readouts;
+    director.CameraFit = fit;
+    director.Boss = &bar;
+    director.Backdrop = &backdrop;
+    director.Cast = &cast;
+    director.Callout = &callout;
+    director.Strikes = &strikes;
+    director.BossAnchor = &Engine::RectTransformOf(bossBar);
+    director.BoardAnchor = &Engine::RectTransformOf(boardAnchor);
+    director.Pause = &pause;
+    director.PauseButton = &pauseButton;
+    director.Veil = board.Veil;
+    director.Bosses = std::move(bosses);
+    director.Arena = assets.ArenaStill();
+    director.HudGroup = &hudGroup;
+    director.Fade = &fade;
+    director.Shake = shake;
+    director.Motes = &motes;
+    director.Orb = &orb;
+    director.Audio = &cues;
+    director.DrainRune = art.Ring;
+    director.FixedSeed = world.Setting(GameSetup::SeedSetting).value_or("");
+    director.FightBoss = !world.Setting(GameSetup::NoBossesSetting);
+
+    auto& runner = world.CreateObject("Tutorial").AddComponent<TutorialRunner>();
+    runner.Director = &director;
+    runner.Panel = &panel;
+    if (world.Setting(GameSetup::BotSetting))
+        world.CreateObject("Bot").AddComponent<BotDriver>().Director = &director;
+}
+
+}  // namespace Ombrel::Game

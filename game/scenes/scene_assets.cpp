@@ -1,0 +1,147 @@
+#include "game/scenes/scene_assets.h"
+
+#include <exception>
+#include <system_error>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_device.h"
+#include "engine/log/log.h"
+#include "engine/render/shader.h"
+#include "engine/render/texture.h"
+#include "engine/runtime/world.h"
+#include "game/board/stone_palette.h"
+#include "game/hud/boss_names.h"
+
+namespace Ombrel::Game {
+
+std::filesystem::path AssetFile(AssetKind kind, std::string_view name) {
+    const std::string stem(name);
+    switch (kind) {
+        case AssetKind::Sprite:
+            return std::filesystem::path("sprites") / (stem + ".png");
+        case AssetKind::Sound:
+            return std::filesystem::path("sounds") / (stem + ".wav");
+        case AssetKind::Music:
+            return std::filesystem::path("music") / (stem + ".wav");
+        case AssetKind::Clip:
+            return std::filesystem::path("clips") / (stem + ".webm");
+        case AssetKind::Shader:
+            return std::filesystem::path("shaders") / (stem + ".glsl");
+    }
+    return stem;
+}
+
+std::filesystem::path SceneAssets::DefaultRoot() {
+    return OMBREL_ASSET_DIR;
+}
+
+SceneAssets::SceneAssets(Engine::World& world)
+    : SceneAssets(world, world.Setting(RootSetting).value_or(DefaultRoot().string())) {}
+
+SceneAssets::SceneAssets(Engine::World& world, std::filesystem::path root)
+    : _world(world), _root(std::move(root)) {}
+
+SceneAssets& SceneAssets::Of(Engine::World& world) {
+    return world.Service<SceneAssets>();
+}
+
+// Loads through `load` once per asset; a file that is missing or fails to load is remembered as none,
+// so its warning is written once.
+template <class T, class LoadFn>
+std::shared_ptr<T> SceneAssets::Cached(AssetKind kind, std::string_view name, LoadFn load) {
+    auto key = std::make_pair(kind, std::string(name));
+    if (auto found = _loaded.find(key); found != _loaded.end())
+        return std::static_pointer_cast<T>(std::const_pointer_cast<void>(found->second));
+    const std::filesystem::path path = PathOf(kind, name);
+    std::shared_ptr<T> asset;
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(path, missing)) {
+        Engine::Log::Warning("The asset " + path.string() + " is missing; the game goes on without it");
+    } else {
+        try {
+            asset = load(path);
+        } catch (const std::exception& error) {
+            Engine::Log::Warning("The asset " + path.string() + " could not be loaded: " + error.what());
+        }
+        if (!asset) Engine::Log::Warning("The asset " + path.string() + " could not be loaded");
+    }
+    _loaded.emplace(std::move(key), asset);
+    return asset;
+}
+
+std::shared_ptr<const Engine::Sprite> SceneAssets::Sprite(std::string_view name, float pixelsPerUnit,
+                                                          Engine::SpriteBorder border) {
+    auto texture = Cached<Engine::Texture>(AssetKind::Sprite, name, [](const std::filesystem::path& path) {
+        return Engine::Texture::Load(path);
+    });
+    if (!texture) return nullptr;
+    return Engine::Sprite::Whole(std::move(texture), pixelsPerUnit, border, std::string(name));
+}
+
+std::shared_ptr<const Engine::AudioClip> SceneAssets::Sound(std::string_view name) {
+    return Cached<Engine::AudioClip>(AssetKind::Sound, name, [this](const std::filesystem::path& path) {
+        return Engine::AudioClip::Load(_world.Service<Engine::AudioDevice>(), path.string());
+    });
+}
+
+std::shared_ptr<const Engine::AudioClip> SceneAssets::Music(std::string_view name) {
+    return Cached<Engine::AudioClip>(AssetKind::Music, name, [this](const std::filesystem::path& path) {
+        return Engine::AudioClip::Load(_world.Service<Engine::AudioDevice>(), path.string());
+    });
+}
+
+ClipRef SceneAssets::Clip(std::string_view name) {
+    return Cached<const Engine::VideoClip>(AssetKind::Clip, name, [](const std::filesystem::path& path) {
+        return Engine::VideoClip::Load(path.string());
+    });
+}
+
+std::shared_ptr<Engine::Shader> SceneAssets::Shader(std::string_view name) {
+    return Cached<Engine::Shader>(AssetKind::Shader, name, [name](const std::filesystem::path& path) {
+        return Engine::Shader::Load(std::string(name), path);
+    });
+}
+
+std::shared_ptr<const StoneCatalog> SceneAssets::Stones() {
+    if (_stones) return _stones;
+    StoneCatalog::Classes_t classes;
+    for (int index = 0; index < Core::StoneTypes::Count; ++index) {
+        const StoneTone& tone = StonePalette[static_cast<std::size_t>(index)];
+        StoneClassArt art;
+        art.Type = Core::StoneTypes::All[static_cast<std::size_t>(index)];
+        art.Accent = {tone.R, tone.G, tone.B, 1};
+        for (int tier = 0; tier < StoneClassArt::TierSlots; ++tier) {
+            const std::string stem = "stone_" + std::string(tone.Name) + "_" + std::to_string(tier);
+            auto& slot = art.Tiers[static_cast<std::size_t>(tier)];
+            slot.Normal = Sprite(stem, StonePixelsPerUnit);
+            slot.Highlight = Sprite(stem + "_glow", StonePixelsPerUnit);
+        }
+        classes.push_back(std::move(art));
+    }
+    auto stones = std::make_shared<StoneCatalog>();
+    stones->SetClasses(std::move(classes));
+    _stones = stones;
+    return _stones;
+}
+
+BossLook SceneAssets::Look(int stage) {
+    if (stage < 1 || stage > static_cast<int>(BossNames.size())) return {};
+    const std::string boss(BossNames[static_cast<std::size_t>(stage - 1)]);
+    const auto clip = [&](std::string_view kind) { return Clip("boss_" + boss + "_" + std::string(kind)); };
+    BossLook look;
+    look.Still = Sprite("still_" + boss);
+    look.Loop = clip("loop");
+    look.Idle = clip("idle");
+    look.IdleAlt = clip("idle_alt");
+    look.Attack = clip("attack");
+    look.Recovery = clip("recovery");
+    look.Appears = clip("appears");
+    look.Defeated = clip("defeated");
+    return look;
+}
+
+std::shared_ptr<const Engine::Sprite> SceneAssets::ArenaStill() {
+    return Sprite("still_arena");
+}
+
+}  // namespace Ombrel::Game

@@ -1,0 +1,56 @@
+#pragma once
+// The small pieces both scene builders lay their canvases out with.
+
+#include <memory>
+#include <string>
+
+#include "engine/math/colour.h"
+#include "engine/render/sprite.h"
+#include "engine/runtime/game_object.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_layout.h"
+#include "engine/ui/ui_image.h"
+#include "game/flow/audio_bed.h"
+
+namespace Ombrel::Engine {
+class World;
+}
+
+namespace Ombrel::Game {
+
+class SceneAssets;
+
+namespace SceneParts {
+
+using Sprite_t = std::shared_ptr<const Engine::Sprite>;
+
+// The canvases are laid out for a phone 1080 units wide, whatever its height.
+inline constexpr Engine::Vector2 Reference{1080, 2340};
+inline constexpr Engine::Colour Ink{0.93f, 0.89f, 0.80f, 1};
+inline constexpr float PlateBorder = 24;
+
+inline Engine::RectLayout At(Engine::Vector2 anchor, Engine::Vector2 pivot, Engine::Vector2 position,
+                             Engine::Vector2 size) {
+    return {anchor, anchor, pivot, position, size};
+}
+inline Engine::RectLayout Centred(Engine::Vector2 size) {
+    return At({.5f, .5f}, {.5f, .5f}, {0, 0}, size);
+}
+inline Engine::RectLayout Covering() {
+    return {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}};
+}
+
+Engine::GameObject& Rect(Engine::GameObject& parent, const std::string& name,
+                         const Engine::RectLayout& layout);
+// A picture that only decorates: it never takes a touch meant for something under it.
+Engine::UiImage& Decor(Engine::GameObject& object, Sprite_t sprite, Engine::Colour colour,
+                       bool sliced = false);
+// A one-line label in the scene's ink.
+Engine::Label& Words(Engine::GameObject& parent, const std::string& name, const Engine::RectLayout& layout,
+                     float size, Engine::TextAlignment alignment = Engine::TextAlignment::Center,
+                     bool bold = false);
+// The scene's music bed asking for its piece; the first bed made lives for the whole process.
+AudioBed& BuildMusic(Engine::World& world, SceneAssets& assets, AudioBed::Piece piece);
+
+}  // namespace SceneParts
+}  // namespace Ombrel::Game

@@ -1,0 +1,95 @@
+#include "game/scenes/scene_assets.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/runtime/world.h"
+#include "engine/video/video_clip.h"
+#include "game/board/stone_palette.h"
+
+namespace Ombrel::Game {
+namespace {
+
+using Core::StoneType;
+
+TEST(SceneAssets, NamesMapToTheBakedFiles) {
+    struct Case {
+        AssetKind Kind;
+        const char* Name;
+        const char* File;
+    };
+    const Case cases[] = {
+        {AssetKind::Sprite, "stone_rune_4_glow", "sprites/stone_rune_4_glow.png"},
+        {AssetKind::Sound, "stone_moved", "sounds/stone_moved.wav"},
+        {AssetKind::Music, "board", "music/board.wav"},
+        {AssetKind::Clip, "boss_true_form_idle_alt", "clips/boss_true_form_idle_alt.webm"},
+        {AssetKind::Shader, "threat_ring", "shaders/threat_ring.glsl"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AssetFile(c.Kind, c.Name), std::filesystem::path(c.File)) << c.Name;
+    // Every baked file named this way exists in the build's bake.
+    for (const Case& c : cases)
+        EXPECT_TRUE(std::filesystem::exists(SceneAssets::DefaultRoot() / c.File)) << c.File;
+}
+
+TEST(SceneAssets, TheStoneCatalogueHoldsEveryTypeInThePaletteColourWithAllTiers) {
+    Engine::World world;
+    const auto catalog = SceneAssets::Of(world).Stones();
+    const StoneCatalog& stones = *catalog;
+    for (StoneType type : Core::StoneTypes::All) {
+        const StoneTone& tone = StonePalette[static_cast<std::size_t>(Core::StoneTypes::IndexOf(type))];
+        const StoneClassArt* art = stones.For(type);
+        ASSERT_NE(art, nullptr) << tone.Name;
+        EXPECT_EQ(art->Type, type);
+        EXPECT_EQ(stones.Accent(type), (Engine::Colour{tone.R, tone.G, tone.B, 1})) << tone.Name;
+        for (int tier = 0; tier < StoneClassArt::TierSlots; ++tier) {
+            const SpriteRef face = stones.Normal(type, tier);
+            ASSERT_NE(face, nullptr) << tone.Name << " " << tier;
+            ASSERT_NE(stones.Highlight(type, tier), nullptr) << tone.Name << " " << tier;
+            EXPECT_EQ(face->Name(), "stone_" + std::string(tone.Name) + "_" + std::to_string(tier));
+            // One world unit per face, whatever size the bake paints.
+            EXPECT_FLOAT_EQ(face->Size().y, 1.0f);
+        }
+    }
+    // Asked again, the same catalogue: nothing is read twice.
+    EXPECT_EQ(SceneAssets::Of(world).Stones(), catalog);
+}
+
+TEST(SceneAssets, EachBossStageHasItsStillAndEveryClip) {
+    Engine::World world;
+    SceneAssets& assets = SceneAssets::Of(world);
+    for (int stage = 1; stage <= 5; ++stage) {
+        const BossLook look = assets.Look(stage);
+        EXPECT_NE(look.Still, nullptr) << stage;
+        for (const ClipRef& clip :
+             {look.Loop, look.Idle, look.IdleAlt, look.Attack, look.Recovery, look.Appears, look.Defeated}) {
+            ASSERT_NE(clip, nullptr) << stage;
+            EXPECT_GT(clip->FrameCount, 0u) << clip->Path;
+        }
+    }
+    EXPECT_EQ(assets.Look(2).Loop, assets.Look(2).Loop) << "clips are loaded once";
+    EXPECT_EQ(assets.Look(0).Still, nullptr);
+    EXPECT_EQ(assets.Look(6).Loop, nullptr);
+    EXPECT_NE(assets.ArenaStill(), nullptr);
+}
+
+TEST(SceneAssets, TheAssetsSettingMovesTheRootAndAMissingAssetIsNoneNotAnError) {
+    Engine::World world;
+    const auto empty = std::filesystem::temp_directory_path() / "ombrel_no_assets_here";
+    world.SetSetting(std::string(SceneAssets::RootSetting), empty.string());
+    SceneAssets& assets = SceneAssets::Of(world);
+    EXPECT_EQ(assets.Root(), empty);
+    EXPECT_EQ(assets.Sprite("dot"), nullptr);
+    EXPECT_EQ(assets.Sound("stone_moved"), nullptr);
+    EXPECT_EQ(assets.Clip("boss_reader_loop"), nullptr);
+    EXPECT_EQ(assets.Shader("stone_face"), nullptr);
+    // The catalogue still has its colours, so effects and callouts keep their tints.
+    EXPECT_EQ(assets.Stones()->Accent(StoneType::Defense),
+              (Engine::Colour{StonePalette[1].R, StonePalette[1].G, StonePalette[1].B, 1}));
+    EXPECT_EQ(assets.Stones()->Normal(StoneType::Defense, 0), nullptr);
+}
+
+}  // namespace
+}  // namespace Ombrel::Game

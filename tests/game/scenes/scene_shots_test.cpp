@@ -1,0 +1,195 @@
+// Frames of the real scenes at a phone's 1080 × 2340, headless: the title's three pages, a lesson step
+// with its panel, and the rankings after a bot run. Each is kept as a PNG beside the tests for a look.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/app/application.h"
+#include "engine/gl/image.h"
+#include "engine/gl/readback.h"
+#include "engine/runtime/world.h"
+#include "game/flow/run_start.h"
+#include "game/flow/title_screen.h"
+#include "game/scenes/game_setup.h"
+#include "game/scenes/title_scene.h"
+#include "game/storage/store_folder.h"
+#include "tests/engine/storage/temp_folder.h"
+
+namespace Ombrel::Game {
+namespace {
+
+constexpr int Width = 1080;
+constexpr int Height = 2340;
+
+// What a shot run does: on each listed frame, act, then keep that frame's picture under a name.
+struct Cue {
+    std::function<void(Engine::World&)> Act;
+    std::string Shot;
+};
+
+// Runs the game headless at the phone's size from a scene, drawing every frame, and returns the
+// pictures taken, by name.
+std::map<std::string, Engine::Image> Shoot(const std::filesystem::path& data, const std::string& scene,
+                                           std::map<long long, Cue> cues,
+                                           std::function<void()> atStart = {}) {
+    Engine::LaunchOptions options;
+    options.Headless = true;
+    options.FrameMs = 1000.0 / 60;
+    options.Width = Width;
+    options.Height = Height;
+    options.DataPath = data;
+    options.Frames = cues.rbegin()->first + 1;
+    Engine::Application::Config config;
+    config.Options = GameSetup::Options();
+    Engine::Application app(std::move(config), options);
+    app.SetDrawEveryFrame(true);
+    Engine::World& world = app.GetWorld();
+    GameSetup::Install(app);
+    if (atStart) world.AddStartHook(atStart);
+    std::map<std::string, Engine::Image> shots;
+    const std::string* wanted = nullptr;
+    world.AddRenderPass(Engine::Application::EndFrameOrder - 1, [&] {
+        if (!wanted) return;
+        shots[*wanted] = Engine::ReadFramebuffer(0, world.ScreenWidth(), world.ScreenHeight());
+        if (const char* dir = std::getenv("OMBREL_TEST_DATA"))
+            Engine::SavePng(shots[*wanted], std::filesystem::path(dir) / ("scene_" + *wanted + ".png"));
+        wanted = nullptr;
+    });
+    struct Actor : Engine::Component {
+        std::map<long long, Cue>* Cues = nullptr;
+        const std::string** Wanted = nullptr;
+        void Update() override {
+            const auto found = Cues->find(GetWorld().GetTime().FrameCount());
+            if (found == Cues->end()) return;
+            if (found->second.Act) found->second.Act(GetWorld());
+            if (!found->second.Shot.empty()) *Wanted = &found->second.Shot;
+        }
+    };
+    world.AddStartHook([&] {
+        Engine::GameObject& object = world.CreateObject("Actor");
+        world.KeepAcrossLoads(object);
+        auto& actor = object.AddComponent<Actor>();
+        actor.Cues = &cues;
+        actor.Wanted = &wanted;
+    });
+    EXPECT_EQ(app.Run(scene), 0);
+    StoreFolder::Forget();
+    return shots;
+}
+
+TitleScreen& Title(Engine::World& world) {
+    return *world.FindObject(TitleScene::Title)->GetComponent<TitleScreen>();
+}
+
+// Pixels of a box (image rows from the top, fractions of the frame) close to a colour.
+int Near(const Engine::Image& image, float x0, float y0, float x1, float y1, Engine::Rgba8 colour,
+         int tolerance = 24) {
+    int count = 0;
+    for (int y = static_cast<int>(y0 * image.Height); y < static_cast<int>(y1 * image.Height); ++y)
+        for (int x = static_cast<int>(x0 * image.Width); x < static_cast<int>(x1 * image.Width); ++x) {
+            const Engine::Rgba8 p = image.At(x, y);
+            if (std::abs(p.R - colour.R) <= tolerance && std::abs(p.G - colour.G) <= tolerance &&
+                std::abs(p.B - colour.B) <= tolerance)
+                ++count;
+        }
+    return count;
+}
+
+// Light pixels of a box: text in the scenes' ink or gold (or dimmer, with a lower floor).
+int Light(const Engine::Image& image, float x0, float y0, float x1, float y1, int floor = 190) {
+    int count = 0;
+    for (int y = static_cast<int>(y0 * image.Height); y < static_cast<int>(y1 * image.Height); ++y)
+        for (int x = static_cast<int>(x0 * image.Width); x < static_cast<int>(x1 * image.Width); ++x)
+            if (image.At(x, y).R > floor) ++count;
+    return count;
+}
+
+class SceneShots : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RunStart::ResetForPlay();
+        TitleScreen::IntroSeen = false;
+    }
+    void TearDown() override { RunStart::ResetForPlay(); }
+    Engine::Testing::TempFolder _data;
+};
+
+TEST_F(SceneShots, TheTitlesThreePages) {
+    auto shots = Shoot(_data.Path(), "Title",
+                       {{60, {nullptr, "title_play"}},
+                        {61, {[](Engine::World& w) { Title(w).ShowSkills(); }, ""}},
+                        {63, {nullptr, "title_skills"}},
+                        {64, {[](Engine::World& w) { Title(w).ShowPage(TitlePage::Rankings); }, ""}},
+                        {66, {nullptr, "title_rankings"}}});
+    ASSERT_EQ(shots.size(), 3u);
+    for (const auto& [name, shot] : shots) {
+        ASSERT_EQ(shot.Width, Width) << name;
+        ASSERT_EQ(shot.Height, Height) << name;
+        EXPECT_GT(Light(shot, 0.05f, 0.91f, 0.95f, 0.97f), 3000) << name << ": the page bar's three words";
+    }
+    const Engine::Image& play = shots["title_play"];
+    EXPECT_GT(Light(play, 0.1f, 0.05f, 0.9f, 0.16f), 20000) << "the name";
+    EXPECT_GT(Light(play, 0.3f, 0.41f, 0.7f, 0.49f), 1500) << "the start button's word";
+    EXPECT_GT(Light(play, 0.02f, 0.36f, 0.98f, 0.40f, 140), 1500) << "the stage line";
+    // The skills page: its two tabs on top, the open one's marker in gold, the tree's panel below.
+    const Engine::Image& skills = shots["title_skills"];
+    EXPECT_LT(Light(skills, 0.1f, 0.05f, 0.9f, 0.16f), 20000) << "no name over the tabs";
+    EXPECT_GT(Near(skills, 0.1f, 0.066f, 0.45f, 0.069f, {232, 197, 106, 255}, 30), 2000)
+        << "the tree tab's marker";
+    EXPECT_LT(Near(skills, 0.55f, 0.066f, 0.9f, 0.069f, {232, 197, 106, 255}, 30), 100);
+    // The rankings of a new player: the empty line alone, no start button.
+    const Engine::Image& rankings = shots["title_rankings"];
+    EXPECT_GT(Light(rankings, 0.2f, 0.265f, 0.8f, 0.316f), 300) << "No runs yet.";
+    EXPECT_LT(Light(rankings, 0.3f, 0.41f, 0.7f, 0.49f), 100);
+}
+
+TEST_F(SceneShots, ALessonStepWithItsPanel) {
+    auto shots = Shoot(_data.Path(), "Board", {{120, {nullptr, "lesson_step"}}},
+                       [] { RunStart::BeginTutorial(0, false); });
+    ASSERT_EQ(shots.count("lesson_step"), 1u);
+    const Engine::Image& shot = shots["lesson_step"];
+    // The caption panel hangs from the top with its words; the board's stones below it.
+    EXPECT_GT(Light(shot, 0.05f, 0.02f, 0.95f, 0.17f), 1500) << "the caption and the progress line";
+    int coloured = 0;
+    for (int y = Height / 3; y < Height * 2 / 3; y += 4)
+        for (int x = 0; x < Width; x += 4) {
+            const Engine::Rgba8 p = shot.At(x, y);
+            coloured += (std::max({p.R, p.G, p.B}) - std::min({p.R, p.G, p.B})) > 80 ? 1 : 0;
+        }
+    EXPECT_GT(coloured, 2000) << "the lesson's board of coloured stones";
+}
+
+TEST_F(SceneShots, TheRankingsAfterABotRun) {
+    {
+        // The bot plays a run from stage 5 into the folder, undrawn, and the game quits at the title.
+        Engine::LaunchOptions options;
+        options.Headless = true;
+        options.FrameMs = 1000.0 / 64;
+        options.Frames = 2000000;
+        options.DataPath = _data.Path();
+        options.Settings = {{"bot", "1"}, {"stage", "5"}, {"seed", "20240101"}};
+        Engine::Application::Config config;
+        config.Options = GameSetup::Options();
+        Engine::Application app(std::move(config), options);
+        const std::string first = GameSetup::Install(app);
+        ASSERT_EQ(app.Run(first), 0);
+        StoreFolder::Forget();
+    }
+    auto shots = Shoot(_data.Path(), "Title",
+                       {{2, {[](Engine::World& w) { Title(w).ShowPage(TitlePage::Rankings); }, ""}},
+                        {60, {nullptr, "rankings_after_run"}}});
+    const Engine::Image& shot = shots["rankings_after_run"];
+    ASSERT_FALSE(shot.Empty());
+    // The first row holds the run in gold; the empty line is gone.
+    constexpr Engine::Rgba8 Gold{232, 197, 106, 255};
+    EXPECT_GT(Near(shot, 0.02f, 0.171f, 0.98f, 0.214f, Gold, 40), 300);
+    EXPECT_LT(Light(shot, 0.2f, 0.265f, 0.8f, 0.316f), 50) << "no empty line";
+}
+
+}  // namespace
+}  // namespace Ombrel::Game
