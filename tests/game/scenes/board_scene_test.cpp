@@ -1,6 +1,7 @@
 // The "Board" scene as the game runs it: the application headless at a phone's size with the scenes the
 // game installs, a finger played through SDL's own touch events, and the frames read back.
 #include "game/scenes/board_scene.h"
+#include "engine/math/animation_math.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -279,7 +280,7 @@ TEST(BoardScene, APlayedBoardShowsStonesMarksThreadsHudBackdropAndACallout) {
     const Vector2 centre = run.ScreenOf(*marked);
     int ring = 0;
     for (int i = 0; i < 72; ++i) {
-        const float angle = static_cast<float>(i) * 5 * 3.14159265f / 180;
+        const float angle = static_cast<float>(i) * 5 * Engine::Pi / 180;
         const Rgb c = PixelAt(
             frame, {centre.x + 0.6f * cell * std::cos(angle), centre.y + 0.6f * cell * std::sin(angle)});
         if (Brightness(c) > 0.5f) ++ring;
