@@ -32,7 +32,8 @@ BENCHMARK(BM_SerializeLongEcho);
 void BM_ParseLongEcho(benchmark::State& state) {
     const std::string text = LongRun().Serialize();
     for (auto _ : state) benchmark::DoNotOptimize(CommandLog::Parse(text));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_ParseLongEcho);
 

@@ -58,7 +58,8 @@ BENCHMARK(BM_VideoDecodeWholeLoop)->Unit(benchmark::kMillisecond);
 void BM_AudioOneShot(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Ombrel::Engine::AudioDevice device;
-    const auto cue = Ombrel::Engine::AudioClip::Load(device, std::string(OMBREL_ASSET_DIR) + "/sounds/stone_moved.wav");
+    const auto cue =
+        Ombrel::Engine::AudioClip::Load(device, std::string(OMBREL_ASSET_DIR) + "/sounds/stone_moved.wav");
     Ombrel::Engine::AudioSource source(device);
     for (auto _ : state) source.PlayOneShot(*cue, 0.8f);
 }

@@ -27,63 +27,69 @@ using namespace Ombrel::Engine;
 enum class Timed { Build, Submit };
 
 void RunFrames(benchmark::State& state, Timed timed) {
-  const bool overlapping = state.range(0) == 1;
-  HeadlessGl gl(1080, 1920);
-  RenderTarget target(1080, 1920, "Bench Frame");
-  World world;
-  Camera& camera = world.CreateObject("Camera").AddComponent<Camera>();
-  camera.SetPixelSize(1080, 1920);
-  camera.OrthographicSize = 16;
-  auto atlas = Texture::FromImage(Image::Filled(256, 256, {200, 180, 160, 255}));
-  std::vector<std::shared_ptr<const Sprite>> sprites;
-  for (int i = 0; i < 16; ++i) {
-    sprites.push_back(Sprite::Create(atlas, {static_cast<float>(i % 4) * 64, static_cast<float>(i / 4) * 64, 64, 64},
-                                     {0.5f, 0.5f}, 128));
-  }
-  std::vector<std::shared_ptr<Material>> materials;
-  for (int i = 0; i < 4; ++i) {
-    materials.push_back(std::make_shared<Material>(Shader::Find(Shader::DefaultSpriteName), "Bench " + std::to_string(i)));
-    materials.back()->SetColor({1, 1 - 0.2f * i, 1, 1});
-  }
-  RenderList& list = world.Service<WorldRenderPass>().Renderers();
-  std::mt19937 random(7);
-  const float half = camera.OrthographicSize;
-  for (int i = 0; i < 3000; ++i) {
-    GameObject& object = world.CreateObject("Sprite");
-    auto* renderer = &object.AddComponent<SpriteRenderer>();
-    renderer->SetSprite(sprites[random() % sprites.size()]);
-    renderer->SetSharedMaterial(materials[random() % materials.size()]);
-    renderer->SetSortingOrder(static_cast<int>(random() % 20) - 10);
-    Vector2 at;
-    if (overlapping) {
-      std::uniform_real_distribution<float> x(-half * 0.56f, half * 0.56f), y(-half, half);
-      at = {x(random), y(random)};
-    } else {
-      at = {-8.6f + (i % 50) * 0.35f, -15.5f + (i / 50) * 0.52f};  // 50 × 60 cells of 0.5 units
+    const bool overlapping = state.range(0) == 1;
+    HeadlessGl gl(1080, 1920);
+    RenderTarget target(1080, 1920, "Bench Frame");
+    World world;
+    Camera& camera = world.CreateObject("Camera").AddComponent<Camera>();
+    camera.SetPixelSize(1080, 1920);
+    camera.OrthographicSize = 16;
+    auto atlas = Texture::FromImage(Image::Filled(256, 256, {200, 180, 160, 255}));
+    std::vector<std::shared_ptr<const Sprite>> sprites;
+    for (int i = 0; i < 16; ++i) {
+        sprites.push_back(
+            Sprite::Create(atlas, {static_cast<float>(i % 4) * 64, static_cast<float>(i / 4) * 64, 64, 64},
+                           {0.5f, 0.5f}, 128));
     }
-    object.GetTransform().SetLocalPosition(Vector3(at));
-    object.GetTransform().SetLocalScale({0.6f, 0.6f});
-  }
-  Batcher batcher;
-  int drawCalls = 0;
-  for (auto _ : state) {
-    batcher.ResetStats();
-    if (timed == Timed::Build) state.PauseTiming();
-    batcher.Begin(target.Framebuffer(), target.Width(), target.Height(), camera.ViewProjection());
-    if (timed == Timed::Build) state.ResumeTiming();
-    list.Draw(batcher, camera);
-    if (timed == Timed::Build) state.PauseTiming();
-    batcher.End();
-    drawCalls = batcher.DrawCalls();
-    if (timed == Timed::Submit) state.PauseTiming();
-    Gl::Finish();  // the driver rasterises: not ours to time
-    state.ResumeTiming();
-  }
-  state.counters["draw_calls"] = drawCalls;
-  state.counters["sprites"] = static_cast<double>(list.Count());
+    std::vector<std::shared_ptr<Material>> materials;
+    for (int i = 0; i < 4; ++i) {
+        materials.push_back(std::make_shared<Material>(Shader::Find(Shader::DefaultSpriteName),
+                                                       "Bench " + std::to_string(i)));
+        materials.back()->SetColour({1, 1 - 0.2f * i, 1, 1});
+    }
+    RenderList& list = world.Service<WorldRenderPass>().Renderers();
+    std::mt19937 random(7);
+    const float half = camera.OrthographicSize;
+    for (int i = 0; i < 3000; ++i) {
+        GameObject& object = world.CreateObject("Sprite");
+        auto* renderer = &object.AddComponent<SpriteRenderer>();
+        renderer->SetSprite(sprites[random() % sprites.size()]);
+        renderer->SetSharedMaterial(materials[random() % materials.size()]);
+        renderer->SetSortingOrder(static_cast<int>(random() % 20) - 10);
+        Vector2 at;
+        if (overlapping) {
+            std::uniform_real_distribution<float> x(-half * 0.56f, half * 0.56f), y(-half, half);
+            at = {x(random), y(random)};
+        } else {
+            at = {-8.6f + (i % 50) * 0.35f, -15.5f + (i / 50) * 0.52f};  // 50 × 60 cells of 0.5 units
+        }
+        object.GetTransform().SetLocalPosition(Vector3(at));
+        object.GetTransform().SetLocalScale({0.6f, 0.6f});
+    }
+    Batcher batcher;
+    int drawCalls = 0;
+    for (auto _ : state) {
+        batcher.ResetStats();
+        if (timed == Timed::Build) state.PauseTiming();
+        batcher.Begin(target.Framebuffer(), target.Width(), target.Height(), camera.ViewProjection());
+        if (timed == Timed::Build) state.ResumeTiming();
+        list.Draw(batcher, camera);
+        if (timed == Timed::Build) state.PauseTiming();
+        batcher.End();
+        drawCalls = batcher.DrawCalls();
+        if (timed == Timed::Submit) state.PauseTiming();
+        Gl::Finish();  // the driver rasterises: not ours to time
+        state.ResumeTiming();
+    }
+    state.counters["draw_calls"] = drawCalls;
+    state.counters["sprites"] = static_cast<double>(list.Count());
 }
-void BM_BuildSprites(benchmark::State& state) { RunFrames(state, Timed::Build); }
-void BM_SubmitSprites(benchmark::State& state) { RunFrames(state, Timed::Submit); }
+void BM_BuildSprites(benchmark::State& state) {
+    RunFrames(state, Timed::Build);
+}
+void BM_SubmitSprites(benchmark::State& state) {
+    RunFrames(state, Timed::Submit);
+}
 // Arg 0: board-like grid; 1: scattered and overlapping.
 BENCHMARK(BM_BuildSprites)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SubmitSprites)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -25,7 +25,8 @@ void BackdropFrame(benchmark::State& state) {
     auto& backdrop = world.CreateObject("Backdrop").AddComponent<Game::BossBackdrop>();
     const std::string clips = std::string(OMBREL_ASSET_DIR) + "/clips/";
     Game::BossLook look;
-    look.Still = Engine::Sprite::Whole(Engine::Texture::Load(std::string(OMBREL_ASSET_DIR) + "/sprites/still_reader.png"), 32);
+    look.Still = Engine::Sprite::Whole(
+        Engine::Texture::Load(std::string(OMBREL_ASSET_DIR) + "/sprites/still_reader.png"), 32);
     look.Loop = Engine::VideoClip::Load(clips + "boss_reader_loop.webm");
     look.Attack = Engine::VideoClip::Load(clips + "boss_reader_attack.webm");
     backdrop.SetScene(&look);

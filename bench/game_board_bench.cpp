@@ -42,7 +42,10 @@ BENCHMARK(BM_BoardFrameOf36Stones);
 void BM_SyncAndShowTheWeave(benchmark::State& state) {
     BoardScene scene;
     Core::WeaveState weave;
-    weave.Bind({Core::Pattern(Core::StoneType::Attack, {{2, 3}, {3, 3}, {4, 3}}), {2, 3}, false, Core::BurstAxis::Row});
+    weave.Bind({Core::Pattern(Core::StoneType::Attack, {{2, 3}, {3, 3}, {4, 3}}),
+                {2, 3},
+                false,
+                Core::BurstAxis::Row});
     for (auto _ : state) {
         scene.View.Sync(scene.Board);
         scene.View.SetBound(&weave, &scene.Board);

@@ -22,7 +22,9 @@ namespace {
 
 using namespace Ombrel;
 
-std::shared_ptr<const Engine::Sprite> Dot() { return Engine::Sprite::Whole(Engine::Texture::White(), 4); }
+std::shared_ptr<const Engine::Sprite> Dot() {
+    return Engine::Sprite::Whole(Engine::Texture::White(), 4);
+}
 
 // Logic only: the UI is not drawn, so the figure is the motes' own stepping.
 void BM_MotesFrameWithTrails(benchmark::State& state) {

@@ -13,7 +13,7 @@ namespace {
 // A busy weave: an Attack row of five through a threat and a tier-2 column special, forging a
 // special; a Defense column of three; a Shockwave fusion along the bottom rows. Refills that favour
 // three types keep the cascades coming.
-constexpr const char* kBusyBoard =
+constexpr const char* BusyBoard =
     "S V M R V S\n"
     "V M S V R S\n"
     "A A A2c A A S\n"
@@ -22,7 +22,7 @@ constexpr const char* kBusyBoard =
     "M2 R3 R S V M";
 
 struct BusyWeave {
-    BusyWeave() : board(BoardText::Parse(kBusyBoard)) {
+    BusyWeave() : board(BoardText::Parse(BusyBoard)) {
         rules.SpawnWeightPct = {100, 100, 100, 0, 0};
         board[Coord(1, 2)] = board[Coord(1, 2)].With(Affliction(AfflictionKind::Threat, 1, 5000));
         weave.Bound.push_back(BoundPattern{Through(Coord(3, 2)), Coord(3, 2), true, BurstAxis::Row});
@@ -60,7 +60,7 @@ void BM_ResolveBusyWeave(benchmark::State& state) {
 BENCHMARK(BM_ResolveBusyWeave);
 
 // A full board holding six patterns: rows, columns and runs joined at a shared cell.
-constexpr const char* kFullBoard =
+constexpr const char* FullBoard =
     "A A A S V V\n"
     "M S S S R V\n"
     "M R S V R V\n"
@@ -69,7 +69,7 @@ constexpr const char* kFullBoard =
     "V A A S M S";
 
 void BM_FindAllFullBoard(benchmark::State& state) {
-    const Board board = BoardText::Parse(kFullBoard);
+    const Board board = BoardText::Parse(FullBoard);
     for (auto _ : state) {
         std::vector<Pattern> patterns = PatternFinder::FindAll(board);
         benchmark::DoNotOptimize(patterns);

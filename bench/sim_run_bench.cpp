@@ -29,8 +29,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -86,12 +90,14 @@ void BM_SimulatedTenMinutes(benchmark::State& state) {
         boardMs += run.Tick;
         benchmark::DoNotOptimize(run.Session.Totals);
     }
-    state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(boardMs) / 1000.0, benchmark::Counter::kIsRate);
+    state.counters["x_real_time"] =
+        benchmark::Counter(static_cast<double>(boardMs) / 1000.0, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SimulatedTenMinutes)->Unit(benchmark::kMillisecond);
 
 void BM_ParseAndReplayTenMinuteEcho(benchmark::State& state) {
-    const std::string echo = Sim::PlayBotRun({.Seed = 2, .Stage = 1, .MaxMs = 600000}).Session.Log().Serialize();
+    const std::string echo =
+        Sim::PlayBotRun({.Seed = 2, .Stage = 1, .MaxMs = 600000}).Session.Log().Serialize();
     for (auto _ : state) {
         Core::BoardSession session = Core::Echo::Replay(Core::CommandLog::Parse(echo), std::nullopt);
         benchmark::DoNotOptimize(session.Totals);

@@ -30,7 +30,8 @@ struct Affliction {
     // An affliction placed with a clock that runs out at deadlineTick (0 for none).
     constexpr Affliction(AfflictionKind kind, std::int32_t level, std::int32_t deadlineTick)
         : Kind(kind), Level(level), DeadlineTick(deadlineTick) {}
-    constexpr Affliction(AfflictionKind kind, std::int32_t level, std::int32_t deadlineTick, std::int32_t startTick)
+    constexpr Affliction(AfflictionKind kind, std::int32_t level, std::int32_t deadlineTick,
+                         std::int32_t startTick)
         : Kind(kind), Level(level), DeadlineTick(deadlineTick), StartTick(startTick) {}
 
     // The same affliction with its clock moved, as a hold or a delay does.
@@ -47,16 +48,24 @@ struct Affliction {
     // The stone type whose patterns answer it from anywhere on the board.
     constexpr StoneType AnsweredBy() const {
         switch (Kind) {
-            case AfflictionKind::ArcaneThreat: return StoneType::Arcane;
+            case AfflictionKind::ArcaneThreat:
+                return StoneType::Arcane;
             case AfflictionKind::Infection:
-            case AfflictionKind::Corruption: return StoneType::Vitality;
+            case AfflictionKind::Corruption:
+                return StoneType::Vitality;
             case AfflictionKind::Weaken:
-            case AfflictionKind::Void: return StoneType::Rune;
-            default: return StoneType::Defense;
+            case AfflictionKind::Void:
+                return StoneType::Rune;
+            default:
+                return StoneType::Defense;
         }
     }
-    constexpr bool IsAcute() const { return Kind == AfflictionKind::Threat || Kind == AfflictionKind::ArcaneThreat; }
-    constexpr bool IsRot() const { return Kind == AfflictionKind::Infection || Kind == AfflictionKind::Corruption; }
+    constexpr bool IsAcute() const {
+        return Kind == AfflictionKind::Threat || Kind == AfflictionKind::ArcaneThreat;
+    }
+    constexpr bool IsRot() const {
+        return Kind == AfflictionKind::Infection || Kind == AfflictionKind::Corruption;
+    }
     constexpr bool IsHollow() const { return Kind == AfflictionKind::Weaken; }
     constexpr bool HasClock() const { return IsAcute() || Kind == AfflictionKind::Infection; }
     constexpr bool DelayedByReweave() const { return HasClock(); }

@@ -23,8 +23,7 @@ enum class AnswerHow : std::int32_t {
 };
 
 // One answered affliction.
-class AnswerEvent {
-  public:
+struct AnswerEvent {
     // Where, what and at which level, and how it was answered.
     Coord At;
     AfflictionKind Kind = AfflictionKind::None;
@@ -43,8 +42,7 @@ class AnswerEvent {
 class Answers {
   public:
     // What answering one step's patterns did to the board and the pay.
-    class Outcome {
-      public:
+    struct Outcome {
         // An outcome with nothing answered yet on a board of this shape.
         explicit Outcome(const Board& board) : Silenced(board) {}
         // Cells that pay nothing: pattern cells silenced by direct answers and every cell answered remotely.

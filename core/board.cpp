@@ -17,6 +17,8 @@ void Board::CopyFrom(const Board& other) {
     _cells = other._cells;
 }
 
-void Board::Swap(Coord a, Coord b) { std::swap((*this)[a], (*this)[b]); }
+void Board::Swap(Coord a, Coord b) {
+    std::swap((*this)[a], (*this)[b]);
+}
 
 }  // namespace Ombrel::Core

@@ -12,10 +12,10 @@ namespace Ombrel::Core {
 
 // Every coordinate of a board in board order: rows from the top, each row from the left.
 class CoordRange {
-public:
+  public:
     // Walks the coordinates in board order.
     class Iterator {
-    public:
+      public:
         // What the standard algorithms ask of a forward iterator.
         using value_type = Coord;
         using difference_type = std::ptrdiff_t;
@@ -41,7 +41,7 @@ public:
         // Iterators meet when they stand on the same coordinate.
         bool operator==(const Iterator& other) const { return _at == other._at; }
 
-    private:
+      private:
         std::int32_t _width = 0;
         Coord _at;
     };
@@ -52,7 +52,7 @@ public:
     Iterator begin() const { return Iterator(_width, Coord(0, 0)); }
     Iterator end() const { return Iterator(_width, Coord(0, _height)); }
 
-private:
+  private:
     std::int32_t _width;
     std::int32_t _height;
 };
@@ -60,7 +60,7 @@ private:
 // A Width x Height grid of cells stored row-major. Its shape never changes; stages replace
 // its stones in place (CopyFrom) so every holder of a reference sees the new board.
 class Board {
-public:
+  public:
     // An empty board of this shape.
     Board(std::int32_t width, std::int32_t height);
 
@@ -91,7 +91,7 @@ public:
 
     bool operator==(const Board&) const = default;
 
-private:
+  private:
     std::size_t Index(std::int32_t x, std::int32_t y) const {
         return static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(_width);
     }

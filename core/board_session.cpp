@@ -16,7 +16,8 @@ namespace Ombrel::Core {
 namespace {
 
 bool AnyContains(const std::vector<Pattern>& patterns, Coord cell) {
-    return std::any_of(patterns.begin(), patterns.end(), [cell](const Pattern& p) { return p.Contains(cell); });
+    return std::any_of(patterns.begin(), patterns.end(),
+                       [cell](const Pattern& p) { return p.Contains(cell); });
 }
 
 // The burst axis of a special forged by this move: the move's own line, or for a diagonal move the
@@ -53,7 +54,8 @@ BoardSession BoardSession::Start(std::uint64_t seed, std::optional<Ruleset> rule
     return BoardSession(seed, std::move(rules), nullptr);
 }
 
-BoardSession BoardSession::StartWith(const Core::Board& board, std::uint64_t seed, std::optional<Ruleset> rules) {
+BoardSession BoardSession::StartWith(const Core::Board& board, std::uint64_t seed,
+                                     std::optional<Ruleset> rules) {
     return BoardSession(seed, std::move(rules), &board);
 }
 
@@ -111,7 +113,9 @@ MoveOutcome BoardSession::Submit(std::int32_t tick, Coord from, Coord to) {
             _log.Move(tick, from, to);
             CloseWeave(outcome, tick, WeaveEndReason::ForcedClose, MoveVerdict::ForcedClose);
             break;
-        case MoveVerdict::Fusion: SubmitFusion(outcome, tick); break;
+        case MoveVerdict::Fusion:
+            SubmitFusion(outcome, tick);
+            break;
         case MoveVerdict::ClosingMove:
             // The swapped stones stay where they are and take part in the resolution.
             _board.Swap(from, to);
@@ -119,7 +123,9 @@ MoveOutcome BoardSession::Submit(std::int32_t tick, Coord from, Coord to) {
             _log.Move(tick, from, to);
             CloseWeave(outcome, tick, WeaveEndReason::ClosingMove, MoveVerdict::ClosingMove);
             break;
-        default: SubmitAccepted(outcome, tick); break;
+        default:
+            SubmitAccepted(outcome, tick);
+            break;
     }
     Settle(tick);
     return outcome;
@@ -200,7 +206,8 @@ void BoardSession::Accept(MoveOutcome& outcome, std::int32_t tick, MoveVerdict v
     outcome.DeadlineTick = _weave.DeadlineTick;
 }
 
-void BoardSession::CloseWeave(MoveOutcome& outcome, std::int32_t tick, WeaveEndReason reason, MoveVerdict verdict) {
+void BoardSession::CloseWeave(MoveOutcome& outcome, std::int32_t tick, WeaveEndReason reason,
+                              MoveVerdict verdict) {
     outcome.Verdict = verdict;
     outcome.WeaveEnded = true;
     outcome.EndReason = reason;
@@ -318,7 +325,8 @@ void BoardSession::AdvanceBoss(std::int32_t tick) {
     _encounter->Advance(tick, _board, &BossEvents, _bound, Totals);
     // The encounter reads a copy of the pools and never writes them: a landed drain is taken here.
     for (std::size_t i = mark; i < BossEvents.size(); ++i)
-        if (BossEvents[i].Kind == EncounterEventKind::Drained) Totals.Spend(BossEvents[i].Pool, BossEvents[i].Damage);
+        if (BossEvents[i].Kind == EncounterEventKind::Drained)
+            Totals.Spend(BossEvents[i].Pool, BossEvents[i].Damage);
 }
 
 std::int32_t BoardSession::NextDue() const {
@@ -327,7 +335,9 @@ std::int32_t BoardSession::NextDue() const {
     return std::min(weaveDue, bossDue);
 }
 
-void BoardSession::Reschedule() { _dueTick = NextDue(); }
+void BoardSession::Reschedule() {
+    _dueTick = NextDue();
+}
 
 void BoardSession::Thaw(std::int32_t tick) {
     // The board time since the session was last run went unwatched (a move's animation, a stage's
@@ -358,8 +368,12 @@ void BoardSession::Apply(const Command& command) {
         return StoneTypes::All[static_cast<std::size_t>(index)];
     };
     switch (command.Kind) {
-        case CommandKind::Move: Submit(tick, command.From, command.To); break;
-        case CommandKind::NextStage: NextStage(BossScript::Stage(command.From.X), tick); break;
+        case CommandKind::Move:
+            Submit(tick, command.From, command.To);
+            break;
+        case CommandKind::NextStage:
+            NextStage(BossScript::Stage(command.From.X), tick);
+            break;
         case CommandKind::Pool:
         case CommandKind::Charge:
             if (auto type = typeAt(command.From.X)) {
@@ -372,7 +386,9 @@ void BoardSession::Apply(const Command& command) {
             RunClock(tick);
             Thaw(command.From.X);
             break;
-        default: EndWeave(tick); break;
+        default:
+            EndWeave(tick);
+            break;
     }
 }
 

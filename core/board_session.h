@@ -32,7 +32,7 @@ namespace Ombrel::Core {
 //   unwatched, first acts on the state the session was last run to), and every change made from
 //   outside the core (moves, weave ends, pool uses, stage changes, thaws) is logged with its tick.
 class BoardSession {
-public:
+  public:
     // The tick that never comes: no deadline, nothing due.
     static constexpr std::int32_t Never = Ticks::Never;
 
@@ -116,7 +116,7 @@ public:
     // Boss events made by moves, weave ends and pool uses, until the director takes them.
     std::vector<EncounterEvent> BossEvents;
 
-private:
+  private:
     BoardSession(std::uint64_t seed, std::optional<Ruleset> rules, const Core::Board* board);
 
     template <typename Visit>

@@ -100,11 +100,13 @@ void BoardSession::UseCharge(std::int32_t tick, PoolOutcome& outcome) {
             outcome.BoughtMs = _rules.RampageMs;
             break;
         case Core::Charge::Shieldstorm:
-            outcome.Blocks = _rules.ShieldstormGuardPerBlock > 0 ? outcome.Spent / _rules.ShieldstormGuardPerBlock : 0;
+            outcome.Blocks =
+                _rules.ShieldstormGuardPerBlock > 0 ? outcome.Spent / _rules.ShieldstormGuardPerBlock : 0;
             if (encounter) encounter->ArmBlocks(outcome.Blocks, true);
             break;
         case Core::Charge::Bloodlust:
-            if (encounter) outcome.Blood = encounter->Bleed(Pct::Round(encounter->PlayerHp(), _rules.BloodlustBloodPct));
+            if (encounter)
+                outcome.Blood = encounter->Bleed(Pct::Round(encounter->PlayerHp(), _rules.BloodlustBloodPct));
             strike(Pct::Round(outcome.Spent, _rules.BloodlustPoolPct) +
                    Pct::Round(outcome.Blood, _rules.BloodlustBloodDamagePct));
             break;

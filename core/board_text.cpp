@@ -56,8 +56,10 @@ Cell BoardText::ParseCell(std::string_view token) {
     // A tier that is not a digit would read as a nonsense tier (letters far above the table); refuse it.
     char tierChar = token[1];
     if (tierChar < '0' || tierChar > '9')
-        throw FormatError("Bad special tier '" + std::string(1, tierChar) + "' in cell '" + std::string(token) + "'.");
-    BurstAxis axis = token.size() > 2 && (token[2] == 'c' || token[2] == 'C') ? BurstAxis::Column : BurstAxis::Row;
+        throw FormatError("Bad special tier '" + std::string(1, tierChar) + "' in cell '" +
+                          std::string(token) + "'.");
+    BurstAxis axis =
+        token.size() > 2 && (token[2] == 'c' || token[2] == 'C') ? BurstAxis::Column : BurstAxis::Row;
     return Cell::Special(type, tierChar - '0', axis);
 }
 
@@ -86,23 +88,34 @@ std::string BoardText::FormatCell(const Cell& cell) {
 
 char BoardText::Letter(StoneType type) {
     switch (type) {
-        case StoneType::Attack: return 'A';
-        case StoneType::Defense: return 'S';
-        case StoneType::Vitality: return 'V';
-        case StoneType::Arcane: return 'M';
-        default: return 'R';
+        case StoneType::Attack:
+            return 'A';
+        case StoneType::Defense:
+            return 'S';
+        case StoneType::Vitality:
+            return 'V';
+        case StoneType::Arcane:
+            return 'M';
+        default:
+            return 'R';
     }
 }
 
 StoneType BoardText::TypeOf(char letter) {
     char upper = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
     switch (upper) {
-        case 'A': return StoneType::Attack;
-        case 'S': return StoneType::Defense;
-        case 'V': return StoneType::Vitality;
-        case 'M': return StoneType::Arcane;
-        case 'R': return StoneType::Rune;
-        default: throw FormatError("Unknown stone letter '" + std::string(1, letter) + "'.");
+        case 'A':
+            return StoneType::Attack;
+        case 'S':
+            return StoneType::Defense;
+        case 'V':
+            return StoneType::Vitality;
+        case 'M':
+            return StoneType::Arcane;
+        case 'R':
+            return StoneType::Rune;
+        default:
+            throw FormatError("Unknown stone letter '" + std::string(1, letter) + "'.");
     }
 }
 

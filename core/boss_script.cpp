@@ -35,10 +35,14 @@ BossScript Named(std::string name, std::int32_t maxHp, std::int32_t minCountdown
 BossScript BossScript::Stage(std::int32_t stage) {
     if (stage < 2) return TheReader();
     switch (stage) {
-        case 2: return TheDrainer();
-        case 3: return TheCorrupted();
-        case 4: return TheWarden();
-        default: return TheTrueForm();
+        case 2:
+            return TheDrainer();
+        case 3:
+            return TheCorrupted();
+        case 4:
+            return TheWarden();
+        default:
+            return TheTrueForm();
     }
 }
 

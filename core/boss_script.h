@@ -16,7 +16,7 @@ struct BossStep {
     AfflictionKind Kind = AfflictionKind::None;  // None is a rest
     std::int32_t Level = 1;
     std::int32_t Count = 1;
-    std::int32_t CountdownMs = 6000;  // the affliction's clock or the drain's time
+    std::int32_t CountdownMs = 6000;      // the affliction's clock or the drain's time
     StoneType Pool = StoneType::Defense;  // the pool a Drain step drains
 
     // Places nothing: the director shows no attack for it.

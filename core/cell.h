@@ -7,7 +7,8 @@
 
 namespace Ombrel::Core {
 
-// An empty cell waits for gravity and refill; a void (torn) cell holds no stone, never falls and is never refilled.
+// An empty cell waits for gravity and refill; a void (torn) cell holds no stone, never falls and is never
+// refilled.
 enum class CellState : std::uint8_t { Stone = 0, Empty = 1, Void = 2 };
 
 // The line a tier-2 special bursts along; also the band direction of some fusions.
@@ -63,7 +64,7 @@ struct Cell {
 };
 
 // The empty cell every clear leaves behind.
-inline constexpr Cell Cell::EmptyCell{CellState::Empty, StoneType::Attack, 0, BurstAxis::Row, StoneType::Attack,
-                                      Core::Affliction::None};
+inline constexpr Cell Cell::EmptyCell{CellState::Empty, StoneType::Attack, 0,
+                                      BurstAxis::Row,   StoneType::Attack, Core::Affliction::None};
 
 }  // namespace Ombrel::Core

@@ -14,11 +14,13 @@ namespace {
 using PlainText::IsWhite;
 using PlainText::Trim;
 
-bool HasWhite(std::string_view s) { return std::any_of(s.begin(), s.end(), IsWhite); }
+bool HasWhite(std::string_view s) {
+    return std::any_of(s.begin(), s.end(), IsWhite);
+}
 
 // The fields of one echo line, each read with its line number for the error messages.
 class Fields {
-public:
+  public:
     Fields(std::vector<std::string_view> tokens, std::size_t lineNumber)
         : _tokens(std::move(tokens)), _line(lineNumber) {}
 
@@ -42,7 +44,8 @@ public:
         auto [negative, magnitude] = Number(i);
         // Any magnitude beyond 2^63 is out of every signed field's range.
         if (magnitude > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) OutOfRange(i);
-        std::int64_t value = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+        std::int64_t value =
+            negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
         if (value < min || value > max) OutOfRange(i);
         return static_cast<std::int32_t>(value);
     }
@@ -53,7 +56,7 @@ public:
         return magnitude;
     }
 
-private:
+  private:
     // An invariant integer: surrounding white space and one leading sign allowed, digits only.
     std::pair<bool, std::uint64_t> Number(std::size_t i) const {
         std::string_view s = Trim(Token(i));
@@ -76,9 +79,13 @@ private:
         return {negative, magnitude};
     }
 
-    std::string Where(const std::string& what) const { return what + " on echo line " + std::to_string(_line) + "."; }
+    std::string Where(const std::string& what) const {
+        return what + " on echo line " + std::to_string(_line) + ".";
+    }
     [[noreturn]] void Fail(const std::string& what) const { throw FormatError(Where(what)); }
-    [[noreturn]] void Malformed(std::size_t i) const { Fail("Malformed number '" + std::string(_tokens[i]) + "'"); }
+    [[noreturn]] void Malformed(std::size_t i) const {
+        Fail("Malformed number '" + std::string(_tokens[i]) + "'");
+    }
     [[noreturn]] void OutOfRange(std::size_t i) const {
         Fail("Number '" + std::string(_tokens[i]) + "' out of range");
     }
@@ -108,16 +115,20 @@ void CommandLog::Append(const Command& command) {
     Touch(command.Tick);
 }
 
-void CommandLog::Move(std::int32_t tick, Coord from, Coord to) { Append(Command(tick, CommandKind::Move, from, to)); }
+void CommandLog::Move(std::int32_t tick, Coord from, Coord to) {
+    Append(Command(tick, CommandKind::Move, from, to));
+}
 
 void CommandLog::End(std::int32_t tick, WeaveEndReason reason) {
-    if (reason == WeaveEndReason::Voluntary) Append(Command(tick, CommandKind::EndWeave, Coord(), Coord()));
-    else Touch(tick);
+    if (reason == WeaveEndReason::Voluntary)
+        Append(Command(tick, CommandKind::EndWeave, Coord(), Coord()));
+    else
+        Touch(tick);
 }
 
 void CommandLog::Pool(std::int32_t tick, StoneType type, bool charged) {
-    Append(Command(tick, charged ? CommandKind::Charge : CommandKind::Pool, Coord(StoneTypes::IndexOf(type), 0),
-                   Coord()));
+    Append(Command(tick, charged ? CommandKind::Charge : CommandKind::Pool,
+                   Coord(StoneTypes::IndexOf(type), 0), Coord()));
 }
 
 void CommandLog::Stage(std::int32_t tick, std::int32_t stage) {
@@ -129,7 +140,9 @@ void CommandLog::Thaw(std::int32_t tick, std::int32_t until) {
     Touch(until);
 }
 
-void CommandLog::Touch(std::int32_t tick) { _endTick = std::max(_endTick, tick); }
+void CommandLog::Touch(std::int32_t tick) {
+    _endTick = std::max(_endTick, tick);
+}
 
 std::string CommandLog::Serialize() const {
     std::string out;
@@ -148,14 +161,25 @@ std::string CommandLog::Serialize() const {
     for (const Command& c : _commands) {
         switch (c.Kind) {
             case CommandKind::Move:
-                line("m " + n(c.Tick) + " " + n(c.From.X) + " " + n(c.From.Y) + " " + n(c.To.X) + " " + n(c.To.Y));
+                line("m " + n(c.Tick) + " " + n(c.From.X) + " " + n(c.From.Y) + " " + n(c.To.X) + " " +
+                     n(c.To.Y));
                 break;
-            case CommandKind::NextStage: line("s " + n(c.Tick) + " " + n(c.From.X)); break;
-            case CommandKind::Pool: line("p " + n(c.Tick) + " " + n(c.From.X)); break;
-            case CommandKind::Charge: line("c " + n(c.Tick) + " " + n(c.From.X)); break;
+            case CommandKind::NextStage:
+                line("s " + n(c.Tick) + " " + n(c.From.X));
+                break;
+            case CommandKind::Pool:
+                line("p " + n(c.Tick) + " " + n(c.From.X));
+                break;
+            case CommandKind::Charge:
+                line("c " + n(c.Tick) + " " + n(c.From.X));
+                break;
             // A first token of its own: readers that predate it skip the line.
-            case CommandKind::Thaw: line("t " + n(c.Tick) + " " + n(c.From.X)); break;
-            default: line("e " + n(c.Tick)); break;
+            case CommandKind::Thaw:
+                line("t " + n(c.Tick) + " " + n(c.From.X));
+                break;
+            default:
+                line("e " + n(c.Tick));
+                break;
         }
     }
     return out;
@@ -199,7 +223,7 @@ CommandLog CommandLog::Parse(std::string_view text) {
             const std::int32_t tick = f.Int(1);
             const bool stageLine = head == "s";
             const std::int32_t value = stageLine ? f.Int(2, 1, BossScript::Stages) : f.Int(2, 0, lastType);
-            const CommandKind kind = stageLine ? CommandKind::NextStage
+            const CommandKind kind = stageLine     ? CommandKind::NextStage
                                      : head == "p" ? CommandKind::Pool
                                                    : CommandKind::Charge;
             commands.emplace_back(tick, kind, Coord(value, 0), Coord());

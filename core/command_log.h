@@ -13,7 +13,14 @@ namespace Ombrel::Core {
 
 // Thaw: play resumed at From.X after the board time since Tick went unwatched (the boss's pending
 // tell then gets its full lead); the game does it on its own timing, so it is logged like a decision.
-enum class CommandKind : std::int32_t { Move = 0, EndWeave = 1, NextStage = 2, Pool = 3, Charge = 4, Thaw = 5 };
+enum class CommandKind : std::int32_t {
+    Move = 0,
+    EndWeave = 1,
+    NextStage = 2,
+    Pool = 3,
+    Charge = 4,
+    Thaw = 5
+};
 
 // One decision of the player at a tick. From carries the source cell of a move, (stage, 0) for a
 // stage change and (stone type index, 0) for a pool use; To is the target cell of a move.
@@ -34,7 +41,7 @@ struct Command {
 // The player's commands of one run with what is needed to replay them, and its echo text. Only
 // decisions are logged; whatever the clock does is reproduced by advancing to each command's tick.
 class CommandLog {
-public:
+  public:
     // The echo text's header word and the format version it writes.
     static constexpr std::string_view Magic = "ombrel-echo";
     static constexpr std::int32_t Format = 1;
@@ -77,7 +84,7 @@ public:
     // partly read log.
     static CommandLog Parse(std::string_view text);
 
-private:
+  private:
     void Append(const Command& command);
 
     std::uint64_t _seed;

@@ -27,10 +27,13 @@ Encounter::Encounter(BossScript script, std::uint64_t seed, std::int32_t startTi
     _nextStepTick = Ticks::Add(startTick, FirstDelay());
 }
 
-std::int32_t Encounter::FirstDelay() const { return Script.Steps.empty() ? Never : Script.Steps.front().DelayMs; }
+std::int32_t Encounter::FirstDelay() const {
+    return Script.Steps.empty() ? Never : Script.Steps.front().DelayMs;
+}
 
 std::int32_t Encounter::TellTick() const {
-    return _nextStepTick == Never ? Never : Ticks::Add(_nextStepTick, -static_cast<std::int64_t>(Script.TellLeadMs));
+    return _nextStepTick == Never ? Never
+                                  : Ticks::Add(_nextStepTick, -static_cast<std::int64_t>(Script.TellLeadMs));
 }
 
 void Encounter::Advance(std::int32_t tick, Board& board, std::vector<EncounterEvent>* into,
@@ -123,17 +126,23 @@ std::int32_t Encounter::Earliest(const Board& board, std::int64_t after) const {
 }
 
 // What is already due at the clock is done by the next Advance, whatever tick it is given.
-std::int32_t Encounter::NextDueTick(const Board& board) const { return Earliest(board, _clock); }
+std::int32_t Encounter::NextDueTick(const Board& board) const {
+    return Earliest(board, _clock);
+}
 
-double Encounter::Turned(double perLevel) const { return std::pow(perLevel, _escalation - 1); }
+double Encounter::Turned(double perLevel) const {
+    return std::pow(perLevel, _escalation - 1);
+}
 
 std::int32_t Encounter::Scaled(double perLevel, std::int32_t value) const {
     if (value == 0 || _escalation == 1) return value;
     // Half to even in the default rounding mode; a product beyond the range saturates.
     const double x = std::nearbyint(Turned(perLevel) * static_cast<double>(value));
     if (std::isnan(x)) return 0;
-    if (x >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
-    if (x <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+    if (x >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
+    if (x <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
+        return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(x);
 }
 
@@ -143,19 +152,26 @@ std::int32_t Encounter::Gap(std::int32_t ms) const {
     return ms > 0 ? std::max(1, gap) : gap;
 }
 
-std::int32_t Encounter::Countdown(std::int32_t ms) const { return Scaled(0.92, ms); }
+std::int32_t Encounter::Countdown(std::int32_t ms) const {
+    return Scaled(0.92, ms);
+}
 
-std::int32_t Encounter::Damage(std::int32_t d) const { return Scaled(1.15, d); }
+std::int32_t Encounter::Damage(std::int32_t d) const {
+    return Scaled(1.15, d);
+}
 
 std::int32_t Encounter::Stones(std::int32_t count) const {
     return Clamp32(static_cast<std::int64_t>(count) + (static_cast<std::int64_t>(_escalation) - 1) / 2);
 }
 
 std::int32_t Encounter::Level(std::int32_t level) const {
-    return std::min(Script.MaxLevel, Clamp32(static_cast<std::int64_t>(level) + (static_cast<std::int64_t>(_escalation) - 1) / 3));
+    return std::min(Script.MaxLevel, Clamp32(static_cast<std::int64_t>(level) +
+                                             (static_cast<std::int64_t>(_escalation) - 1) / 3));
 }
 
-std::int32_t Encounter::DamageFor(std::int32_t level) { return Clamp32(3 * static_cast<std::int64_t>(level) + 1); }
+std::int32_t Encounter::DamageFor(std::int32_t level) {
+    return Clamp32(3 * static_cast<std::int64_t>(level) + 1);
+}
 
 bool Encounter::CanCarry(const Cell& cell, AfflictionKind kind, std::span<const Coord> bound, Coord at) {
     return CanCarryWhen(cell, kind, std::find(bound.begin(), bound.end(), at) != bound.end());
@@ -169,7 +185,8 @@ std::int32_t Encounter::Count(const Board& board, AfflictionKind kind) {
 
 std::int32_t Encounter::CorruptedOn(const Board& board) {
     std::int32_t n = 0;
-    for (Coord c : board.AllCoords()) n += board[c].HasStone() && board[c].Affliction.Kind == K::Corruption ? 1 : 0;
+    for (Coord c : board.AllCoords())
+        n += board[c].HasStone() && board[c].Affliction.Kind == K::Corruption ? 1 : 0;
     return n;
 }
 
@@ -183,7 +200,8 @@ std::vector<StoneType> Encounter::HollowedEssences(const Board& board) {
     std::vector<StoneType> types;
     for (Coord c : board.AllCoords()) {
         const Cell& cell = board[c];
-        if (cell.HasStone() && cell.Affliction.IsHollow() && std::find(types.begin(), types.end(), cell.Type) == types.end())
+        if (cell.HasStone() && cell.Affliction.IsHollow() &&
+            std::find(types.begin(), types.end(), cell.Type) == types.end())
             types.push_back(cell.Type);
     }
     return types;
@@ -253,7 +271,9 @@ void Encounter::ArmBlocks(std::int32_t count, bool spiked) {
     if (spiked) _spikedBlocks = Clamp32(static_cast<std::int64_t>(_spikedBlocks) + count);
 }
 
-void Encounter::ArmWard() { _wards = Clamp32(static_cast<std::int64_t>(_wards) + 1); }
+void Encounter::ArmWard() {
+    _wards = Clamp32(static_cast<std::int64_t>(_wards) + 1);
+}
 
 bool Encounter::Telegraphing(std::int32_t tick) const {
     if (Over() || Script.Steps.empty() || !_tellSpoken || tick >= _nextStepTick) return false;
@@ -308,7 +328,8 @@ void Encounter::LiftDrain(std::int32_t tick, StoneType pool, std::vector<Encount
 
 void Encounter::InfectForged(Board* board, Coord at, std::int32_t level, std::int32_t tick) {
     if (!board || !board->InBounds(at) || !(*board)[at].HasStone()) return;
-    (*board)[at] = (*board)[at].With(Affliction(K::Infection, std::max(1, level), Ticks::Add(tick, Script.InfectedForgeMs), tick));
+    (*board)[at] = (*board)[at].With(
+        Affliction(K::Infection, std::max(1, level), Ticks::Add(tick, Script.InfectedForgeMs), tick));
 }
 
 }  // namespace Ombrel::Core

@@ -24,11 +24,12 @@ namespace Ombrel::Core {
 // changes the fight from outside (a hit, a resolved weave, a thaw) is taken to happen at the tick
 // the encounter was last advanced to; callers advance to a tick before they change anything there.
 class Encounter {
-public:
+  public:
     // The line the boss speaks each time its escalation rises.
     static constexpr const char* TightensText = "The Weave tightens \u2014 it has learned you.";
 
-    // A fight against the script's boss from startTick, drawing on the seed's boss stream; the ruleset's skills (blocks, wards, breaks) default to none.
+    // A fight against the script's boss from startTick, drawing on the seed's boss stream; the ruleset's
+    // skills (blocks, wards, breaks) default to none.
     Encounter(BossScript script, std::uint64_t seed, std::int32_t startTick, const Ruleset* rules = nullptr);
 
     // The boss's own script, owned by this fight.
@@ -67,10 +68,11 @@ public:
 
     // Runs the fight to tick. bound holds the open weave's bound cells; totals is a copy of the
     // pools (a drain reads it and the caller takes what a Drained event reports).
-    void Advance(std::int32_t tick, Board& board, std::vector<EncounterEvent>* into, std::span<const Coord> bound,
-                 PayoutTotals totals);
+    void Advance(std::int32_t tick, Board& board, std::vector<EncounterEvent>* into,
+                 std::span<const Coord> bound, PayoutTotals totals);
     // The same with every pool empty: a running drain is lifted at once.
-    void Advance(std::int32_t tick, Board& board, std::vector<EncounterEvent>* into, std::span<const Coord> bound);
+    void Advance(std::int32_t tick, Board& board, std::vector<EncounterEvent>* into,
+                 std::span<const Coord> bound);
     // The earliest tick after Clock() at which Advance has something to do on this board (a tell,
     // a step, a drain, a clock on a cell, a corruption beat); "never" when nothing is scheduled.
     // A caller that must act between the encounter's moments (a weave deadline) advances to each.
@@ -118,7 +120,7 @@ public:
     // A special forged from rotten stones carries an infection of its own.
     void InfectForged(Board* board, Coord at, std::int32_t level, std::int32_t tick);
 
-private:
+  private:
     struct AdvanceScope;
 
     // The moment `at` of one Advance: the drain, the clocks on the board, the tell, then every step that

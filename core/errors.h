@@ -7,7 +7,7 @@ namespace Ombrel::Core {
 
 // Malformed board notation or echo text.
 class FormatError : public std::runtime_error {
-public:
+  public:
     // Made from the message alone.
     using std::runtime_error::runtime_error;
 };
@@ -15,13 +15,13 @@ public:
 // A field that a line of echo text needs is missing (the text's own index error; a field that is
 // there but malformed is a FormatError).
 class IndexError : public std::out_of_range {
-public:
+  public:
     using std::out_of_range::out_of_range;
 };
 
 // A bad argument; ParamName names the argument at fault.
 class ArgumentError : public std::invalid_argument {
-public:
+  public:
     // A bad argument with the name of the argument and the message.
     ArgumentError(std::string paramName, const std::string& message)
         : std::invalid_argument(message), ParamName(std::move(paramName)) {}
@@ -31,7 +31,7 @@ public:
 
 // An argument outside its allowed range.
 class ArgumentOutOfRangeError : public ArgumentError {
-public:
+  public:
     // The named argument is out of range.
     explicit ArgumentOutOfRangeError(const std::string& paramName)
         : ArgumentError(paramName, paramName + " is out of range.") {}

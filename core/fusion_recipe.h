@@ -20,8 +20,7 @@ enum class RecipeKind : std::int32_t {
 };
 
 // What two specials swapped into each other fire; made anew by every SpecialEffects::FindRecipe.
-class FusionRecipe {
-  public:
+struct FusionRecipe {
     // The recipe's name, its kind, and what its effect reaches.
     std::string Name;
     RecipeKind Kind = RecipeKind::HigherEffect;

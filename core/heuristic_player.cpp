@@ -13,15 +13,24 @@ constexpr std::int32_t Never = std::numeric_limits<std::int32_t>::max();
 
 std::string KindName(AfflictionKind kind) {
     switch (kind) {
-        case AfflictionKind::None: return "None";
-        case AfflictionKind::Threat: return "Threat";
-        case AfflictionKind::ArcaneThreat: return "ArcaneThreat";
-        case AfflictionKind::Infection: return "Infection";
-        case AfflictionKind::Corruption: return "Corruption";
-        case AfflictionKind::Weaken: return "Weaken";
-        case AfflictionKind::Frozen: return "Frozen";
-        case AfflictionKind::Void: return "Void";
-        case AfflictionKind::Drain: return "Drain";
+        case AfflictionKind::None:
+            return "None";
+        case AfflictionKind::Threat:
+            return "Threat";
+        case AfflictionKind::ArcaneThreat:
+            return "ArcaneThreat";
+        case AfflictionKind::Infection:
+            return "Infection";
+        case AfflictionKind::Corruption:
+            return "Corruption";
+        case AfflictionKind::Weaken:
+            return "Weaken";
+        case AfflictionKind::Frozen:
+            return "Frozen";
+        case AfflictionKind::Void:
+            return "Void";
+        case AfflictionKind::Drain:
+            return "Drain";
     }
     return std::to_string(static_cast<int>(kind));
 }
@@ -32,7 +41,7 @@ bool IsLit(const BoardSession& session, StoneType type) {
 
 // The running tallies of one headless run.
 class Recorder {
-public:
+  public:
     Recorder(BoardSession& session, RunResult& result) : _session(session), _result(result) {}
 
     void Account(const MoveOutcome& outcome) {
@@ -56,9 +65,14 @@ public:
                     _result.LostToRot += e.Damage;
                     _result.Cause = "rot toll";
                     break;
-                case EncounterEventKind::WaveBroken: ++_result.Waves; break;
-                case EncounterEventKind::Drained: _result.Drained += e.Damage; break;
-                default: break;
+                case EncounterEventKind::WaveBroken:
+                    ++_result.Waves;
+                    break;
+                case EncounterEventKind::Drained:
+                    _result.Drained += e.Damage;
+                    break;
+                default:
+                    break;
             }
         }
         _session.BossEvents.clear();
@@ -101,7 +115,7 @@ public:
         if (_result.MinPlayerHp == Never) _result.MinPlayerHp = fight.PlayerHp();
     }
 
-private:
+  private:
     BoardSession& _session;
     RunResult& _result;
 };
@@ -144,8 +158,8 @@ std::optional<Affliction> HeuristicPlayer::MostUrgent(const Board& board) {
     return best;
 }
 
-float HeuristicPlayer::Score(const Board& board, const BoardSession& session, std::span<const Pattern> patterns,
-                             const std::optional<Affliction>& urgent) {
+float HeuristicPlayer::Score(const Board& board, const BoardSession& session,
+                             std::span<const Pattern> patterns, const std::optional<Affliction>& urgent) {
     float score = 0;
     for (const Pattern& pattern : patterns)
         AddPatternScore(score, board, session.Rules(), pattern.Type(), pattern.Cells(), urgent);
@@ -194,7 +208,8 @@ std::optional<StoneType> HeuristicPlayer::WantsPool(const BoardSession& session)
         soonest = std::min<std::int64_t>(soonest, cell.Affliction.DeadlineTick);
     }
     if (plainThreat && fight->Blocks() == 0 && IsLit(session, StoneType::Defense)) return StoneType::Defense;
-    if (soonest != Never && soonest - Now <= ReweaveWithinMs && IsLit(session, StoneType::Rune)) return StoneType::Rune;
+    if (soonest != Never && soonest - Now <= ReweaveWithinMs && IsLit(session, StoneType::Rune))
+        return StoneType::Rune;
     if (IsLit(session, StoneType::Attack)) return StoneType::Attack;
     if (IsLit(session, StoneType::Arcane)) return StoneType::Arcane;
     return std::nullopt;
@@ -248,10 +263,18 @@ RunResult HeuristicPlayer::Play(BoardSession& session) {
             const PoolOutcome used = session.UsePool(tick, *type, false);
             if (!used.Used) break;
             switch (used.Action) {
-                case PoolAction::Brace: ++result.Braces; break;
-                case PoolAction::Restore: ++result.Restores; break;
-                case PoolAction::Reweave: ++result.Reweaves; break;
-                default: ++result.Finishers; break;
+                case PoolAction::Brace:
+                    ++result.Braces;
+                    break;
+                case PoolAction::Restore:
+                    ++result.Restores;
+                    break;
+                case PoolAction::Reweave:
+                    ++result.Reweaves;
+                    break;
+                default:
+                    ++result.Finishers;
+                    break;
             }
         }
         if (record.Over(tick)) return result;

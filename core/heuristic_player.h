@@ -47,14 +47,15 @@ struct RunResult {
 // spend. It changes the session only through the session's own operations, so all it does is
 // logged and replays. Its move scores and health threshold are the rules' only floating point.
 class HeuristicPlayer {
-public:
+  public:
     // A move the player would make.
     struct Move {
         Coord From;
         Coord To;
     };
 
-    // How the player plays: its reaction time, moves per weave, when it heals, reweaves and answers a drain, and when it gives up.
+    // How the player plays: its reaction time, moves per weave, when it heals, reweaves and answers a drain,
+    // and when it gives up.
     std::int32_t ReactionMs = 900;
     std::int32_t MovesPerWeave = 3;
     float RestoreBelow = 0.45f;
@@ -91,7 +92,7 @@ public:
     // The affliction whose clock runs out first (afflictions without a clock last); ties to board order.
     static std::optional<Affliction> MostUrgent(const Board& board);
 
-private:
+  private:
     // Reused by every search, so judging a move allocates nothing; no decision depends on what it held.
     mutable SwapPatterns _swapPatterns;
 };

@@ -12,7 +12,7 @@ class BoardSession;
 // Finds the stones worth dragging: each stone whose move would be accepted into the weave.
 // Fusions, closing moves and forced closes are never hints.
 class HintFinder {
-public:
+  public:
     // Fills into with the movers, each once, in board order of first discovery; empty without a session.
     static void Find(BoardSession* session, std::vector<Coord>& into);
     static bool Any(BoardSession* session);

@@ -9,8 +9,7 @@
 namespace Ombrel::Core {
 
 // The pay of one group of stones of one type: a pattern, or the stones of one type that blasts cleared.
-class PayoutEntry {
-  public:
+struct PayoutEntry {
     // The group's type, size and weight, and what it pays into its pool and as damage.
     StoneType Type = StoneType::Attack;
     std::int32_t StoneCount = 0;

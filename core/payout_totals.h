@@ -19,7 +19,9 @@ struct PayoutTotals {
     std::int32_t Damage = 0;
 
     // A pool's amount, and adding to it.
-    constexpr std::int32_t Pool(StoneType type) const { return const_cast<PayoutTotals*>(this)->PoolRef(type); }
+    constexpr std::int32_t Pool(StoneType type) const {
+        return const_cast<PayoutTotals*>(this)->PoolRef(type);
+    }
     constexpr void AddPool(StoneType type, std::int32_t amount) { PoolRef(type) += amount; }
 
     // Takes what the pool holds of amount, never a negative amount, and returns what it took.
@@ -32,7 +34,8 @@ struct PayoutTotals {
 
     // Lowers each pool to its capacity; raises nothing and leaves Damage alone.
     void Clamp(const Ruleset& rules) {
-        for (StoneType type : StoneTypes::All) PoolRef(type) = std::min(PoolRef(type), rules.CapacityOf(type));
+        for (StoneType type : StoneTypes::All)
+            PoolRef(type) = std::min(PoolRef(type), rules.CapacityOf(type));
     }
     constexpr void Clamp(std::int32_t capacity) {
         for (StoneType type : StoneTypes::All) PoolRef(type) = std::min(PoolRef(type), capacity);
@@ -56,14 +59,19 @@ struct PayoutTotals {
 
     constexpr bool operator==(const PayoutTotals&) const = default;
 
-private:
+  private:
     constexpr std::int32_t& PoolRef(StoneType type) {
         switch (type) {
-            case StoneType::Attack: return Momentum;
-            case StoneType::Defense: return Guard;
-            case StoneType::Vitality: return Essence;
-            case StoneType::Arcane: return Mana;
-            default: return Resonance;
+            case StoneType::Attack:
+                return Momentum;
+            case StoneType::Defense:
+                return Guard;
+            case StoneType::Vitality:
+                return Essence;
+            case StoneType::Arcane:
+                return Mana;
+            default:
+                return Resonance;
         }
     }
 };

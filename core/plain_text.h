@@ -7,7 +7,9 @@ namespace Ombrel::Core::PlainText {
 
 // The ASCII white space of the rules' text formats: blank, tab, line feed, vertical tab, form
 // feed and carriage return (so "\r\n" line ends trim like "\n").
-constexpr bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+constexpr bool IsWhite(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // The text without blanks, tabs and line ends at either end.
 constexpr std::string_view Trim(std::string_view s) {

@@ -11,7 +11,14 @@ namespace Ombrel::Core {
 enum class PoolAction : std::int32_t { Finisher = 0, Brace = 1, Restore = 2, ManaStorm = 3, Reweave = 4 };
 
 // What a full pool fires when held; None = no charged use.
-enum class Charge : std::int32_t { None = 0, Rampage = 1, Shieldstorm = 2, Bloodlust = 3, Shock = 4, Stillness = 5 };
+enum class Charge : std::int32_t {
+    None = 0,
+    Rampage = 1,
+    Shieldstorm = 2,
+    Bloodlust = 3,
+    Shock = 4,
+    Stillness = 5
+};
 
 // The pool actions of the stone types and their names.
 struct PoolActions {

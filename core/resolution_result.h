@@ -20,8 +20,7 @@ enum class StepKind : std::int32_t {
 };
 
 // One stone moved down its column by gravity.
-class Fall {
-  public:
+struct Fall {
     // Where a stone fell from and to.
     Coord From;
     Coord To;
@@ -30,8 +29,7 @@ class Fall {
 };
 
 // One stone made by the refill; SpawnHeight counts 1 for the topmost refilled cell of its column.
-class Spawn {
-  public:
+struct Spawn {
     // Where a new stone appears, its type, and how far above the board it starts.
     Coord At;
     StoneType Type = StoneType::Attack;
@@ -41,8 +39,7 @@ class Spawn {
 };
 
 // One step of a resolution, in the order things happened; the board view plays it back.
-class ResolutionStep {
-  public:
+struct ResolutionStep {
     // Which step it is and its place in the resolution.
     StepKind Kind = StepKind::Weave;
     std::int32_t Index = 0;
@@ -62,8 +59,7 @@ class ResolutionStep {
 };
 
 // The record of one resolution, made by the resolver and only read by everyone else.
-class ResolutionResult {
-  public:
+struct ResolutionResult {
     // Why the weave closed.
     WeaveEndReason Reason = WeaveEndReason::Voluntary;
     std::vector<ResolutionStep> Steps;  // the woven step first, then the cascades in order

@@ -10,19 +10,19 @@ enum class RngStream : std::int32_t { StartingBoard = 0, Refill = 1, Reshuffle =
 // PCG32 (64-bit state, XSH-RR output). Each purpose of the rules draws from its own
 // generator so that draws of one purpose never shift another's.
 class Rng {
-public:
+  public:
     // The generator's step multiplier.
     static constexpr std::uint64_t Multiplier = 6364136223846793005ULL;
 
     // A generator on one of its sequences.
-    constexpr Rng(std::uint64_t seed, std::uint64_t sequence)
-        : _state(0), _increment(sequence * 2 + 1) {
+    constexpr Rng(std::uint64_t seed, std::uint64_t sequence) : _state(0), _increment(sequence * 2 + 1) {
         _state = (_increment + seed) * Multiplier + _increment;
     }
 
     // The generator of one stream of a run.
     static constexpr Rng ForStream(std::uint64_t runSeed, RngStream stream) {
-        auto extended = static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(stream)));
+        auto extended =
+            static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(stream)));
         return Rng(runSeed, Mix(0x9E3779B97F4A7C15ULL + extended));
     }
 
@@ -53,7 +53,7 @@ public:
     constexpr std::uint64_t State() const { return _state; }
     constexpr std::uint64_t Increment() const { return _increment; }
 
-private:
+  private:
     std::uint64_t _state;
     std::uint64_t _increment;
 };

@@ -6,19 +6,26 @@ namespace Ombrel::Core {
 
 std::int32_t Ruleset::CostOf(PoolAction action) const {
     switch (action) {
-        case PoolAction::Finisher: return FinisherCost;
-        case PoolAction::Brace: return BraceCost;
-        case PoolAction::Restore: return RestoreCost;
-        case PoolAction::ManaStorm: return ManaStormCost;
-        default: return ReweaveCost;
+        case PoolAction::Finisher:
+            return FinisherCost;
+        case PoolAction::Brace:
+            return BraceCost;
+        case PoolAction::Restore:
+            return RestoreCost;
+        case PoolAction::ManaStorm:
+            return ManaStormCost;
+        default:
+            return ReweaveCost;
     }
 }
 
-std::int32_t Ruleset::CostOf(StoneType type) const { return CostOf(PoolActions::For(type)); }
+std::int32_t Ruleset::CostOf(StoneType type) const {
+    return CostOf(PoolActions::For(type));
+}
 
 std::int32_t Ruleset::CapacityOf(StoneType type) const {
-    std::int64_t capacity =
-        static_cast<std::int64_t>(PoolCapacity) + PoolCapacityExtra[static_cast<std::size_t>(StoneTypes::IndexOf(type))];
+    std::int64_t capacity = static_cast<std::int64_t>(PoolCapacity) +
+                            PoolCapacityExtra[static_cast<std::size_t>(StoneTypes::IndexOf(type))];
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(capacity, 1, INT32_MAX));
 }
 

@@ -12,8 +12,7 @@ namespace Ombrel::Core {
 
 // Every tunable of the rules, with its default. The skill build and the lessons rewrite a Copy();
 // a session only reads the one it holds. Per-type arrays follow StoneTypes::All.
-class Ruleset {
-public:
+struct Ruleset {
     // The ruleset's version; the session copies it into the command log.
     std::string Version = "0.2.0";
     // Columns of a dealt board.
@@ -78,9 +77,11 @@ public:
     std::int32_t ReweaveMs = 3000;
     // The relative weight of each stone type in the refill.
     std::array<std::int32_t, 5> SpawnWeightPct{100, 100, 100, 100, 100};
-    // Stones a Defense pattern counts extra when it answers a Threat on its own cells, and extra budget for a Defense pattern's remote answers.
+    // Stones a Defense pattern counts extra when it answers a Threat on its own cells, and extra budget for a
+    // Defense pattern's remote answers.
     std::int32_t ThreatAnswerBonus = 0;
-    // Vitality stones per point of health healed by a resolution (each unanswered Vitality payout heals its stone count divided by this, rounded down); 0 = no healing.
+    // Vitality stones per point of health healed by a resolution (each unanswered Vitality payout heals its
+    // stone count divided by this, rounded down); 0 = no healing.
     std::int32_t SalveStonesPerHealth = 0;
     // How far a Finisher during the boss's tell pushes the boss's next step back; 0 = never.
     std::int32_t BreakPushMs = 0;
@@ -116,7 +117,8 @@ public:
     std::int32_t ShockMs = 10000;
     // How long Stillness holds the boss's clocks.
     std::int32_t StillnessMs = 6000;
-    // The player's damage per missing stone and per level when a direct answer falls short, capped at 3 × level + 1.
+    // The player's damage per missing stone and per level when a direct answer falls short, capped at 3 ×
+    // level + 1.
     std::int32_t MotesPerStone = 2;
     // The cost of a remote answer to an affliction of level 0 or less.
     std::int32_t AnswerBaseCost = 3;

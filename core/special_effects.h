@@ -11,8 +11,7 @@
 namespace Ombrel::Core {
 
 // A special forged by the woven step of a resolution.
-class ForgedSpecial {
-  public:
+struct ForgedSpecial {
     // Where the special was forged, its type, tier and axis, and the size of its pattern.
     Coord At;
     StoneType Type = StoneType::Attack;
@@ -36,8 +35,7 @@ enum class DetonationKind : std::int32_t {
 };
 
 // One special that detonated, or one fusion that fired.
-class Detonation {
-  public:
+struct Detonation {
     // What went off, and where.
     DetonationKind Kind = DetonationKind::LineBurst;
     Coord Anchor;

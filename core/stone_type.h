@@ -12,8 +12,8 @@ enum class StoneType : std::int32_t { Attack = 0, Defense = 1, Vitality = 2, Arc
 struct StoneTypes {
     static constexpr int Count = 5;
     // The index order of every per-type array of five in the system.
-    static constexpr std::array<StoneType, Count> All{StoneType::Attack, StoneType::Defense, StoneType::Vitality,
-                                                      StoneType::Arcane, StoneType::Rune};
+    static constexpr std::array<StoneType, Count> All{
+        StoneType::Attack, StoneType::Defense, StoneType::Vitality, StoneType::Arcane, StoneType::Rune};
 
     // A type's place in All; -1 for a value outside it.
     static constexpr int IndexOf(StoneType type) {

@@ -31,7 +31,8 @@ void WeaveState::Unbind(std::span<const Coord> cells) {
 
 void WeaveState::RebuildBoundCells() {
     BoundCells.clear();
-    for (const BoundPattern& bound : Bound) BoundCells.insert(bound.Pattern.Cells().begin(), bound.Pattern.Cells().end());
+    for (const BoundPattern& bound : Bound)
+        BoundCells.insert(bound.Pattern.Cells().begin(), bound.Pattern.Cells().end());
     for (const ChargedFusion& fusion : Fusions) {
         BoundCells.insert(fusion.Anchor);
         BoundCells.insert(fusion.Partner);

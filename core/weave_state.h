@@ -22,8 +22,7 @@ enum class WeaveEndReason : std::int32_t {
 };
 
 // A pattern the weave holds, with where and how its special will be forged.
-class BoundPattern {
-  public:
+struct BoundPattern {
     // The bound pattern, and where and how it may forge a special.
     Core::Pattern Pattern;
     Coord ForgeAt;
@@ -32,8 +31,7 @@ class BoundPattern {
 };
 
 // A fusion charged into the weave: the dragged special now lies on Anchor, its partner on Partner.
-class ChargedFusion {
-  public:
+struct ChargedFusion {
     // The two specials fused and the recipe charged.
     Coord Anchor;
     Coord Partner;
@@ -41,8 +39,7 @@ class ChargedFusion {
 };
 
 // The open weave.
-class WeaveState {
-  public:
+struct WeaveState {
     // The deadline of a weave that is not open.
     static constexpr std::int32_t NeverTick = 2147483647;
 

@@ -24,7 +24,7 @@ done
 if ! perl -0777 -ne '
     BEGIN { %external = map { $_ => 1 } qw(kNanosecond kMicrosecond kMillisecond kSecond kAvgIterations
         kAvgIterationsRate kIsRate kAvgThreads kAvgThreadsRate kIsIterationInvariant kIsIterationInvariantRate
-        kInvert kDefaults ClearColor ColorMask BlendColor); $bad = 0; }
+        kInvert kDefaults kSuccess kNonFatalFailure kFatalFailure kSkip ClearColor ColorMask BlendColor); $bad = 0; }
     my $code = $_;
     $code =~ s{R"([^()\\ ]{0,16})\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|\x27(?:\\.|[^\x27\\\n])*\x27|//[^\n]*|/\*.*?\*/}{ }gs;
     my %why;

@@ -64,7 +64,9 @@ struct LessonStep {
     bool HasMove() const { return From.has_value() && To.has_value(); }
     bool KeepsBoard() const { return !Board.has_value(); }
     // The scripted move, dragged either way round.
-    bool Allows(Coord a, Coord b) const { return HasMove() && ((a == *From && b == *To) || (a == *To && b == *From)); }
+    bool Allows(Coord a, Coord b) const {
+        return HasMove() && ((a == *From && b == *To) || (a == *To && b == *From));
+    }
 };
 
 // One lesson: its id, title, menu line and steps.

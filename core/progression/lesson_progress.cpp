@@ -22,11 +22,13 @@ bool MetBy(const LessonStep& step, const MoveOutcome& outcome, const BoardSessio
             return outcome.Verdict == MoveVerdict::Accepted && !session.Weave().Bound.empty();
         case GoalKind::Extended:
             return outcome.Verdict == MoveVerdict::Accepted &&
-                   std::ranges::any_of(session.Weave().Bound,
-                                       [&](const BoundPattern& b) { return b.Pattern.Size() >= step.Amount; });
+                   std::ranges::any_of(session.Weave().Bound, [&](const BoundPattern& b) {
+                       return b.Pattern.Size() >= step.Amount;
+                   });
         case GoalKind::Forged:
             return AnyStep(outcome, [&](const ResolutionStep& s) {
-                return std::ranges::any_of(s.Forged, [&](const ForgedSpecial& f) { return f.Tier >= step.Amount; });
+                return std::ranges::any_of(s.Forged,
+                                           [&](const ForgedSpecial& f) { return f.Tier >= step.Amount; });
             });
         case GoalKind::Detonated:
             return AnyStep(outcome, [](const ResolutionStep& s) { return !s.Detonations.empty(); });
@@ -50,7 +52,9 @@ bool MetBy(const LessonStep& step, const MoveOutcome& outcome, const BoardSessio
 
 }  // namespace
 
-bool LessonProgress::Done() const { return _index >= StepCount(); }
+bool LessonProgress::Done() const {
+    return _index >= StepCount();
+}
 
 const LessonStep* LessonProgress::Step() const {
     return Done() ? nullptr : &_lesson.Steps[static_cast<std::size_t>(_index)];
@@ -79,9 +83,10 @@ void LessonProgress::Place(BoardSession& session, std::int32_t tick) const {
         if (!board.InBounds(mark.At)) throw ArgumentOutOfRangeError("mark");
     }
     for (const Mark& mark : step->Marks) {
-        const Affliction affliction = mark.Kind == AfflictionKind::Weaken
-                                          ? Affliction::Hollow
-                                          : Affliction(mark.Kind, mark.Level, Ticks::Add(tick, mark.ClockMs), tick);
+        const Affliction affliction =
+            mark.Kind == AfflictionKind::Weaken
+                ? Affliction::Hollow
+                : Affliction(mark.Kind, mark.Level, Ticks::Add(tick, mark.ClockMs), tick);
         Cell cell = board[mark.At];
         if (mark.Kind == AfflictionKind::Void) cell = Cell::Void(cell.IsVoid() ? cell.VoidMemory : cell.Type);
         board[mark.At] = cell.With(affliction);
@@ -94,7 +99,8 @@ void LessonProgress::Place(BoardSession& session, std::int32_t tick) const {
         placed.Level = mark.Level;
         session.BossEvents.push_back(placed);
     }
-    for (const auto& [type, amount] : step->Pools) session.Totals.AddPool(type, amount - session.Totals.Pool(type));
+    for (const auto& [type, amount] : step->Pools)
+        session.Totals.AddPool(type, amount - session.Totals.Pool(type));
     if (step->Hurt > 0) session.HitPlayer(tick, step->Hurt);
 }
 

@@ -19,7 +19,7 @@ namespace Ombrel::Core {
 // Nothing of it is stored: a lesson always starts again from its first step. What lasts is only
 // that the lessons were seen, kept by the game as a preference.
 class LessonProgress {
-public:
+  public:
     // The first step of a lesson.
     explicit LessonProgress(Core::Lesson lesson) : _lesson(std::move(lesson)) {}
 
@@ -60,7 +60,7 @@ public:
     // that does not meet its goal. Returns the index reached.
     std::int32_t Restore(BoardSession& session, std::int32_t tick, std::int32_t target);
 
-private:
+  private:
     std::int32_t StepCount() const { return static_cast<std::int32_t>(_lesson.Steps.size()); }
 
     Core::Lesson _lesson;

@@ -15,7 +15,7 @@ namespace Ombrel::Core {
 // Board texts run from row 0 at the top; "A2" is an Attack special of tier 2 (it bursts its row)
 // and "." a torn cell.
 class Lessons {
-public:
+  public:
     // The lessons' scripted boards, named for the lesson steps that deal them.
     static constexpr std::string_view Base =
         "A S V M R A\nS V M R A S\nV M R A S V\nM R A S V M\nR A S V M R\nA S V M R A";
@@ -49,7 +49,7 @@ public:
     // A fresh practice boss.
     static BossScript Loom();
 
-private:
+  private:
     static constexpr Coord C(std::int32_t x, std::int32_t y) { return Coord(x, y); }
     static std::vector<Lesson> Build();
 };

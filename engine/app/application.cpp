@@ -20,263 +20,272 @@ constexpr Uint32 SdlSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
 // window there is never seen, so without --headless that is no display at all. A driver the user named
 // in SDL_VIDEODRIVER is taken at its word.
 bool HasDisplay() {
-  const char* named = std::getenv("SDL_VIDEODRIVER");
-  if (named && *named) return true;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const std::string_view current = driver ? driver : "";
-  return current != "offscreen" && current != "dummy";
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    if (named && *named) return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view current = driver ? driver : "";
+    return current != "offscreen" && current != "dummy";
 }
 
 }  // namespace
 
 Application::Application(Config config, LaunchOptions options)
     : _config(std::move(config)), _options(std::move(options)) {
-  if (_options.Headless) {
-    // Software GL keeps frames identical on machines with and without a GPU; no sound card needed.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-  }
-  // Touches are handled as touches, the mouse as the mouse: no synthetic copies of either.
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  // Android's back key arrives as a key press instead of closing the activity.
-  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-  if (SDL_InitSubSystem(SdlSystems) != 0) {
-    throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
-  }
-  _sdlStarted = true;
-  try {
-    if (!_options.Headless && !HasDisplay()) {
-      throw std::runtime_error(
-          "There is no display to open the game's window on; run it with --headless to play without one.");
+    if (_options.Headless) {
+        // Software GL keeps frames identical on machines with and without a GPU; no sound card needed.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
-    GlContext::PrepareWindowAttributes();
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Touches are handled as touches, the mouse as the mouse: no synthetic copies of either.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Android's back key arrives as a key press instead of closing the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(SdlSystems) != 0) {
+        throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
+    }
+    _sdlStarted = true;
+    try {
+        if (!_options.Headless && !HasDisplay()) {
+            throw std::runtime_error(
+                "There is no display to open the game's window on; run it with --headless to play without "
+                "one.");
+        }
+        GlContext::PrepareWindowAttributes();
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
 #if defined(__ANDROID__)
-    flags |= SDL_WINDOW_FULLSCREEN;
+        flags |= SDL_WINDOW_FULLSCREEN;
 #else
-    flags |= _options.Headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
+        flags |= _options.Headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
 #endif
-    _window = SDL_CreateWindow(_config.Name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _options.Width,
-                               _options.Height, flags);
-    if (!_window) throw std::runtime_error(std::string("The window could not be opened: ") + SDL_GetError());
-    _gl = std::make_unique<GlContext>(_window);
-    // Without vertical sync the loop paces itself, so a window does not spin a core at full speed.
-    _paced = !_options.Headless && !_gl->SetSwapInterval(1);
-  } catch (...) {
-    if (_window) SDL_DestroyWindow(_window);
-    SDL_QuitSubSystem(SdlSystems);
-    throw;
-  }
+        _window = SDL_CreateWindow(_config.Name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   _options.Width, _options.Height, flags);
+        if (!_window)
+            throw std::runtime_error(std::string("The window could not be opened: ") + SDL_GetError());
+        _gl = std::make_unique<GlContext>(_window);
+        // Without vertical sync the loop paces itself, so a window does not spin a core at full speed.
+        _paced = !_options.Headless && !_gl->SetSwapInterval(1);
+    } catch (...) {
+        if (_window) SDL_DestroyWindow(_window);
+        SDL_QuitSubSystem(SdlSystems);
+        throw;
+    }
 
-  _world = std::make_unique<World>();
-  World& world = *_world;
-  world.GetTime().SetCaptureStep(_options.CaptureStepSeconds());
-  world.Build().SetHeadless(_options.Headless);
-  if (_options.AsDevice) world.Build().SetDevelopmentHost(false);
-  for (const auto& [name, value] : _options.Settings) world.SetSetting(name, value);
-  try {
-    world.UseDataFolder(_options.DataPath ? *_options.DataPath
-                                          : DataFolder::AppFolder(_config.Organization, _config.Name));
-  } catch (const StorageError& error) {
-    // The game still runs; its preferences stay in memory and its files are not kept.
-    Log::Warning(std::string("The data folder is not available: ") + error.what());
-  }
-  UpdateScreenSize();
-  world.AddRenderPass(BeginFrameOrder, [this] { BeginFrame(); });
-  world.AddRenderPass(EndFrameOrder, [this] { EndFrame(); });
+    _world = std::make_unique<World>();
+    World& world = *_world;
+    world.GetTime().SetCaptureStep(_options.CaptureStepSeconds());
+    world.Build().SetHeadless(_options.Headless);
+    if (_options.AsDevice) world.Build().SetDevelopmentHost(false);
+    for (const auto& [name, value] : _options.Settings) world.SetSetting(name, value);
+    try {
+        world.UseDataFolder(_options.DataPath ? *_options.DataPath
+                                              : DataFolder::AppFolder(_config.Organization, _config.Name));
+    } catch (const StorageError& error) {
+        // The game still runs; its preferences stay in memory and its files are not kept.
+        Log::Warning(std::string("The data folder is not available: ") + error.what());
+    }
+    UpdateScreenSize();
+    world.AddRenderPass(BeginFrameOrder, [this] { BeginFrame(); });
+    world.AddRenderPass(EndFrameOrder, [this] { EndFrame(); });
 
-  _previous = g_application;
-  g_application = this;
+    _previous = g_application;
+    g_application = this;
 }
 
 Application::~Application() {
-  // The world flushes the preferences once its components are gone.
-  _world.reset();
-  _gl.reset();
-  SDL_DestroyWindow(_window);
-  // Only what this application started: SDL counts each system's starts, so another user of the
-  // video system in the process (a headless context) keeps it.
-  if (_sdlStarted) SDL_QuitSubSystem(SdlSystems);
-  g_application = _previous;
+    // The world flushes the preferences once its components are gone.
+    _world.reset();
+    _gl.reset();
+    SDL_DestroyWindow(_window);
+    // Only what this application started: SDL counts each system's starts, so another user of the
+    // video system in the process (a headless context) keeps it.
+    if (_sdlStarted) SDL_QuitSubSystem(SdlSystems);
+    g_application = _previous;
 }
 
-Application* Application::Current() { return g_application; }
+Application* Application::Current() {
+    return g_application;
+}
 
 int Application::Run(std::string_view firstScene) {
-  World& world = *_world;
-  world.RunStartHooks();
-  if (!world.LoadSceneNow(firstScene)) return 1;
+    World& world = *_world;
+    world.RunStartHooks();
+    if (!world.LoadSceneNow(firstScene)) return 1;
 
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
-  long long frames = 0;
-  while (!_quit) {
-    PollEvents();
-    if (_quit) break;
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const double seconds = static_cast<double>(now - last) / frequency;
-    last = now;
-    ++frames;
-    const bool lastFrame = _options.Frames && frames >= *_options.Frames;
-    // Without a frame limit the last frame is not known in advance, so every frame is kept.
-    _captureThisFrame = _options.Screenshot && (lastFrame || !_options.Frames);
-    world.SetDrawing(!_options.Headless || _drawEveryFrame || _captureThisFrame);
-    UpdateScreenSize();
-    world.Step(seconds);
-    _gl->Swap();
-    if (lastFrame) break;
-    if (_paced) {
-      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-      if (spent < PacedFrameSeconds) SDL_Delay(static_cast<Uint32>((PacedFrameSeconds - spent) * 1000));
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    long long frames = 0;
+    while (!_quit) {
+        PollEvents();
+        if (_quit) break;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double seconds = static_cast<double>(now - last) / frequency;
+        last = now;
+        ++frames;
+        const bool lastFrame = _options.Frames && frames >= *_options.Frames;
+        // Without a frame limit the last frame is not known in advance, so every frame is kept.
+        _captureThisFrame = _options.Screenshot && (lastFrame || !_options.Frames);
+        world.SetDrawing(!_options.Headless || _drawEveryFrame || _captureThisFrame);
+        UpdateScreenSize();
+        world.Step(seconds);
+        _gl->Swap();
+        if (lastFrame) break;
+        if (_paced) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+            if (spent < PacedFrameSeconds) SDL_Delay(static_cast<Uint32>((PacedFrameSeconds - spent) * 1000));
+        }
     }
-  }
 
-  int code = 0;
-  if (_options.Screenshot) {
-    try {
-      if (_lastFrame.Empty()) throw std::runtime_error("no frame was drawn");
-      SavePng(_lastFrame, *_options.Screenshot);
-    } catch (const std::exception& error) {
-      Log::Error("The screenshot " + _options.Screenshot->string() + " could not be written: " + error.what());
-      code = 1;
+    int code = 0;
+    if (_options.Screenshot) {
+        try {
+            if (_lastFrame.Empty()) throw std::runtime_error("no frame was drawn");
+            SavePng(_lastFrame, *_options.Screenshot);
+        } catch (const std::exception& error) {
+            Log::Error("The screenshot " + _options.Screenshot->string() +
+                       " could not be written: " + error.what());
+            code = 1;
+        }
     }
-  }
-  world.Prefs().Flush();
-  return code;
+    world.Prefs().Flush();
+    return code;
 }
 
 void Application::PollEvents() {
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) Handle(event);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event);
 }
 
 Vector2 Application::WindowPointToPixels(int x, int y) const {
-  int windowW = 0, windowH = 0;
-  SDL_GetWindowSize(_window, &windowW, &windowH);
-  const float sx = windowW > 0 ? static_cast<float>(_world->ScreenWidth()) / windowW : 1;
-  const float sy = windowH > 0 ? static_cast<float>(_world->ScreenHeight()) / windowH : 1;
-  return {x * sx, _world->ScreenHeight() - y * sy};
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(_window, &windowW, &windowH);
+    const float sx = windowW > 0 ? static_cast<float>(_world->ScreenWidth()) / windowW : 1;
+    const float sy = windowH > 0 ? static_cast<float>(_world->ScreenHeight()) / windowH : 1;
+    return {x * sx, _world->ScreenHeight() - y * sy};
 }
 
 void Application::Handle(const SDL_Event& event) {
-  World& world = *_world;
-  Input& input = world.GetInput();
-  const auto fingerPixels = [&](float x, float y) {
-    return Vector2{x * world.ScreenWidth(), (1 - y) * world.ScreenHeight()};
-  };
-  switch (event.type) {
-    case SDL_QUIT:
-    case SDL_APP_TERMINATING:
-      _quit = true;
-      break;
-    case SDL_APP_WILLENTERBACKGROUND:
-      world.NotifyPause(true);
-      world.Prefs().Flush();
-      break;
-    case SDL_APP_DIDENTERFOREGROUND:
-      world.NotifyPause(false);
-      break;
-    case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        input.PointerCancel();
-        _finger.reset();
-        world.NotifyFocus(false);
-      } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-        world.NotifyFocus(true);
-      } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        UpdateScreenSize();
-      }
-      break;
-    case SDL_KEYDOWN:
-      if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
-        input.Escape();
-      }
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-      if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-        input.PointerDown(WindowPointToPixels(event.button.x, event.button.y));
-      }
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-        input.PointerUp(WindowPointToPixels(event.button.x, event.button.y));
-      }
-      break;
-    case SDL_MOUSEMOTION:
-      if (event.motion.which != SDL_TOUCH_MOUSEID) input.PointerMove(WindowPointToPixels(event.motion.x, event.motion.y));
-      break;
-    case SDL_MOUSEWHEEL:
-      if (event.wheel.which != SDL_TOUCH_MOUSEID) {
-        const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-        input.Scroll({event.wheel.preciseX * flip, event.wheel.preciseY * flip});
-      }
-      break;
-    case SDL_FINGERDOWN:
-      // The first finger down is the pointer until it lifts; other fingers are ignored.
-      if (!_finger) {
-        _finger = event.tfinger.fingerId;
-        input.PointerDown(fingerPixels(event.tfinger.x, event.tfinger.y), true);
-      }
-      break;
-    case SDL_FINGERMOTION:
-      if (_finger == event.tfinger.fingerId) input.PointerMove(fingerPixels(event.tfinger.x, event.tfinger.y));
-      break;
-    case SDL_FINGERUP:
-      if (_finger == event.tfinger.fingerId) {
-        _finger.reset();
-        input.PointerUp(fingerPixels(event.tfinger.x, event.tfinger.y));
-      }
-      break;
-    default:
-      break;
-  }
+    World& world = *_world;
+    Input& input = world.GetInput();
+    const auto fingerPixels = [&](float x, float y) {
+        return Vector2{x * world.ScreenWidth(), (1 - y) * world.ScreenHeight()};
+    };
+    switch (event.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            _quit = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            world.NotifyPause(true);
+            world.Prefs().Flush();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            world.NotifyPause(false);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                input.PointerCancel();
+                _finger.reset();
+                world.NotifyFocus(false);
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                world.NotifyFocus(true);
+            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                UpdateScreenSize();
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (!event.key.repeat &&
+                (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+                input.Escape();
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                input.PointerDown(WindowPointToPixels(event.button.x, event.button.y));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                input.PointerUp(WindowPointToPixels(event.button.x, event.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID)
+                input.PointerMove(WindowPointToPixels(event.motion.x, event.motion.y));
+            break;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+                const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                input.Scroll({event.wheel.preciseX * flip, event.wheel.preciseY * flip});
+            }
+            break;
+        case SDL_FINGERDOWN:
+            // The first finger down is the pointer until it lifts; other fingers are ignored.
+            if (!_finger) {
+                _finger = event.tfinger.fingerId;
+                input.PointerDown(fingerPixels(event.tfinger.x, event.tfinger.y), true);
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (_finger == event.tfinger.fingerId)
+                input.PointerMove(fingerPixels(event.tfinger.x, event.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            if (_finger == event.tfinger.fingerId) {
+                _finger.reset();
+                input.PointerUp(fingerPixels(event.tfinger.x, event.tfinger.y));
+            }
+            break;
+        default:
+            break;
+    }
 }
 
 void Application::UpdateScreenSize() {
-  int width = 0, height = 0;
-  _gl->DrawableSize(width, height);
-  _world->SetScreenSize(width, height);
+    int width = 0, height = 0;
+    _gl->DrawableSize(width, height);
+    _world->SetScreenSize(width, height);
 }
 
 void Application::BeginFrame() {
-  if (!_world->Drawing()) return;
-  Gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-  Gl::Viewport(0, 0, _world->ScreenWidth(), _world->ScreenHeight());
-  Gl::ClearColor(_clear.r, _clear.g, _clear.b, _clear.a);
-  Gl::Clear(GL_COLOR_BUFFER_BIT);
+    if (!_world->Drawing()) return;
+    Gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    Gl::Viewport(0, 0, _world->ScreenWidth(), _world->ScreenHeight());
+    Gl::ClearColor(_clear.r, _clear.g, _clear.b, _clear.a);
+    Gl::Clear(GL_COLOR_BUFFER_BIT);
 }
 
 void Application::EndFrame() {
-  if (!_captureThisFrame) return;
-  _lastFrame = ReadFramebuffer(0, _world->ScreenWidth(), _world->ScreenHeight());
+    if (!_captureThisFrame) return;
+    _lastFrame = ReadFramebuffer(0, _world->ScreenWidth(), _world->ScreenHeight());
 }
 
-int Application::Main(int argc, char** argv, Config config, const std::function<std::string(Application&)>& setup) {
-  // Under a file-size limit a write past it must fail with EFBIG and be logged, not kill the game.
-  std::signal(SIGXFSZ, SIG_IGN);
-  const std::string program = argc > 0 ? argv[0] : "ombrel";
-  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  LaunchOptions options;
-  try {
-    options = ParseCommandLine(args, config.Options);
-  } catch (const std::invalid_argument& error) {
-    std::fprintf(stderr, "%s\n%s", error.what(), Usage(program, config.Options).c_str());
-    return 2;
-  }
-  if (options.Help) {
-    std::fputs(Usage(program, config.Options).c_str(), stdout);
-    return 0;
-  }
-  try {
-    Application app(std::move(config), std::move(options));
-    const std::string firstScene = setup(app);
-    return app.Run(firstScene);
-  } catch (const std::exception& error) {
-    Log::Error(error.what());
-    return 1;
-  }
+int Application::Main(int argc, char** argv, Config config,
+                      const std::function<std::string(Application&)>& setup) {
+    // Under a file-size limit a write past it must fail with EFBIG and be logged, not kill the game.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const std::string program = argc > 0 ? argv[0] : "ombrel";
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    LaunchOptions options;
+    try {
+        options = ParseCommandLine(args, config.Options);
+    } catch (const std::invalid_argument& error) {
+        std::fprintf(stderr, "%s\n%s", error.what(), Usage(program, config.Options).c_str());
+        return 2;
+    }
+    if (options.Help) {
+        std::fputs(Usage(program, config.Options).c_str(), stdout);
+        return 0;
+    }
+    try {
+        Application app(std::move(config), std::move(options));
+        const std::string firstScene = setup(app);
+        return app.Run(firstScene);
+    } catch (const std::exception& error) {
+        Log::Error(error.what());
+        return 1;
+    }
 }
 
 }  // namespace Ombrel::Engine

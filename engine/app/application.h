@@ -32,83 +32,84 @@
 #include "engine/app/launch_options.h"
 #include "engine/gl/gl_context.h"
 #include "engine/gl/image.h"
-#include "engine/math/color.h"
+#include "engine/math/colour.h"
 #include "engine/runtime/world.h"
 
 namespace Ombrel::Engine {
 
 // The game's process: the window, the GL context, the audio, the world and the frame loop.
 class Application {
- public:
-  // Render pass orders that come before and after everything else.
-  static constexpr int BeginFrameOrder = INT_MIN;
-  static constexpr int EndFrameOrder = INT_MAX;
+  public:
+    // Render pass orders that come before and after everything else.
+    static constexpr int BeginFrameOrder = INT_MIN;
+    static constexpr int EndFrameOrder = INT_MAX;
 
-  // Who the game is (for the data folder) and its window's title.
-  struct Config {
-    std::string Organization = "Ombrel";
-    std::string Name = "Ombrel";  // window title and the data folder's name
-    std::vector<GameOption> Options;
-  };
+    // Who the game is (for the data folder) and its window's title.
+    struct Config {
+        std::string Organization = "Ombrel";
+        std::string Name = "Ombrel";  // window title and the data folder's name
+        std::vector<GameOption> Options;
+    };
 
-  // Starts SDL, opens the window and its context and makes the world. Throws std::runtime_error
-  // when the platform cannot give a window or a context, or has no display and --headless was not given.
-  Application(Config config, LaunchOptions options);
-  ~Application();
-  Application(const Application&) = delete;
-  Application& operator=(const Application&) = delete;
+    // Starts SDL, opens the window and its context and makes the world. Throws std::runtime_error
+    // when the platform cannot give a window or a context, or has no display and --headless was not given.
+    Application(Config config, LaunchOptions options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
 
-  // The living application, or nullptr.
-  static Application* Current();
+    // The living application, or nullptr.
+    static Application* Current();
 
-  // Runs the start hooks, loads the first scene and runs frames until the window is closed, Quit is
-  // called or --frames is reached. Returns the process exit code: 0, or 1 when the first scene is
-  // unknown or the screenshot could not be written.
-  int Run(std::string_view firstScene);
-  // Ends the loop after the current frame.
-  void Quit() { _quit = true; }
+    // Runs the start hooks, loads the first scene and runs frames until the window is closed, Quit is
+    // called or --frames is reached. Returns the process exit code: 0, or 1 when the first scene is
+    // unknown or the screenshot could not be written.
+    int Run(std::string_view firstScene);
+    // Ends the loop after the current frame.
+    void Quit() { _quit = true; }
 
-  // The world, the GL context, the window and the launch options.
-  World& GetWorld() { return *_world; }
-  GlContext& Gl() { return *_gl; }
-  SDL_Window* Window() const { return _window; }
-  const LaunchOptions& Options() const { return _options; }
-  // The colour the screen is cleared to each frame.
-  void SetClearColor(Color color) { _clear = color; }
-  // Headless, frames that no screenshot needs are not drawn unless this is set (on by default in a
-  // window, where every frame is seen).
-  void SetDrawEveryFrame(bool on) { _drawEveryFrame = on; }
-  // The last frame read back for --screenshot (empty before one was taken).
-  const Image& LastFrame() const { return _lastFrame; }
+    // The world, the GL context, the window and the launch options.
+    World& GetWorld() { return *_world; }
+    GlContext& Gl() { return *_gl; }
+    SDL_Window* Window() const { return _window; }
+    const LaunchOptions& Options() const { return _options; }
+    // The colour the screen is cleared to each frame.
+    void SetClearColour(Colour colour) { _clear = colour; }
+    // Headless, frames that no screenshot needs are not drawn unless this is set (on by default in a
+    // window, where every frame is seen).
+    void SetDrawEveryFrame(bool on) { _drawEveryFrame = on; }
+    // The last frame read back for --screenshot (empty before one was taken).
+    const Image& LastFrame() const { return _lastFrame; }
 
-  // Parses the command line, builds the application, lets setup register the scenes and name the
-  // first one, runs. Errors in the command line print the usage and return 2; a platform failure is
-  // logged and returns 1.
-  static int Main(int argc, char** argv, Config config, const std::function<std::string(Application&)>& setup);
+    // Parses the command line, builds the application, lets setup register the scenes and name the
+    // first one, runs. Errors in the command line print the usage and return 2; a platform failure is
+    // logged and returns 1.
+    static int Main(int argc, char** argv, Config config,
+                    const std::function<std::string(Application&)>& setup);
 
- private:
-  void PollEvents();
-  void Handle(const SDL_Event& event);
-  Vector2 WindowPointToPixels(int x, int y) const;
-  void BeginFrame();
-  void EndFrame();
-  void UpdateScreenSize();
+  private:
+    void PollEvents();
+    void Handle(const SDL_Event& event);
+    Vector2 WindowPointToPixels(int x, int y) const;
+    void BeginFrame();
+    void EndFrame();
+    void UpdateScreenSize();
 
-  Config _config;
-  LaunchOptions _options;
-  Application* _previous = nullptr;
-  bool _sdlStarted = false;
-  SDL_Window* _window = nullptr;
-  std::unique_ptr<GlContext> _gl;
-  std::unique_ptr<World> _world;
-  Color _clear = Color::Black();
-  static constexpr double PacedFrameSeconds = 1.0 / 60;
-  bool _paced = false;
-  bool _drawEveryFrame = false;
-  bool _quit = false;
-  bool _captureThisFrame = false;
-  Image _lastFrame;
-  std::optional<SDL_FingerID> _finger;
+    Config _config;
+    LaunchOptions _options;
+    Application* _previous = nullptr;
+    bool _sdlStarted = false;
+    SDL_Window* _window = nullptr;
+    std::unique_ptr<GlContext> _gl;
+    std::unique_ptr<World> _world;
+    Colour _clear = Colour::Black();
+    static constexpr double PacedFrameSeconds = 1.0 / 60;
+    bool _paced = false;
+    bool _drawEveryFrame = false;
+    bool _quit = false;
+    bool _captureThisFrame = false;
+    Image _lastFrame;
+    std::optional<SDL_FingerID> _finger;
 };
 
 }  // namespace Ombrel::Engine

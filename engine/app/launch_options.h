@@ -36,33 +36,34 @@ ValueCheck UnsignedWholeNumber();
 
 // A command-line option the game adds to the engine's own.
 struct GameOption {
-  std::string Name;  // without the leading "--"
-  std::string ValueName;  // empty for a flag, else what the value is, as the usage shows it
-  std::string Help;
-  ValueCheck Check = {};  // when set, a value it finds fault with is refused like a bad engine option
+    std::string Name;       // without the leading "--"
+    std::string ValueName;  // empty for a flag, else what the value is, as the usage shows it
+    std::string Help;
+    ValueCheck Check = {};  // when set, a value it finds fault with is refused like a bad engine option
 };
 
 // What the command line asked for.
 struct LaunchOptions {
-  // The window's size, and the fixed frame step of a headless run, unless given.
-  static constexpr int DefaultWidth = 360;
-  static constexpr int DefaultHeight = 780;
-  static constexpr double HeadlessFrameMs = 1000.0 / 60.0;
+    // The window's size, and the fixed frame step of a headless run, unless given.
+    static constexpr int DefaultWidth = 360;
+    static constexpr int DefaultHeight = 780;
+    static constexpr double HeadlessFrameMs = 1000.0 / 60.0;
 
-  // No window on screen, the frames to run and their step, a screenshot of the last frame, the data folder, the window size, a phone-like run, the usage text, and the game's own settings.
-  bool Headless = false;
-  std::optional<long long> Frames;
-  std::optional<double> FrameMs;
-  std::optional<std::filesystem::path> Screenshot;
-  std::optional<std::filesystem::path> DataPath;
-  int Width = DefaultWidth;
-  int Height = DefaultHeight;
-  bool AsDevice = false;
-  bool Help = false;
-  std::map<std::string, std::string> Settings;
+    // No window on screen, the frames to run and their step, a screenshot of the last frame, the data folder,
+    // the window size, a phone-like run, the usage text, and the game's own settings.
+    bool Headless = false;
+    std::optional<long long> Frames;
+    std::optional<double> FrameMs;
+    std::optional<std::filesystem::path> Screenshot;
+    std::optional<std::filesystem::path> DataPath;
+    int Width = DefaultWidth;
+    int Height = DefaultHeight;
+    bool AsDevice = false;
+    bool Help = false;
+    std::map<std::string, std::string> Settings;
 
-  // The fixed step in seconds, or 0 for real time.
-  double CaptureStepSeconds() const;
+    // The fixed step in seconds, or 0 for real time.
+    double CaptureStepSeconds() const;
 };
 
 // The arguments after the program name. Throws std::invalid_argument with a line that names the

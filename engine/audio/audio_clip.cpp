@@ -43,14 +43,17 @@ std::shared_ptr<AudioClip> AudioClip::Load(const AudioDevice& device, const std:
         Log::Warning("The sound " + path + " is missing.");
         return nullptr;
     }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                          std::istreambuf_iterator<char>()};
     return FromMemory(device, bytes, path);
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromMemory(const AudioDevice& device, std::span<const std::uint8_t> bytes,
+std::shared_ptr<AudioClip> AudioClip::FromMemory(const AudioDevice& device,
+                                                 std::span<const std::uint8_t> bytes,
                                                  const std::string& name) {
     const auto& mixer = device.Mixer();
-    if (!mixer->Open) return std::shared_ptr<AudioClip>(new AudioClip(mixer, name, nullptr, WavLength(bytes)));
+    if (!mixer->Open)
+        return std::shared_ptr<AudioClip>(new AudioClip(mixer, name, nullptr, WavLength(bytes)));
     // The reader is closed here, not by the mixer, which leaks it on some unreadable files.
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 0);

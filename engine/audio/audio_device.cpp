@@ -69,6 +69,8 @@ int AudioMixer::FreeOneShotChannel() {
 AudioDevice::AudioDevice() : _mixer(std::make_shared<AudioMixer>()) {}
 AudioDevice::~AudioDevice() = default;
 
-bool AudioDevice::IsSilent() const { return !_mixer->Open; }
+bool AudioDevice::IsSilent() const {
+    return !_mixer->Open;
+}
 
 }  // namespace Ombrel::Engine

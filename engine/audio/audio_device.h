@@ -6,11 +6,11 @@ namespace Ombrel::Engine {
 
 struct AudioMixer;
 
-// The game's sound output: SDL2_mixer on the system's audio device, 48 kHz stereo. One per process.
+// The game's sound output: SDL2_mixer on the system's audio device, 48 Hz stereo. One per process.
 // Without a device (a phone muted by the system, a server) it logs one warning and stays silent: clips,
 // sources and one-shots all keep working, only nothing is heard, and the game never fails for it.
 class AudioDevice {
-public:
+  public:
     // Opens the audio device; a failure is logged and the game plays silent.
     AudioDevice();
     ~AudioDevice();
@@ -23,7 +23,7 @@ public:
     // Shared with clips and sources, which keep the mixer open as long as one of them lives.
     const std::shared_ptr<AudioMixer>& Mixer() const { return _mixer; }
 
-private:
+  private:
     std::shared_ptr<AudioMixer> _mixer;
 };
 

@@ -12,16 +12,21 @@ namespace Ombrel::Engine {
 
 namespace {
 
-int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int MixerVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 }  // namespace
 
-AudioSource::AudioSource(const AudioDevice& device) : _mixer(device.Mixer()), _channel(_mixer->TakeSourceChannel()) {
+AudioSource::AudioSource(const AudioDevice& device)
+    : _mixer(device.Mixer()), _channel(_mixer->TakeSourceChannel()) {
     if (_channel < 0 && _mixer->Open)
         Log::Warning("Every audio channel is taken; a sound source stays silent.");
 }
 
-AudioSource::~AudioSource() { _mixer->GiveBack(_channel); }
+AudioSource::~AudioSource() {
+    _mixer->GiveBack(_channel);
+}
 
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
     if (clip == _clip) return;

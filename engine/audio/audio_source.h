@@ -12,7 +12,7 @@ namespace Ombrel::Engine {
 // and restarted, or a sound that plays once. It also fires one-shots that overlap each other and it.
 // On a silent device every call works the same and IsPlaying follows the clip's length.
 class AudioSource {
-public:
+  public:
     // A source that plays through the device (silently when it is silent).
     explicit AudioSource(const AudioDevice& device);
     ~AudioSource();
@@ -44,7 +44,7 @@ public:
     // Plays `clip` once at Volume × volumeScale over whatever sounds already.
     void PlayOneShot(const AudioClip& clip, float volumeScale = 1);
 
-private:
+  private:
     using Clock = std::chrono::steady_clock;
     std::shared_ptr<AudioMixer> _mixer;
     int _channel;

@@ -11,15 +11,15 @@ namespace Ombrel::Engine {
 // opened (or found missing, and then silent) by the first one. Switching the component off stops its
 // sound.
 class AudioSourceComponent : public Component {
-public:
+  public:
     // The source the component plays, paused with the application.
     AudioSource& Source();
 
-protected:
+  protected:
     void Awake() override { Source(); }
     void OnDisable() override;
 
-private:
+  private:
     // Made on first use: the world is known only once the component is on its object.
     std::optional<AudioSource> _source;
 };

@@ -10,22 +10,22 @@ namespace Ombrel::Engine {
 namespace GlRelease {
 // One releaser per kind of object; each is skipped when the entry points were unloaded.
 struct Texture {
-  static void Release(GLuint id) { Gl::DeleteTextures(1, &id); }
+    static void Release(GLuint id) { Gl::DeleteTextures(1, &id); }
 };
 struct Buffer {
-  static void Release(GLuint id) { Gl::DeleteBuffers(1, &id); }
+    static void Release(GLuint id) { Gl::DeleteBuffers(1, &id); }
 };
 struct VertexArray {
-  static void Release(GLuint id) { Gl::DeleteVertexArrays(1, &id); }
+    static void Release(GLuint id) { Gl::DeleteVertexArrays(1, &id); }
 };
 struct Framebuffer {
-  static void Release(GLuint id) { Gl::DeleteFramebuffers(1, &id); }
+    static void Release(GLuint id) { Gl::DeleteFramebuffers(1, &id); }
 };
 struct Shader {
-  static void Release(GLuint id) { Gl::DeleteShader(id); }
+    static void Release(GLuint id) { Gl::DeleteShader(id); }
 };
 struct Program {
-  static void Release(GLuint id) { Gl::DeleteProgram(id); }
+    static void Release(GLuint id) { Gl::DeleteProgram(id); }
 };
 }  // namespace GlRelease
 
@@ -33,37 +33,37 @@ struct Program {
 // has since closed releases nothing: its name may belong to another object in the new context.
 template <typename Releaser>
 class GlObject {
- public:
-  GlObject() = default;
-  // Owns a GL name made in the current context.
-  explicit GlObject(GLuint id) : id_(id), generation_(Gl::Generation()) {}
-  GlObject(const GlObject&) = delete;
-  GlObject& operator=(const GlObject&) = delete;
-  // Moves hand the name over; only the last owner releases it.
-  GlObject(GlObject&& other) noexcept : id_(std::exchange(other.id_, 0)), generation_(other.generation_) {}
-  GlObject& operator=(GlObject&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      id_ = std::exchange(other.id_, 0);
-      generation_ = other.generation_;
+  public:
+    GlObject() = default;
+    // Owns a GL name made in the current context.
+    explicit GlObject(GLuint id) : _id(id), _generation(Gl::Generation()) {}
+    GlObject(const GlObject&) = delete;
+    GlObject& operator=(const GlObject&) = delete;
+    // Moves hand the name over; only the last owner releases it.
+    GlObject(GlObject&& other) noexcept : _id(std::exchange(other._id, 0)), _generation(other._generation) {}
+    GlObject& operator=(GlObject&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            _id = std::exchange(other._id, 0);
+            _generation = other._generation;
+        }
+        return *this;
     }
-    return *this;
-  }
-  ~GlObject() { Reset(); }
+    ~GlObject() { Reset(); }
 
-  // The GL name, 0 when empty.
-  GLuint Id() const { return id_; }
-  explicit operator bool() const { return id_ != 0; }
+    // The GL name, 0 when empty.
+    GLuint Id() const { return _id; }
+    explicit operator bool() const { return _id != 0; }
 
-  // Releases the object now.
-  void Reset() {
-    if (id_ != 0 && Gl::Loaded() && generation_ == Gl::Generation()) Releaser::Release(id_);
-    id_ = 0;
-  }
+    // Releases the object now.
+    void Reset() {
+        if (_id != 0 && Gl::Loaded() && _generation == Gl::Generation()) Releaser::Release(_id);
+        _id = 0;
+    }
 
- private:
-  GLuint id_ = 0;
-  std::uint64_t generation_ = 0;
+  private:
+    GLuint _id = 0;
+    std::uint64_t _generation = 0;
 };
 
 // The GL objects the engine makes, each released with its own call.
@@ -77,13 +77,21 @@ using GlProgram = GlObject<GlRelease::Program>;
 // Kinds that GL names by count share one maker: every glGen* takes (count, names).
 template <typename Handle>
 Handle MakeGenerated(void (*generate)(GLsizei, GLuint*)) {
-  GLuint id = 0;
-  generate(1, &id);
-  return Handle(id);
+    GLuint id = 0;
+    generate(1, &id);
+    return Handle(id);
 }
-inline GlTexture MakeGlTexture() { return MakeGenerated<GlTexture>(Gl::GenTextures); }
-inline GlBuffer MakeGlBuffer() { return MakeGenerated<GlBuffer>(Gl::GenBuffers); }
-inline GlVertexArray MakeGlVertexArray() { return MakeGenerated<GlVertexArray>(Gl::GenVertexArrays); }
-inline GlFramebuffer MakeGlFramebuffer() { return MakeGenerated<GlFramebuffer>(Gl::GenFramebuffers); }
+inline GlTexture MakeGlTexture() {
+    return MakeGenerated<GlTexture>(Gl::GenTextures);
+}
+inline GlBuffer MakeGlBuffer() {
+    return MakeGenerated<GlBuffer>(Gl::GenBuffers);
+}
+inline GlVertexArray MakeGlVertexArray() {
+    return MakeGenerated<GlVertexArray>(Gl::GenVertexArrays);
+}
+inline GlFramebuffer MakeGlFramebuffer() {
+    return MakeGenerated<GlFramebuffer>(Gl::GenFramebuffers);
+}
 
 }  // namespace Ombrel::Engine

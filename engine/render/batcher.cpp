@@ -7,189 +7,200 @@ namespace Ombrel::Engine {
 
 namespace {
 
-bool NoOverrides(const PropertySet* overrides) { return overrides == nullptr || overrides->Empty(); }
+bool NoOverrides(const PropertySet* overrides) {
+    return overrides == nullptr || overrides->Empty();
+}
 
 }  // namespace
 
 bool DrawState::SameAs(const DrawState& other) const {
-  if (Material != other.Material || Texture != other.Texture) return false;
-  if (Overrides == other.Overrides) return true;
-  if (NoOverrides(Overrides) || NoOverrides(other.Overrides)) return NoOverrides(Overrides) && NoOverrides(other.Overrides);
-  return *Overrides == *other.Overrides;
+    if (Material != other.Material || Texture != other.Texture) return false;
+    if (Overrides == other.Overrides) return true;
+    if (NoOverrides(Overrides) || NoOverrides(other.Overrides))
+        return NoOverrides(Overrides) && NoOverrides(other.Overrides);
+    return *Overrides == *other.Overrides;
 }
 
 Matrix4 OrthographicProjection(float left, float right, float bottom, float top) {
-  Matrix4 m{};
-  m[0] = 2.0f / (right - left);
-  m[5] = 2.0f / (top - bottom);
-  m[10] = -1.0f;
-  m[12] = -(right + left) / (right - left);
-  m[13] = -(top + bottom) / (top - bottom);
-  m[15] = 1.0f;
-  return m;
+    Matrix4 m{};
+    m[0] = 2.0f / (right - left);
+    m[5] = 2.0f / (top - bottom);
+    m[10] = -1.0f;
+    m[12] = -(right + left) / (right - left);
+    m[13] = -(top + bottom) / (top - bottom);
+    m[15] = 1.0f;
+    return m;
 }
 
 const std::shared_ptr<Material>& Batcher::DefaultMaterial() {
-  static std::shared_ptr<Material> material;
-  static std::uint64_t madeIn = 0;
-  if (!material || madeIn != Gl::Generation()) {
-    material = std::make_shared<Material>(Shader::Find(Shader::DefaultSpriteName), "Sprites-Default");
-    madeIn = Gl::Generation();
-  }
-  return material;
+    static std::shared_ptr<Material> material;
+    static std::uint64_t madeIn = 0;
+    if (!material || madeIn != Gl::Generation()) {
+        material = std::make_shared<Material>(Shader::Find(Shader::DefaultSpriteName), "Sprites-Default");
+        madeIn = Gl::Generation();
+    }
+    return material;
 }
 
 void Batcher::Begin(GLuint framebuffer, int width, int height, const Matrix4& viewProjection) {
-  if (inPass_) throw std::logic_error("batcher pass already begun");
-  if (!Gl::Loaded()) throw std::runtime_error("batcher: no GL context");
-  if (generation_ != Gl::Generation() || !vertexArray_) {
-    // First pass in this context: make the buffers and describe the vertex layout once.
-    generation_ = Gl::Generation();
-    vertexArray_ = MakeGlVertexArray();
-    vertexBuffer_ = MakeGlBuffer();
-    indexBuffer_ = MakeGlBuffer();
-    Gl::BindVertexArray(vertexArray_.Id());
-    Gl::BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.Id());
-    Gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_.Id());
-    Gl::EnableVertexAttribArray(0);
-    Gl::EnableVertexAttribArray(1);
-    Gl::EnableVertexAttribArray(2);
-    Gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                            reinterpret_cast<const void*>(offsetof(Vertex, Position)));
-    Gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                            reinterpret_cast<const void*>(offsetof(Vertex, TexCoord)));
-    Gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                            reinterpret_cast<const void*>(offsetof(Vertex, Color)));
-    Gl::BindVertexArray(0);
-  }
-  inPass_ = true;
-  viewProjection_ = viewProjection;
-  vertices_.clear();
-  indices_.clear();
-  commands_.clear();
-  Gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  Gl::Viewport(0, 0, width, height);
+    if (_inPass) throw std::logic_error("batcher pass already begun");
+    if (!Gl::Loaded()) throw std::runtime_error("batcher: no GL context");
+    if (_generation != Gl::Generation() || !_vertexArray) {
+        // First pass in this context: make the buffers and describe the vertex layout once.
+        _generation = Gl::Generation();
+        _vertexArray = MakeGlVertexArray();
+        _vertexBuffer = MakeGlBuffer();
+        _indexBuffer = MakeGlBuffer();
+        Gl::BindVertexArray(_vertexArray.Id());
+        Gl::BindBuffer(GL_ARRAY_BUFFER, _vertexBuffer.Id());
+        Gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer.Id());
+        Gl::EnableVertexAttribArray(0);
+        Gl::EnableVertexAttribArray(1);
+        Gl::EnableVertexAttribArray(2);
+        Gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                reinterpret_cast<const void*>(offsetof(Vertex, Position)));
+        Gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                reinterpret_cast<const void*>(offsetof(Vertex, TexCoord)));
+        Gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                                reinterpret_cast<const void*>(offsetof(Vertex, Colour)));
+        Gl::BindVertexArray(0);
+    }
+    _inPass = true;
+    _viewProjection = viewProjection;
+    _vertices.clear();
+    _indices.clear();
+    _commands.clear();
+    Gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    Gl::Viewport(0, 0, width, height);
 }
 
 Batcher::Command& Batcher::CommandFor(const DrawState& state) {
-  if (!inPass_) throw std::logic_error("batcher draw outside a pass");
-  if (commands_.empty() || !commands_.back().State.SameAs(state)) {
-    commands_.push_back({state, static_cast<std::uint32_t>(indices_.size()), 0});
-  }
-  return commands_.back();
+    if (!_inPass) throw std::logic_error("batcher draw outside a pass");
+    if (_commands.empty() || !_commands.back().State.SameAs(state)) {
+        _commands.push_back({state, static_cast<std::uint32_t>(_indices.size()), 0});
+    }
+    return _commands.back();
 }
 
-void Batcher::Draw(const DrawState& state, std::span<const Vertex> vertices, std::span<const std::uint32_t> indices) {
-  if (indices.empty()) return;
-  Command& command = CommandFor(state);
-  const auto base = static_cast<std::uint32_t>(vertices_.size());
-  vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
-  for (std::uint32_t index : indices) {
-    if (index >= vertices.size()) throw std::out_of_range("batcher index past its vertices");
-    indices_.push_back(base + index);
-  }
-  command.IndexCount += static_cast<std::uint32_t>(indices.size());
+void Batcher::Draw(const DrawState& state, std::span<const Vertex> vertices,
+                   std::span<const std::uint32_t> indices) {
+    if (indices.empty()) return;
+    Command& command = CommandFor(state);
+    const auto base = static_cast<std::uint32_t>(_vertices.size());
+    _vertices.insert(_vertices.end(), vertices.begin(), vertices.end());
+    for (std::uint32_t index : indices) {
+        if (index >= vertices.size()) throw std::out_of_range("batcher index past its vertices");
+        _indices.push_back(base + index);
+    }
+    command.IndexCount += static_cast<std::uint32_t>(indices.size());
 }
 
 Vertex* Batcher::AddQuads(const DrawState& state, std::size_t count) {
-  Command& command = CommandFor(state);
-  const auto base = static_cast<std::uint32_t>(vertices_.size());
-  vertices_.resize(vertices_.size() + count * 4);
-  const std::size_t firstIndex = indices_.size();
-  indices_.resize(firstIndex + count * 6);
-  std::uint32_t* index = &indices_[firstIndex];
-  for (std::uint32_t q = 0; q < count; ++q) {
-    const std::uint32_t v = base + q * 4;
-    index[0] = v;
-    index[1] = v + 1;
-    index[2] = v + 2;
-    index[3] = v;
-    index[4] = v + 2;
-    index[5] = v + 3;
-    index += 6;
-  }
-  command.IndexCount += static_cast<std::uint32_t>(count * 6);
-  return &vertices_[base];
+    Command& command = CommandFor(state);
+    const auto base = static_cast<std::uint32_t>(_vertices.size());
+    _vertices.resize(_vertices.size() + count * 4);
+    const std::size_t firstIndex = _indices.size();
+    _indices.resize(firstIndex + count * 6);
+    std::uint32_t* index = &_indices[firstIndex];
+    for (std::uint32_t q = 0; q < count; ++q) {
+        const std::uint32_t v = base + q * 4;
+        index[0] = v;
+        index[1] = v + 1;
+        index[2] = v + 2;
+        index[3] = v;
+        index[4] = v + 2;
+        index[5] = v + 3;
+        index += 6;
+    }
+    command.IndexCount += static_cast<std::uint32_t>(count * 6);
+    return &_vertices[base];
 }
 
 void Batcher::BindTexture(int unit, GLuint texture) {
-  if (textures_[unit] == texture) return;
-  Gl::ActiveTexture(GL_TEXTURE0 + unit);
-  Gl::BindTexture(GL_TEXTURE_2D, texture);
-  textures_[unit] = texture;
+    if (_textures[unit] == texture) return;
+    Gl::ActiveTexture(GL_TEXTURE0 + unit);
+    Gl::BindTexture(GL_TEXTURE_2D, texture);
+    _textures[unit] = texture;
 }
 
 void Batcher::Apply(const DrawState& state) {
-  const Shader& shader = *state.Material->Shader();
-  if (program_ != shader.Program()) {
-    Gl::UseProgram(shader.Program());
-    program_ = shader.Program();
-  }
-  if (std::find(programsWithMatrix_.begin(), programsWithMatrix_.end(), program_) == programsWithMatrix_.end()) {
-    Gl::UniformMatrix4fv(shader.ViewProjectionLocation(), 1, GL_FALSE, viewProjection_.data());
-    programsWithMatrix_.push_back(program_);
-  }
-  const PropertySet& own = state.Material->Properties();
-  const PropertySet* overrides = NoOverrides(state.Overrides) ? nullptr : state.Overrides;
-  for (const ShaderProperty& property : shader.Properties()) {
-    switch (property.Type) {
-      case PropertyType::Float: {
-        std::optional<float> value = overrides != nullptr ? overrides->GetFloat(property.Id) : std::nullopt;
-        if (!value) value = own.GetFloat(property.Id);
-        Gl::Uniform1f(property.Location, value ? *value : property.Default[0]);
-        break;
-      }
-      case PropertyType::Color: {
-        std::optional<Color> value = overrides != nullptr ? overrides->GetColor(property.Id) : std::nullopt;
-        if (!value) value = own.GetColor(property.Id);
-        const Color c = value ? *value : Color{property.Default[0], property.Default[1], property.Default[2], property.Default[3]};
-        Gl::Uniform4f(property.Location, c.r, c.g, c.b, c.a);
-        break;
-      }
-      case PropertyType::Texture: {
-        const Texture* texture = nullptr;
-        if (property.Id == ShaderIds::MainTex()) {
-          texture = state.Texture;
-        } else {
-          const std::shared_ptr<Texture>* set = overrides != nullptr ? overrides->GetTexture(property.Id) : nullptr;
-          if (set == nullptr) set = own.GetTexture(property.Id);
-          if (set != nullptr) texture = set->get();
-        }
-        if (texture == nullptr || texture->Id() == 0) texture = Texture::White().get();
-        BindTexture(property.Unit, texture->Id());
-        break;
-      }
+    const Shader& shader = *state.Material->Shader();
+    if (_program != shader.Program()) {
+        Gl::UseProgram(shader.Program());
+        _program = shader.Program();
     }
-  }
+    if (std::find(_programsWithMatrix.begin(), _programsWithMatrix.end(), _program) ==
+        _programsWithMatrix.end()) {
+        Gl::UniformMatrix4fv(shader.ViewProjectionLocation(), 1, GL_FALSE, _viewProjection.data());
+        _programsWithMatrix.push_back(_program);
+    }
+    const PropertySet& own = state.Material->Properties();
+    const PropertySet* overrides = NoOverrides(state.Overrides) ? nullptr : state.Overrides;
+    for (const ShaderProperty& property : shader.Properties()) {
+        switch (property.Type) {
+            case PropertyType::Float: {
+                std::optional<float> value =
+                    overrides != nullptr ? overrides->GetFloat(property.Id) : std::nullopt;
+                if (!value) value = own.GetFloat(property.Id);
+                Gl::Uniform1f(property.Location, value ? *value : property.Default[0]);
+                break;
+            }
+            case PropertyType::Colour: {
+                std::optional<Colour> value =
+                    overrides != nullptr ? overrides->GetColour(property.Id) : std::nullopt;
+                if (!value) value = own.GetColour(property.Id);
+                const Colour c = value ? *value
+                                       : Colour{property.Default[0], property.Default[1], property.Default[2],
+                                                property.Default[3]};
+                Gl::Uniform4f(property.Location, c.r, c.g, c.b, c.a);
+                break;
+            }
+            case PropertyType::Texture: {
+                const Texture* texture = nullptr;
+                if (property.Id == ShaderIds::MainTex()) {
+                    texture = state.Texture;
+                } else {
+                    const std::shared_ptr<Texture>* set =
+                        overrides != nullptr ? overrides->GetTexture(property.Id) : nullptr;
+                    if (set == nullptr) set = own.GetTexture(property.Id);
+                    if (set != nullptr) texture = set->get();
+                }
+                if (texture == nullptr || texture->Id() == 0) texture = Texture::White().get();
+                BindTexture(property.Unit, texture->Id());
+                break;
+            }
+        }
+    }
 }
 
 void Batcher::End() {
-  if (!inPass_) throw std::logic_error("batcher pass not begun");
-  inPass_ = false;
-  // A new pass may use another matrix, and other code may have touched GL state between passes.
-  programsWithMatrix_.clear();
-  program_ = 0;
-  textures_.fill(0);
-  if (commands_.empty()) return;
-  Gl::Enable(GL_BLEND);
-  Gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  Gl::Disable(GL_DEPTH_TEST);
-  Gl::Disable(GL_CULL_FACE);
-  Gl::BindVertexArray(vertexArray_.Id());
-  Gl::BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.Id());
-  Gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
-  Gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
-                 indices_.data(), GL_STREAM_DRAW);
-  const DrawState* applied = nullptr;
-  for (const Command& command : commands_) {
-    if (applied == nullptr || !applied->SameAs(command.State)) Apply(command.State);
-    applied = &command.State;
-    Gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.IndexCount), GL_UNSIGNED_INT,
-                     reinterpret_cast<const void*>(static_cast<std::uintptr_t>(command.FirstIndex) * sizeof(std::uint32_t)));
-    ++drawCalls_;
-  }
-  Gl::BindVertexArray(0);
+    if (!_inPass) throw std::logic_error("batcher pass not begun");
+    _inPass = false;
+    // A new pass may use another matrix, and other code may have touched GL state between passes.
+    _programsWithMatrix.clear();
+    _program = 0;
+    _textures.fill(0);
+    if (_commands.empty()) return;
+    Gl::Enable(GL_BLEND);
+    Gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Gl::Disable(GL_DEPTH_TEST);
+    Gl::Disable(GL_CULL_FACE);
+    Gl::BindVertexArray(_vertexArray.Id());
+    Gl::BindBuffer(GL_ARRAY_BUFFER, _vertexBuffer.Id());
+    Gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)),
+                   _vertices.data(), GL_STREAM_DRAW);
+    Gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indices.size() * sizeof(std::uint32_t)),
+                   _indices.data(), GL_STREAM_DRAW);
+    const DrawState* applied = nullptr;
+    for (const Command& command : _commands) {
+        if (applied == nullptr || !applied->SameAs(command.State)) Apply(command.State);
+        applied = &command.State;
+        Gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.IndexCount), GL_UNSIGNED_INT,
+                         reinterpret_cast<const void*>(static_cast<std::uintptr_t>(command.FirstIndex) *
+                                                       sizeof(std::uint32_t)));
+        ++_drawCalls;
+    }
+    Gl::BindVertexArray(0);
 }
 
 }  // namespace Ombrel::Engine

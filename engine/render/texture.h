@@ -21,53 +21,54 @@ enum class WrapMode { Clamp, Repeat };
 // A texture made before any GL context keeps its pixels and sends them when it is first drawn,
 // so scenes can be built (and tested) without a context.
 class Texture {
- public:
-  // RGBA8 texture holding the image. Throws std::invalid_argument for an empty image.
-  static std::shared_ptr<Texture> FromImage(const Image& image, FilterMode filter = FilterMode::Bilinear,
-                                            WrapMode wrap = WrapMode::Clamp);
-  // Throws std::runtime_error when the file cannot be read as PNG.
-  static std::shared_ptr<Texture> Load(const std::filesystem::path& path, FilterMode filter = FilterMode::Bilinear);
-  // Storage for width × height pixels whose contents are undefined until drawn into.
-  static std::shared_ptr<Texture> Blank(int width, int height, FilterMode filter = FilterMode::Bilinear);
-  // The 4 × 4 white texture made at run time, one per GL context.
-  static const std::shared_ptr<Texture>& White();
+  public:
+    // RGBA8 texture holding the image. Throws std::invalid_argument for an empty image.
+    static std::shared_ptr<Texture> FromImage(const Image& image, FilterMode filter = FilterMode::Bilinear,
+                                              WrapMode wrap = WrapMode::Clamp);
+    // Throws std::runtime_error when the file cannot be read as PNG.
+    static std::shared_ptr<Texture> Load(const std::filesystem::path& path,
+                                         FilterMode filter = FilterMode::Bilinear);
+    // Storage for width × height pixels whose contents are undefined until drawn into.
+    static std::shared_ptr<Texture> Blank(int width, int height, FilterMode filter = FilterMode::Bilinear);
+    // The 4 × 4 white texture made at run time, one per GL context.
+    static const std::shared_ptr<Texture>& White();
 
-  Texture(const Texture&) = delete;
-  Texture& operator=(const Texture&) = delete;
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
 
-  // Its size in pixels.
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  // The GL name, after sending pending pixels; 0 when released or without a context.
-  GLuint Id() const;
-  FilterMode Filter() const { return filter_; }
-  void SetFilter(FilterMode filter);
+    // Its size in pixels.
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    // The GL name, after sending pending pixels; 0 when released or without a context.
+    GLuint Id() const;
+    FilterMode Filter() const { return _filter; }
+    void SetFilter(FilterMode filter);
 
-  // Replaces the pixels; a new size reallocates in the same GL texture, so framebuffers and
-  // materials that hold it keep it. Rows are top-down as in every Image.
-  void Upload(const Image& image);
-  // Reallocates to a new size, contents undefined (render targets).
-  void Resize(int width, int height);
-  // Frees the GPU storage; the texture then samples as black until uploaded again.
-  void Release();
+    // Replaces the pixels; a new size reallocates in the same GL texture, so framebuffers and
+    // materials that hold it keep it. Rows are top-down as in every Image.
+    void Upload(const Image& image);
+    // Reallocates to a new size, contents undefined (render targets).
+    void Resize(int width, int height);
+    // Frees the GPU storage; the texture then samples as black until uploaded again.
+    void Release();
 
-  // The texture's name, for messages.
-  std::string Name;
+    // The texture's name, for messages.
+    std::string Name;
 
- private:
-  Texture(FilterMode filter, WrapMode wrap);
-  // Sends pixels (or, with none, storage of that size) to the GPU, or keeps them for later.
-  void Allocate(int width, int height, const Image* pixels) const;
-  void ApplyFilter() const;
+  private:
+    Texture(FilterMode filter, WrapMode wrap);
+    // Sends pixels (or, with none, storage of that size) to the GPU, or keeps them for later.
+    void Allocate(int width, int height, const Image* pixels) const;
+    void ApplyFilter() const;
 
-  mutable GlTexture texture_;
-  mutable int storedWidth_ = 0;  // the size of the GPU storage
-  mutable int storedHeight_ = 0;
-  mutable std::optional<Image> pending_;  // pixels waiting for a context (empty Image: storage only)
-  int width_ = 0;
-  int height_ = 0;
-  FilterMode filter_;
-  WrapMode wrap_;
+    mutable GlTexture _texture;
+    mutable int _storedWidth = 0;  // the size of the GPU storage
+    mutable int _storedHeight = 0;
+    mutable std::optional<Image> _pending;  // pixels waiting for a context (empty Image: storage only)
+    int _width = 0;
+    int _height = 0;
+    FilterMode _filter;
+    WrapMode _wrap;
 };
 
 }  // namespace Ombrel::Engine

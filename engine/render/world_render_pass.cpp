@@ -9,44 +9,50 @@
 namespace Ombrel::Engine {
 
 WorldRenderPass::WorldRenderPass(World& world)
-    : world_(world), pass_(world.AddRenderPass(PassOrder, [this] { Render(); })) {}
+    : _world(world), _pass(world.AddRenderPass(PassOrder, [this] { Render(); })) {}
 
-WorldRenderPass::~WorldRenderPass() { world_.RemoveRenderPass(pass_); }
-
-void WorldRenderPass::AddCamera(Camera* camera) {
-  if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end()) cameras_.push_back(camera);
+WorldRenderPass::~WorldRenderPass() {
+    _world.RemoveRenderPass(_pass);
 }
 
-void WorldRenderPass::RemoveCamera(Camera* camera) { std::erase(cameras_, camera); }
+void WorldRenderPass::AddCamera(Camera* camera) {
+    if (std::find(_cameras.begin(), _cameras.end(), camera) == _cameras.end()) _cameras.push_back(camera);
+}
+
+void WorldRenderPass::RemoveCamera(Camera* camera) {
+    std::erase(_cameras, camera);
+}
 
 void WorldRenderPass::Render() {
-  Camera* camera = MainCamera();
-  if (!world_.Drawing() || camera == nullptr || !Gl::Loaded() || world_.ScreenWidth() < 1 || world_.ScreenHeight() < 1) return;
-  Draw(0, world_.ScreenWidth(), world_.ScreenHeight(), *camera);
+    Camera* camera = MainCamera();
+    if (!_world.Drawing() || camera == nullptr || !Gl::Loaded() || _world.ScreenWidth() < 1 ||
+        _world.ScreenHeight() < 1)
+        return;
+    Draw(0, _world.ScreenWidth(), _world.ScreenHeight(), *camera);
 }
 
 void WorldRenderPass::RenderTo(RenderTarget& target, Camera& camera) {
-  if (!target.IsCreated()) return;
-  Draw(target.Framebuffer(), target.Width(), target.Height(), camera);
+    if (!target.IsCreated()) return;
+    Draw(target.Framebuffer(), target.Width(), target.Height(), camera);
 }
 
 void WorldRenderPass::Draw(GLuint framebuffer, int width, int height, Camera& camera) {
-  batcher_.ResetStats();
-  batcher_.Begin(framebuffer, width, height, camera.ViewProjection());
-  if (camera.ClearsColor) {
-    const Color c = camera.BackgroundColor;
-    Gl::ClearColor(c.r, c.g, c.b, c.a);
-    Gl::Clear(GL_COLOR_BUFFER_BIT);
-  }
-  try {
-    renderers_.Draw(batcher_, camera);
-  } catch (...) {
-    // Close the pass so the next frame can draw again; the world logs the failure.
-    batcher_.End();
-    throw;
-  }
-  batcher_.End();
-  lastDrawCalls_ = batcher_.DrawCalls();
+    _batcher.ResetStats();
+    _batcher.Begin(framebuffer, width, height, camera.ViewProjection());
+    if (camera.ClearsColour) {
+        const Colour c = camera.BackgroundColour;
+        Gl::ClearColor(c.r, c.g, c.b, c.a);
+        Gl::Clear(GL_COLOR_BUFFER_BIT);
+    }
+    try {
+        _renderers.Draw(_batcher, camera);
+    } catch (...) {
+        // Close the pass so the next frame can draw again; the world logs the failure.
+        _batcher.End();
+        throw;
+    }
+    _batcher.End();
+    _lastDrawCalls = _batcher.DrawCalls();
 }
 
 }  // namespace Ombrel::Engine

@@ -16,43 +16,43 @@ class World;
 
 // Draws the world each frame.
 class WorldRenderPass {
- public:
-  // The order of the world's pass among the world's render passes; the UI draws after it.
-  static constexpr int PassOrder = 0;
+  public:
+    // The order of the world's pass among the world's render passes; the UI draws after it.
+    static constexpr int PassOrder = 0;
 
-  // Registers the pass with the world; it leaves with it.
-  explicit WorldRenderPass(World& world);
-  WorldRenderPass(const WorldRenderPass&) = delete;
-  WorldRenderPass& operator=(const WorldRenderPass&) = delete;
-  ~WorldRenderPass();
+    // Registers the pass with the world; it leaves with it.
+    explicit WorldRenderPass(World& world);
+    WorldRenderPass(const WorldRenderPass&) = delete;
+    WorldRenderPass& operator=(const WorldRenderPass&) = delete;
+    ~WorldRenderPass();
 
-  // Every active renderer of the world, in sorting order.
-  RenderList& Renderers() { return renderers_; }
+    // Every active renderer of the world, in sorting order.
+    RenderList& Renderers() { return _renderers; }
 
-  // Cameras register themselves while enabled.
-  void AddCamera(Camera* camera);
-  void RemoveCamera(Camera* camera);
-  // The live camera enabled first; nullptr when none.
-  Camera* MainCamera() const { return cameras_.empty() ? nullptr : cameras_.front(); }
+    // Cameras register themselves while enabled.
+    void AddCamera(Camera* camera);
+    void RemoveCamera(Camera* camera);
+    // The live camera enabled first; nullptr when none.
+    Camera* MainCamera() const { return _cameras.empty() ? nullptr : _cameras.front(); }
 
-  // The pass: draws the world through the main camera into the window's framebuffer at the screen
-  // size (clearing it first when the camera clears). Nothing without a camera or a GL context, so
-  // worlds that draw nothing run without one.
-  void Render();
-  // Draws the world through a camera into a target, clearing it when the camera clears.
-  void RenderTo(RenderTarget& target, Camera& camera);
-  // Draw calls of the last pass.
-  int LastDrawCalls() const { return lastDrawCalls_; }
+    // The pass: draws the world through the main camera into the window's framebuffer at the screen
+    // size (clearing it first when the camera clears). Nothing without a camera or a GL context, so
+    // worlds that draw nothing run without one.
+    void Render();
+    // Draws the world through a camera into a target, clearing it when the camera clears.
+    void RenderTo(RenderTarget& target, Camera& camera);
+    // Draw calls of the last pass.
+    int LastDrawCalls() const { return _lastDrawCalls; }
 
- private:
-  void Draw(GLuint framebuffer, int width, int height, Camera& camera);
+  private:
+    void Draw(GLuint framebuffer, int width, int height, Camera& camera);
 
-  World& world_;
-  std::uint64_t pass_;
-  RenderList renderers_;
-  Batcher batcher_;
-  std::vector<Camera*> cameras_;
-  int lastDrawCalls_ = 0;
+    World& _world;
+    std::uint64_t _pass;
+    RenderList _renderers;
+    Batcher _batcher;
+    std::vector<Camera*> _cameras;
+    int _lastDrawCalls = 0;
 };
 
 }  // namespace Ombrel::Engine

@@ -19,11 +19,11 @@ constexpr std::size_t Lookback = 32;
 
 WorldRenderer::WorldRenderer() {
     static std::uint64_t made = 0;  // creation order across every world
-    sequence_ = made++;
+    _sequence = made++;
 }
 
 WorldRenderer::~WorldRenderer() {
-    if (list_ != nullptr) list_->Remove(this);
+    if (_list != nullptr) _list->Remove(this);
 }
 
 void WorldRenderer::OnEnable() {
@@ -31,7 +31,7 @@ void WorldRenderer::OnEnable() {
 }
 
 void WorldRenderer::OnDisable() {
-    if (list_ != nullptr) list_->Remove(this);
+    if (_list != nullptr) _list->Remove(this);
 }
 
 Affine2 WorldRenderer::WorldMatrix() const {
@@ -39,11 +39,11 @@ Affine2 WorldRenderer::WorldMatrix() const {
 }
 
 const std::shared_ptr<Material>& WorldRenderer::SharedMaterial() const {
-    return material_ ? material_ : Batcher::DefaultMaterial();
+    return _material ? _material : Batcher::DefaultMaterial();
 }
 
 RenderList::~RenderList() {
-    for (WorldRenderer* renderer : renderers_) renderer->list_ = nullptr;
+    for (WorldRenderer* renderer : _renderers) renderer->_list = nullptr;
 }
 
 namespace {
@@ -57,24 +57,24 @@ auto BySequence(std::vector<WorldRenderer*>& renderers, const WorldRenderer* ren
 }  // namespace
 
 void RenderList::Add(WorldRenderer* renderer) {
-    if (renderer->list_ == this) return;
-    renderers_.insert(BySequence(renderers_, renderer), renderer);
-    renderer->list_ = this;
+    if (renderer->_list == this) return;
+    _renderers.insert(BySequence(_renderers, renderer), renderer);
+    renderer->_list = this;
 }
 
 void RenderList::Remove(WorldRenderer* renderer) {
-    auto at = BySequence(renderers_, renderer);
-    if (at != renderers_.end() && *at == renderer) renderers_.erase(at);
-    renderer->list_ = nullptr;
+    auto at = BySequence(_renderers, renderer);
+    if (at != _renderers.end() && *at == renderer) _renderers.erase(at);
+    renderer->_list = nullptr;
 }
 
 bool RenderList::OverlapsAfter(const Rect& bounds, std::size_t group, int x0, int x1, int y0, int y1) const {
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
             const int at = y * GridSize + x;
-            if (cells_[at].empty() || cellTop_[at] <= group) continue;
-            for (std::uint32_t other : cells_[at]) {
-                if (groupOf_[other] > group && items_[other].Bounds.Overlaps(bounds)) return true;
+            if (_cells[at].empty() || _cellTop[at] <= group) continue;
+            for (std::uint32_t other : _cells[at]) {
+                if (_groupOf[other] > group && _items[other].Bounds.Overlaps(bounds)) return true;
             }
         }
     }
@@ -83,23 +83,23 @@ bool RenderList::OverlapsAfter(const Rect& bounds, std::size_t group, int x0, in
 
 void RenderList::Draw(Batcher& batcher, const Camera& camera) {
     const Rect view = camera.ViewRect();
-    items_.clear();
-    for (std::size_t k = 0; k < renderers_.size(); ++k) {
+    _items.clear();
+    for (std::size_t k = 0; k < _renderers.size(); ++k) {
         // Renderers live apart on the heap: fetching ahead hides most of the wait for each.
-        if (k + 8 < renderers_.size()) __builtin_prefetch(renderers_[k + 8]);
-        WorldRenderer* renderer = renderers_[k];
+        if (k + 8 < _renderers.size()) __builtin_prefetch(_renderers[k + 8]);
+        WorldRenderer* renderer = _renderers[k];
         if (!renderer->HasContent()) continue;
         const Affine2 world = renderer->WorldMatrix();
         const Rect bounds = renderer->WorldBounds(world);
         const bool outside = bounds.x > view.x + view.width || bounds.x + bounds.width < view.x ||
                              bounds.y > view.y + view.height || bounds.y + bounds.height < view.y;
         if (outside) continue;
-        items_.push_back({renderer->SortingOrder(), renderer->SortingTieBreak(), renderer, renderer->State(),
+        _items.push_back({renderer->SortingOrder(), renderer->SortingTieBreak(), renderer, renderer->State(),
                           world, bounds});
     }
     // Creation order is already the list order, so a stable sort by order and tie-break keeps it
     // as the last word.
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    std::stable_sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
         return a.Order != b.Order ? a.Order < b.Order : a.TieBreak < b.TieBreak;
     });
 
@@ -112,59 +112,59 @@ void RenderList::Draw(Batcher& batcher, const Camera& camera) {
         y0 = clampCell((r.y - view.y) / cellHeight);
         y1 = clampCell((r.y + r.height - view.y) / cellHeight);
     };
-    groupOf_.resize(items_.size());
-    for (std::size_t begin = 0; begin < items_.size();) {
+    _groupOf.resize(_items.size());
+    for (std::size_t begin = 0; begin < _items.size();) {
         std::size_t end = begin;
-        while (end < items_.size() && items_[end].Order == items_[begin].Order &&
-               items_[end].TieBreak == items_[begin].TieBreak)
+        while (end < _items.size() && _items[end].Order == _items[begin].Order &&
+               _items[end].TieBreak == _items[begin].TieBreak)
             ++end;
 
         // Group the drawings of this order: each joins the latest group of its state unless a
         // drawing it overlaps lies in a later group. Earlier drawings of the order are kept in a
         // grid over the view, so only near ones are checked for overlap, and only when a later group
         // of another state exists at all: a run of one state joins its group without a search.
-        groupCount_ = 0;
+        _groupCount = 0;
         for (std::size_t i = begin; i < end; ++i) {
-            const Item& item = items_[i];
+            const Item& item = _items[i];
             int x0, x1, y0, y1;
             cellRange(item.Bounds, x0, x1, y0, y1);
-            std::size_t joined = groupCount_;
-            const std::size_t stop = groupCount_ > Lookback ? groupCount_ - Lookback : 0;
-            for (std::size_t g = groupCount_; g-- > stop;) {
-                if (groups_[g].State.SameAs(item.State)) {
+            std::size_t joined = _groupCount;
+            const std::size_t stop = _groupCount > Lookback ? _groupCount - Lookback : 0;
+            for (std::size_t g = _groupCount; g-- > stop;) {
+                if (_groups[g].State.SameAs(item.State)) {
                     joined = g;
                     break;
                 }
             }
             // Every group after the candidate has another state: one drawing there that this one
             // overlaps must stay below it, so the drawing starts a group of its own.
-            if (joined + 1 < groupCount_ && OverlapsAfter(item.Bounds, joined, x0, x1, y0, y1))
-                joined = groupCount_;
-            if (joined == groupCount_) {
-                if (groups_.size() == groupCount_) groups_.emplace_back();
-                Group& group = groups_[groupCount_++];
+            if (joined + 1 < _groupCount && OverlapsAfter(item.Bounds, joined, x0, x1, y0, y1))
+                joined = _groupCount;
+            if (joined == _groupCount) {
+                if (_groups.size() == _groupCount) _groups.emplace_back();
+                Group& group = _groups[_groupCount++];
                 group.State = item.State;
                 group.Members.clear();
             }
-            groups_[joined].Members.push_back(static_cast<std::uint32_t>(i));
-            groupOf_[i] = joined;
+            _groups[joined].Members.push_back(static_cast<std::uint32_t>(i));
+            _groupOf[i] = joined;
             for (int y = y0; y <= y1; ++y) {
                 for (int x = x0; x <= x1; ++x) {
                     const int at = y * GridSize + x;
-                    auto& cell = cells_[at];
+                    auto& cell = _cells[at];
                     if (cell.empty()) {
-                        touched_.push_back(at);
-                        cellTop_[at] = joined;
+                        _touched.push_back(at);
+                        _cellTop[at] = joined;
                     }
-                    cellTop_[at] = std::max(cellTop_[at], joined);
+                    _cellTop[at] = std::max(_cellTop[at], joined);
                     cell.push_back(static_cast<std::uint32_t>(i));
                 }
             }
         }
-        for (int cell : touched_) cells_[cell].clear();
-        touched_.clear();
-        for (std::size_t g = 0; g < groupCount_; ++g) {
-            for (std::uint32_t m : groups_[g].Members) items_[m].Renderer->Emit(batcher, items_[m].World);
+        for (int cell : _touched) _cells[cell].clear();
+        _touched.clear();
+        for (std::size_t g = 0; g < _groupCount; ++g) {
+            for (std::uint32_t m : _groups[g].Members) _items[m].Renderer->Emit(batcher, _items[m].World);
         }
         begin = end;
     }

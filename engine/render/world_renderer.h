@@ -3,7 +3,7 @@
 // tie-break in the order they were made.
 #pragma once
 
-#include "engine/math/color.h"
+#include "engine/math/colour.h"
 #include "engine/math/geometry.h"
 #include "engine/render/batcher.h"
 #include "engine/render/material.h"
@@ -26,27 +26,27 @@ class WorldRenderer : public Component {
     ~WorldRenderer() override;
 
     // Where it is drawn among the world's renderers.
-    int SortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    int SortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int order) { _sortingOrder = order; }
     // Decides between renderers of one sorting order whatever order they were made in (0 at first):
     // pooled effects made in a different order each run still stack the same way.
-    int SortingTieBreak() const { return sortingTieBreak_; }
-    void SetSortingTieBreak(int tieBreak) { sortingTieBreak_ = tieBreak; }
+    int SortingTieBreak() const { return _sortingTieBreak; }
+    void SetSortingTieBreak(int tieBreak) { _sortingTieBreak = tieBreak; }
 
     // The material drawn with; the default sprite material when none is set.
     const std::shared_ptr<Material>& SharedMaterial() const;
-    void SetSharedMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
+    void SetSharedMaterial(std::shared_ptr<Material> material) { _material = std::move(material); }
 
     // Per-renderer overrides of the material's properties; the block is copied.
-    void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
+    void SetPropertyBlock(const MaterialPropertyBlock& block) { _block = block; }
     // Copies this renderer's overrides into block (empty when none were set).
-    void GetPropertyBlock(MaterialPropertyBlock& block) const { block = block_; }
-    const MaterialPropertyBlock& PropertyBlock() const { return block_; }
+    void GetPropertyBlock(MaterialPropertyBlock& block) const { block = _block; }
+    const MaterialPropertyBlock& PropertyBlock() const { return _block; }
 
     // The object's local-to-world map.
     Affine2 WorldMatrix() const;
     // Creation order: the tie-break between equal sorting orders.
-    std::uint64_t Sequence() const { return sequence_; }
+    std::uint64_t Sequence() const { return _sequence; }
 
     // Whether there is anything to draw (content such as a sprite); the list holds only live renderers.
     virtual bool HasContent() const = 0;
@@ -64,12 +64,12 @@ class WorldRenderer : public Component {
 
   private:
     friend class RenderList;
-    RenderList* list_ = nullptr;
-    std::uint64_t sequence_;
-    int sortingOrder_ = 0;
-    int sortingTieBreak_ = 0;
-    std::shared_ptr<Material> material_;
-    MaterialPropertyBlock block_;
+    RenderList* _list = nullptr;
+    std::uint64_t _sequence;
+    int _sortingOrder = 0;
+    int _sortingTieBreak = 0;
+    std::shared_ptr<Material> _material;
+    MaterialPropertyBlock _block;
 };
 
 // The live renderers of one world, drawn in sorting order through a camera.
@@ -85,7 +85,7 @@ class RenderList {
     // another state that overlaps them lies between, so the picture is the same as drawing them
     // strictly in creation order.
     void Draw(Batcher& batcher, const Camera& camera);
-    std::size_t Count() const { return renderers_.size(); }
+    std::size_t Count() const { return _renderers.size(); }
 
   private:
     friend class WorldRenderer;
@@ -95,7 +95,7 @@ class RenderList {
     // bounds, whose grid cells are x0..x1 × y0..y1.
     bool OverlapsAfter(const Rect& bounds, std::size_t group, int x0, int x1, int y0, int y1) const;
 
-    std::vector<WorldRenderer*> renderers_;  // by sequence
+    std::vector<WorldRenderer*> _renderers;  // by sequence
     // Scratch kept between frames so drawing allocates nothing once warm.
     struct Item {
         int Order;
@@ -110,15 +110,15 @@ class RenderList {
         std::vector<std::uint32_t> Members;
     };
     static constexpr int GridSize = 32;  // cells per side of the overlap grid over the view
-    std::vector<Item> items_;
-    std::vector<Group> groups_;
-    std::size_t groupCount_ = 0;
-    std::vector<std::size_t> groupOf_;  // per item
-    std::vector<std::vector<std::uint32_t>> cells_ =
+    std::vector<Item> _items;
+    std::vector<Group> _groups;
+    std::size_t _groupCount = 0;
+    std::vector<std::size_t> _groupOf;  // per item
+    std::vector<std::vector<std::uint32_t>> _cells =
         std::vector<std::vector<std::uint32_t>>(GridSize * GridSize);
-    std::vector<std::size_t> cellTop_ =
+    std::vector<std::size_t> _cellTop =
         std::vector<std::size_t>(GridSize * GridSize);  // latest group per cell
-    std::vector<int> touched_;
+    std::vector<int> _touched;
 };
 
 }  // namespace Ombrel::Engine

@@ -1,8 +1,8 @@
 #include "engine/render/world_text.h"
 
+#include "engine/log/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/log/log.h"
 #include "engine/runtime/world.h"
 
 #include <cmath>
@@ -10,127 +10,129 @@
 namespace Ombrel::Engine {
 
 WorldTextResources::WorldTextResources() {
-  try {
-    fonts_ = FontLibrary::FromDirectory(FontLibrary::DefaultDirectory());
-    atlas_ = std::make_unique<GlyphAtlas>(*fonts_);
-  } catch (const std::exception& error) {
-    Log::Error(std::string("World text has no font and is not drawn: ") + error.what());
-  }
+    try {
+        _fonts = FontLibrary::FromDirectory(FontLibrary::DefaultDirectory());
+        _atlas = std::make_unique<GlyphAtlas>(*_fonts);
+    } catch (const std::exception& error) {
+        Log::Error(std::string("World text has no font and is not drawn: ") + error.what());
+    }
 }
 
 const Texture* WorldTextResources::AtlasTexture() {
-  if (!Gl::Loaded() || !atlas_) return nullptr;
-  if (!texture_) {
-    texture_ = Texture::FromImage(atlas_->Pixels());
-    texture_->Name = "World Glyphs";
-    sentVersion_ = atlas_->Version();
-  } else if (sentVersion_ != atlas_->Version()) {
-    texture_->Upload(atlas_->Pixels());
-    sentVersion_ = atlas_->Version();
-  }
-  return texture_.get();
+    if (!Gl::Loaded() || !_atlas) return nullptr;
+    if (!_texture) {
+        _texture = Texture::FromImage(_atlas->Pixels());
+        _texture->Name = "World Glyphs";
+        _sentVersion = _atlas->Version();
+    } else if (_sentVersion != _atlas->Version()) {
+        _texture->Upload(_atlas->Pixels());
+        _sentVersion = _atlas->Version();
+    }
+    return _texture.get();
 }
 
 void WorldText::SetText(std::string text) {
-  if (text == text_) return;
-  text_ = std::move(text);
-  dirty_ = true;
+    if (text == _text) return;
+    _text = std::move(text);
+    _dirty = true;
 }
 
 void WorldText::SetFontSize(float size) {
-  if (size == fontSize_) return;
-  fontSize_ = size;
-  dirty_ = true;
+    if (size == _fontSize) return;
+    _fontSize = size;
+    _dirty = true;
 }
 
 void WorldText::SetBold(bool bold) {
-  if (bold == bold_) return;
-  bold_ = bold;
-  dirty_ = true;
+    if (bold == _bold) return;
+    _bold = bold;
+    _dirty = true;
 }
 
 void WorldText::SetAlignment(TextAlignment alignment) {
-  if (alignment == alignment_) return;
-  alignment_ = alignment;
-  dirty_ = true;
+    if (alignment == _alignment) return;
+    _alignment = alignment;
+    _dirty = true;
 }
 
-void WorldText::SetColor(Engine::Color colour) {
-  if (colour == color_) return;
-  color_ = colour;
-  dirty_ = true;
+void WorldText::SetColour(Engine::Colour colour) {
+    if (colour == _colour) return;
+    _colour = colour;
+    _dirty = true;
 }
 
 void WorldText::SetBoxSize(Vector2 size) {
-  if (size == box_) return;
-  box_ = size;
-  dirty_ = true;
+    if (size == _box) return;
+    _box = size;
+    _dirty = true;
 }
 
-WorldTextResources& WorldText::Resources() const { return GetWorld().Service<WorldTextResources>(); }
+WorldTextResources& WorldText::Resources() const {
+    return GetWorld().Service<WorldTextResources>();
+}
 
 const std::vector<GlyphQuad>& WorldText::Quads(const Affine2& world) const {
-  // Glyphs are drawn at the size they cover on screen: the camera's pixels per unit times the
-  // object's own scale.
-  float pixelsPerUnit = 100;
-  if (const Camera* camera = Camera::Main(GetWorld())) {
-    pixelsPerUnit = camera->PixelHeight() / (2 * std::max(camera->OrthographicSize, 0.0001f));
-  }
-  pixelsPerUnit *= std::sqrt(std::fabs(world.a * world.d - world.b * world.c));
-  GlyphAtlas* atlas = Resources().Atlas();
-  if (atlas == nullptr) {
-    quads_.clear();
-    return quads_;
-  }
-  if (dirty_ || pixelsPerUnit != laidOutAt_ || atlasGeneration_ != atlas->Generation()) {
-    TextSettings settings;
-    settings.FontSize = fontSize_ * UnitsPerFontSize;
-    settings.Style = bold_ ? FontStyle::Bold : FontStyle::Regular;
-    settings.Colour = color_;
-    settings.Alignment = alignment_;
-    settings.Vertical = TextVerticalAlignment::Middle;
-    settings.Wrap = false;
-    const Rect box{-box_.x / 2, -box_.y / 2, box_.x, box_.y};
-    const TextLayout layout = LayOutText(text_, settings, box, pixelsPerUnit, atlas->Fonts());
-    quads_ = BuildGlyphQuads(layout, *atlas);
-    dirty_ = false;
-    laidOutAt_ = pixelsPerUnit;
-    atlasGeneration_ = atlas->Generation();
-  }
-  return quads_;
+    // Glyphs are drawn at the size they cover on screen: the camera's pixels per unit times the
+    // object's own scale.
+    float pixelsPerUnit = 100;
+    if (const Camera* camera = Camera::Main(GetWorld())) {
+        pixelsPerUnit = camera->PixelHeight() / (2 * std::max(camera->OrthographicSize, 0.0001f));
+    }
+    pixelsPerUnit *= std::sqrt(std::fabs(world.a * world.d - world.b * world.c));
+    GlyphAtlas* atlas = Resources().Atlas();
+    if (atlas == nullptr) {
+        _quads.clear();
+        return _quads;
+    }
+    if (_dirty || pixelsPerUnit != _laidOutAt || _atlasGeneration != atlas->Generation()) {
+        TextSettings settings;
+        settings.FontSize = _fontSize * UnitsPerFontSize;
+        settings.Style = _bold ? FontStyle::Bold : FontStyle::Regular;
+        settings.Colour = _colour;
+        settings.Alignment = _alignment;
+        settings.Vertical = TextVerticalAlignment::Middle;
+        settings.Wrap = false;
+        const Rect box{-_box.x / 2, -_box.y / 2, _box.x, _box.y};
+        const TextLayout layout = LayOutText(_text, settings, box, pixelsPerUnit, atlas->Fonts());
+        _quads = BuildGlyphQuads(layout, *atlas);
+        _dirty = false;
+        _laidOutAt = pixelsPerUnit;
+        _atlasGeneration = atlas->Generation();
+    }
+    return _quads;
 }
 
 Rect WorldText::WorldBounds(const Affine2& world) const {
-  const auto& quads = Quads(world);
-  if (quads.empty()) return TransformedBounds(world, {0, 0, 0, 0});
-  Vector2 low = quads.front().Position.Min(), high = quads.front().Position.Max();
-  for (const GlyphQuad& q : quads) {
-    low = {std::min(low.x, q.Position.x), std::min(low.y, q.Position.y)};
-    high = {std::max(high.x, q.Position.Max().x), std::max(high.y, q.Position.Max().y)};
-  }
-  return TransformedBounds(world, Rect::MinMax(low, high));
+    const auto& quads = Quads(world);
+    if (quads.empty()) return TransformedBounds(world, {0, 0, 0, 0});
+    Vector2 low = quads.front().Position.Min(), high = quads.front().Position.Max();
+    for (const GlyphQuad& q : quads) {
+        low = {std::min(low.x, q.Position.x), std::min(low.y, q.Position.y)};
+        high = {std::max(high.x, q.Position.Max().x), std::max(high.y, q.Position.Max().y)};
+    }
+    return TransformedBounds(world, Rect::MinMax(low, high));
 }
 
 DrawState WorldText::State() const {
-  const MaterialPropertyBlock& block = PropertyBlock();
-  return {SharedMaterial().get(), Resources().AtlasTexture(), block.Empty() ? nullptr : &block};
+    const MaterialPropertyBlock& block = PropertyBlock();
+    return {SharedMaterial().get(), Resources().AtlasTexture(), block.Empty() ? nullptr : &block};
 }
 
 void WorldText::Emit(Batcher& batcher, const Affine2& world) const {
-  const auto& quads = Quads(world);
-  if (quads.empty()) return;
-  const DrawState state = State();
-  Vertex* v = batcher.AddQuads(state, quads.size());
-  for (const GlyphQuad& q : quads) {
-    const std::uint32_t colour = q.Colour.Packed();
-    const Rect& p = q.Position;
-    const Rect& t = q.Uv;
-    v[0] = {world.Apply(p.Min()), t.Min(), colour};
-    v[1] = {world.Apply({p.x + p.width, p.y}), {t.x + t.width, t.y}, colour};
-    v[2] = {world.Apply(p.Max()), t.Max(), colour};
-    v[3] = {world.Apply({p.x, p.y + p.height}), {t.x, t.y + t.height}, colour};
-    v += 4;
-  }
+    const auto& quads = Quads(world);
+    if (quads.empty()) return;
+    const DrawState state = State();
+    Vertex* v = batcher.AddQuads(state, quads.size());
+    for (const GlyphQuad& q : quads) {
+        const std::uint32_t colour = q.Colour.Packed();
+        const Rect& p = q.Position;
+        const Rect& t = q.Uv;
+        v[0] = {world.Apply(p.Min()), t.Min(), colour};
+        v[1] = {world.Apply({p.x + p.width, p.y}), {t.x + t.width, t.y}, colour};
+        v[2] = {world.Apply(p.Max()), t.Max(), colour};
+        v[3] = {world.Apply({p.x, p.y + p.height}), {t.x, t.y + t.height}, colour};
+        v += 4;
+    }
 }
 
 }  // namespace Ombrel::Engine

@@ -19,64 +19,64 @@ class World;
 // The world's fonts and glyph atlas with its texture (World::Service). Fonts that cannot be read
 // are logged once and world text then draws nothing.
 class WorldTextResources {
- public:
-  // Fonts and a glyph atlas shared by every world-space text of a world.
-  WorldTextResources();
-  // nullptr when the fonts could not be read.
-  GlyphAtlas* Atlas() { return atlas_.get(); }
-  // The atlas texture, re-sent whenever glyphs were added; nullptr without a GL context or fonts.
-  const Texture* AtlasTexture();
+  public:
+    // Fonts and a glyph atlas shared by every world-space text of a world.
+    WorldTextResources();
+    // nullptr when the fonts could not be read.
+    GlyphAtlas* Atlas() { return _atlas.get(); }
+    // The atlas texture, re-sent whenever glyphs were added; nullptr without a GL context or fonts.
+    const Texture* AtlasTexture();
 
- private:
-  std::unique_ptr<FontLibrary> fonts_;
-  std::unique_ptr<GlyphAtlas> atlas_;
-  std::shared_ptr<Texture> texture_;
-  std::uint64_t sentVersion_ = 0;
+  private:
+    std::unique_ptr<FontLibrary> _fonts;
+    std::unique_ptr<GlyphAtlas> _atlas;
+    std::shared_ptr<Texture> _texture;
+    std::uint64_t _sentVersion = 0;
 };
 
 // A line of text drawn in the world, sorted with the sprites.
 class WorldText : public WorldRenderer {
- public:
-  // Font sizes are in tenths of a world unit per em: FontSize 10 is one unit.
-  static constexpr float UnitsPerFontSize = 0.1f;
+  public:
+    // Font sizes are in tenths of a world unit per em: FontSize 10 is one unit.
+    static constexpr float UnitsPerFontSize = 0.1f;
 
-  // What is written and how: size, weight, alignment and colour.
-  const std::string& Text() const { return text_; }
-  void SetText(std::string text);
-  float FontSize() const { return fontSize_; }
-  void SetFontSize(float size);
-  bool Bold() const { return bold_; }
-  void SetBold(bool bold);
-  TextAlignment Alignment() const { return alignment_; }
-  void SetAlignment(TextAlignment alignment);
-  Engine::Color Color() const { return color_; }
-  void SetColor(Engine::Color colour);
-  // The box the text is laid out in, centred on the object (2 × 1 units at first); no wrapping.
-  Vector2 BoxSize() const { return box_; }
-  void SetBoxSize(Vector2 size);
+    // What is written and how: size, weight, alignment and colour.
+    const std::string& Text() const { return _text; }
+    void SetText(std::string text);
+    float FontSize() const { return _fontSize; }
+    void SetFontSize(float size);
+    bool Bold() const { return _bold; }
+    void SetBold(bool bold);
+    TextAlignment Alignment() const { return _alignment; }
+    void SetAlignment(TextAlignment alignment);
+    Engine::Colour Colour() const { return _colour; }
+    void SetColour(Engine::Colour colour);
+    // The box the text is laid out in, centred on the object (2 × 1 units at first); no wrapping.
+    Vector2 BoxSize() const { return _box; }
+    void SetBoxSize(Vector2 size);
 
-  // The renderer's part in the world's drawing.
-  bool HasContent() const override { return !text_.empty(); }
-  Rect WorldBounds(const Affine2& world) const override;
-  DrawState State() const override;
-  void Emit(Batcher& batcher, const Affine2& world) const override;
+    // The renderer's part in the world's drawing.
+    bool HasContent() const override { return !_text.empty(); }
+    Rect WorldBounds(const Affine2& world) const override;
+    DrawState State() const override;
+    void Emit(Batcher& batcher, const Affine2& world) const override;
 
- private:
-  // Lays the text out again when it or the pixel density changed since the last time.
-  const std::vector<GlyphQuad>& Quads(const Affine2& world) const;
-  WorldTextResources& Resources() const;
+  private:
+    // Lays the text out again when it or the pixel density changed since the last time.
+    const std::vector<GlyphQuad>& Quads(const Affine2& world) const;
+    WorldTextResources& Resources() const;
 
-  std::string text_;
-  float fontSize_ = 10;
-  bool bold_ = false;
-  TextAlignment alignment_ = TextAlignment::Center;
-  Engine::Color color_ = Engine::Color::White();
-  Vector2 box_{2, 1};
+    std::string _text;
+    float _fontSize = 10;
+    bool _bold = false;
+    TextAlignment _alignment = TextAlignment::Center;
+    Engine::Colour _colour = Engine::Colour::White();
+    Vector2 _box{2, 1};
 
-  mutable bool dirty_ = true;
-  mutable float laidOutAt_ = 0;  // pixels per unit of the cached layout
-  mutable std::uint64_t atlasGeneration_ = 0;
-  mutable std::vector<GlyphQuad> quads_;
+    mutable bool _dirty = true;
+    mutable float _laidOutAt = 0;  // pixels per unit of the cached layout
+    mutable std::uint64_t _atlasGeneration = 0;
+    mutable std::vector<GlyphQuad> _quads;
 };
 
 }  // namespace Ombrel::Engine

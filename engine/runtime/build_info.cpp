@@ -4,9 +4,9 @@ namespace Ombrel::Engine {
 
 bool BuildInfo::IsDevelopmentBuildCompiled() {
 #if defined(OMBREL_RELEASE_BUILD)
-  return false;
+    return false;
 #else
-  return true;
+    return true;
 #endif
 }
 

@@ -40,56 +40,56 @@ class World;
 
 // Behaviour attached to an object: its lifecycle hooks run as the object lives.
 class Component : public Object {
- public:
-  Component() = default;
-  virtual ~Component() = default;
+  public:
+    Component() = default;
+    virtual ~Component() = default;
 
-  // The object it is on, its transform and its world.
-  GameObject& Owner() const { return *_owner; }
-  Transform& GetTransform() const;
-  World& GetWorld() const;
+    // The object it is on, its transform and its world.
+    GameObject& Owner() const { return *_owner; }
+    Transform& GetTransform() const;
+    World& GetWorld() const;
 
-  // Whether its hooks run; switching it calls OnEnable or OnDisable while its object is active.
-  bool Enabled() const { return _enabled; }
-  void SetEnabled(bool enabled);
-  // Enabled, its object active in the hierarchy, awoken and not being destroyed.
-  bool IsActiveAndEnabled() const { return _live; }
-  bool IsDestroying() const { return _destroying; }
+    // Whether its hooks run; switching it calls OnEnable or OnDisable while its object is active.
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled, its object active in the hierarchy, awoken and not being destroyed.
+    bool IsActiveAndEnabled() const { return _live; }
+    bool IsDestroying() const { return _destroying; }
 
-  // Sibling lookup: the first component of type T on the same object (this one included).
-  template <class T>
-  T* GetComponent() const;
+    // Sibling lookup: the first component of type T on the same object (this one included).
+    template <class T>
+    T* GetComponent() const;
 
-  // Routines owned by this component (see routine.h). Starting one on an inactive or destroyed
-  // object is refused with an error line and an empty handle.
-  RoutineHandle StartRoutine(Routine routine);
-  // Stops one of this component's routines; a handle of another owner's routine is ignored.
-  void StopRoutine(const RoutineHandle& handle);
-  void StopAllRoutines();
+    // Routines owned by this component (see routine.h). Starting one on an inactive or destroyed
+    // object is refused with an error line and an empty handle.
+    RoutineHandle StartRoutine(Routine routine);
+    // Stops one of this component's routines; a handle of another owner's routine is ignored.
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
 
- protected:
-  virtual void Awake() {}
-  virtual void OnEnable() {}
-  virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void OnDisable() {}
-  virtual void OnDestroy() {}
-  virtual void OnApplicationPause(bool /*paused*/) {}
-  virtual void OnApplicationFocus(bool /*focused*/) {}
+  protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
 
- private:
-  friend class World;
-  friend class GameObject;
-  friend struct LifecycleCalls;
+  private:
+    friend class World;
+    friend class GameObject;
+    friend struct LifecycleCalls;
 
-  GameObject* _owner = nullptr;
-  bool _enabled = true;
-  bool _awoken = false;
-  bool _live = false;  // OnEnable has run without a matching OnDisable
-  bool _started = false;
-  bool _destroying = false;
-  bool _reaped = false;  // its OnDestroy has run
+    GameObject* _owner = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _live = false;  // OnEnable has run without a matching OnDisable
+    bool _started = false;
+    bool _destroying = false;
+    bool _reaped = false;  // its OnDestroy has run
 };
 
 }  // namespace Ombrel::Engine

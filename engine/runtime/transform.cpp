@@ -6,60 +6,66 @@ namespace Ombrel::Engine {
 namespace {
 
 Vector2 Unit(Vector2 v) {
-  const float length = v.Length();
-  return length > 1e-12f ? v / length : Vector2{};
+    const float length = v.Length();
+    return length > 1e-12f ? v / length : Vector2{};
 }
 
 }  // namespace
 
 Transform* Transform::Parent() const {
-  GameObject* parent = _owner.Parent();
-  return parent ? &parent->GetTransform() : nullptr;
+    GameObject* parent = _owner.Parent();
+    return parent ? &parent->GetTransform() : nullptr;
 }
 
 Affine2 Transform::LocalToWorld() const {
-  const Transform* parent = Parent();
-  return parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    const Transform* parent = Parent();
+    return parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
 }
 
-Affine2 Transform::WorldToLocal() const { return LocalToWorld().Inverse().value_or(Affine2::Identity()); }
+Affine2 Transform::WorldToLocal() const {
+    return LocalToWorld().Inverse().value_or(Affine2::Identity());
+}
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  const Vector3 origin = Position();
-  return Vector3(LocalToWorld().Apply(local.XY()), origin.z + local.z);
+    const Vector3 origin = Position();
+    return Vector3(LocalToWorld().Apply(local.XY()), origin.z + local.z);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  const Vector3 origin = Position();
-  return Vector3(WorldToLocal().Apply(world.XY()), world.z - origin.z);
+    const Vector3 origin = Position();
+    return Vector3(WorldToLocal().Apply(world.XY()), world.z - origin.z);
 }
 
 Vector3 Transform::Position() const {
-  const Transform* parent = Parent();
-  return parent ? parent->TransformPoint(_position) : _position;
+    const Transform* parent = Parent();
+    return parent ? parent->TransformPoint(_position) : _position;
 }
 
 void Transform::SetPosition(Vector3 world) {
-  const Transform* parent = Parent();
-  _position = parent ? parent->InverseTransformPoint(world) : world;
+    const Transform* parent = Parent();
+    _position = parent ? parent->InverseTransformPoint(world) : world;
 }
 
 float Transform::Rotation() const {
-  const Transform* parent = Parent();
-  return parent ? parent->Rotation() + _rotation : _rotation;
+    const Transform* parent = Parent();
+    return parent ? parent->Rotation() + _rotation : _rotation;
 }
 
 void Transform::SetRotation(float degrees) {
-  const Transform* parent = Parent();
-  _rotation = parent ? degrees - parent->Rotation() : degrees;
+    const Transform* parent = Parent();
+    _rotation = parent ? degrees - parent->Rotation() : degrees;
 }
 
 Vector2 Transform::LossyScale() const {
-  const Transform* parent = Parent();
-  return parent ? Vector2::Scale(parent->LossyScale(), _scale) : _scale;
+    const Transform* parent = Parent();
+    return parent ? Vector2::Scale(parent->LossyScale(), _scale) : _scale;
 }
 
-Vector2 Transform::Right() const { return Unit(TransformVector({1, 0})); }
-Vector2 Transform::Up() const { return Unit(TransformVector({0, 1})); }
+Vector2 Transform::Right() const {
+    return Unit(TransformVector({1, 0}));
+}
+Vector2 Transform::Up() const {
+    return Unit(TransformVector({0, 1}));
+}
 
 }  // namespace Ombrel::Engine

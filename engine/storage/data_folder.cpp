@@ -17,106 +17,112 @@ namespace Ombrel::Engine {
 namespace {
 
 std::string Describe(const std::filesystem::path& path, const std::string& what, const std::string& why) {
-  return what + " " + path.string() + ": " + why;
+    return what + " " + path.string() + ": " + why;
 }
 
-std::string Errno() { return std::strerror(errno); }
+std::string Errno() {
+    return std::strerror(errno);
+}
 
 }  // namespace
 
 DataFolder::DataFolder(std::filesystem::path root) : _root(std::move(root)) {
-  // Whatever a write cut short by a kill left behind is swept before anything is read.
-  FileReplace::SweepTemporaries(_root);
+    // Whatever a write cut short by a kill left behind is swept before anything is read.
+    FileReplace::SweepTemporaries(_root);
 }
 
 std::filesystem::path DataFolder::AppFolder(const std::string& organization, const std::string& app) {
-  const std::unique_ptr<char, decltype(&SDL_free)> path(SDL_GetPrefPath(organization.c_str(), app.c_str()),
-                                                        &SDL_free);
-  if (!path) throw StorageError(std::string("The app's data folder is not available: ") + SDL_GetError());
-  return std::filesystem::path(path.get());
+    const std::unique_ptr<char, decltype(&SDL_free)> path(SDL_GetPrefPath(organization.c_str(), app.c_str()),
+                                                          &SDL_free);
+    if (!path) throw StorageError(std::string("The app's data folder is not available: ") + SDL_GetError());
+    return std::filesystem::path(path.get());
 }
 
 std::filesystem::path DataFolder::Resolve(std::string_view relative) const {
-  const std::filesystem::path path(relative);
-  bool escapes = relative.empty() || path.has_root_path();
-  for (const auto& part : path) {
-    if (part == "..") escapes = true;
-  }
-  if (escapes) throw StorageError("The path \"" + std::string(relative) + "\" is not inside the data folder.");
-  return _root / path;
+    const std::filesystem::path path(relative);
+    bool escapes = relative.empty() || path.has_root_path();
+    for (const auto& part : path) {
+        if (part == "..") escapes = true;
+    }
+    if (escapes)
+        throw StorageError("The path \"" + std::string(relative) + "\" is not inside the data folder.");
+    return _root / path;
 }
 
 std::optional<std::string> DataFolder::ReadText(std::string_view relative) const {
-  const std::filesystem::path path = Resolve(relative);
-  std::error_code error;
-  const auto status = std::filesystem::status(path, error);
-  if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
-  if (error) throw StorageError(Describe(path, "Could not read", error.message()));
-  if (status.type() == std::filesystem::file_type::directory) {
-    throw StorageError(Describe(path, "Could not read", "it is a folder"));
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw StorageError(Describe(path, "Could not read", Errno()));
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw StorageError(Describe(path, "Could not read", Errno()));
-  return std::move(text).str();
+    const std::filesystem::path path = Resolve(relative);
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
+    if (error) throw StorageError(Describe(path, "Could not read", error.message()));
+    if (status.type() == std::filesystem::file_type::directory) {
+        throw StorageError(Describe(path, "Could not read", "it is a folder"));
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw StorageError(Describe(path, "Could not read", Errno()));
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw StorageError(Describe(path, "Could not read", Errno()));
+    return std::move(text).str();
 }
 
 void DataFolder::WriteTextAtomic(std::string_view relative, std::string_view text) {
-  const std::filesystem::path path = Resolve(relative);
-  const std::filesystem::path folder = path.parent_path();
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) throw StorageError(Describe(folder, "Could not make the folder", error.message()));
-  // A link inside the folder is replaced, never written through: no file may lead a write elsewhere.
-  FileReplace::Write(path, text, FileReplace::Access::Private, FileReplace::Links::Replace);
+    const std::filesystem::path path = Resolve(relative);
+    const std::filesystem::path folder = path.parent_path();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) throw StorageError(Describe(folder, "Could not make the folder", error.message()));
+    // A link inside the folder is replaced, never written through: no file may lead a write elsewhere.
+    FileReplace::Write(path, text, FileReplace::Access::Private, FileReplace::Links::Replace);
 }
 
 bool DataFolder::Exists(std::string_view relative) const {
-  std::error_code error;
-  return std::filesystem::exists(Resolve(relative), error);
+    std::error_code error;
+    return std::filesystem::exists(Resolve(relative), error);
 }
 
 bool DataFolder::IsFolder(std::string_view relative) const {
-  std::error_code error;
-  return std::filesystem::is_directory(std::filesystem::symlink_status(Resolve(relative), error));
+    std::error_code error;
+    return std::filesystem::is_directory(std::filesystem::symlink_status(Resolve(relative), error));
 }
 
 std::vector<std::string> DataFolder::FileNames(std::string_view relativeFolder) const {
-  const std::filesystem::path folder = Resolve(relativeFolder);
-  std::vector<std::string> names;
-  std::error_code error;
-  if (!std::filesystem::is_directory(std::filesystem::symlink_status(folder, error))) return names;
-  for (std::filesystem::directory_iterator it(folder, error); !error && it != std::filesystem::directory_iterator();
-       it.increment(error)) {
-    std::error_code ignored;
-    if (it->is_regular_file(ignored) && !it->is_symlink(ignored)) names.push_back(it->path().filename().string());
-  }
-  if (error) throw StorageError(Describe(folder, "Could not list", error.message()));
-  return names;
+    const std::filesystem::path folder = Resolve(relativeFolder);
+    std::vector<std::string> names;
+    std::error_code error;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(folder, error))) return names;
+    for (std::filesystem::directory_iterator it(folder, error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        std::error_code ignored;
+        if (it->is_regular_file(ignored) && !it->is_symlink(ignored))
+            names.push_back(it->path().filename().string());
+    }
+    if (error) throw StorageError(Describe(folder, "Could not list", error.message()));
+    return names;
 }
 
 void DataFolder::Delete(std::string_view relative) {
-  const std::filesystem::path path = Resolve(relative);
-  std::error_code error;
-  std::filesystem::remove(path, error);
-  if (error) throw StorageError(Describe(path, "Could not delete", error.message()));
+    const std::filesystem::path path = Resolve(relative);
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    if (error) throw StorageError(Describe(path, "Could not delete", error.message()));
 }
 
 void DataFolder::CreateFolder(std::string_view relative) {
-  const std::filesystem::path path = Resolve(relative);
-  std::error_code error;
-  std::filesystem::create_directories(path, error);
-  if (error) throw StorageError(Describe(path, "Could not make the folder", error.message()));
+    const std::filesystem::path path = Resolve(relative);
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error) throw StorageError(Describe(path, "Could not make the folder", error.message()));
 }
 
 void DataFolder::Rename(std::string_view from, std::string_view to) {
-  const std::filesystem::path source = Resolve(from);
-  const std::filesystem::path target = Resolve(to);
-  std::error_code error;
-  std::filesystem::rename(source, target, error);
-  if (error) throw StorageError(Describe(source, "Could not rename", error.message() + " (to " + target.string() + ")"));
+    const std::filesystem::path source = Resolve(from);
+    const std::filesystem::path target = Resolve(to);
+    std::error_code error;
+    std::filesystem::rename(source, target, error);
+    if (error)
+        throw StorageError(
+            Describe(source, "Could not rename", error.message() + " (to " + target.string() + ")"));
 }
 
 }  // namespace Ombrel::Engine

@@ -15,40 +15,40 @@ namespace Ombrel::Engine {
 
 // The app's private data folder: text files read and written safely by name.
 class DataFolder {
- public:
-  // Opening the folder sweeps the temporary files that writes cut short by a kill left behind.
-  explicit DataFolder(std::filesystem::path root);
+  public:
+    // Opening the folder sweeps the temporary files that writes cut short by a kill left behind.
+    explicit DataFolder(std::filesystem::path root);
 
-  // The app's own folder: SDL's preference path for the organisation and app (on the desktop under
-  // XDG_DATA_HOME, by default ~/.local/share/<org>/<app>/), made when missing. Throws StorageError
-  // when the platform has none.
-  static std::filesystem::path AppFolder(const std::string& organization, const std::string& app);
+    // The app's own folder: SDL's preference path for the organisation and app (on the desktop under
+    // XDG_DATA_HOME, by default ~/.local/share/<org>/<app>/), made when missing. Throws StorageError
+    // when the platform has none.
+    static std::filesystem::path AppFolder(const std::string& organization, const std::string& app);
 
-  // Where the folder is.
-  const std::filesystem::path& Root() const { return _root; }
+    // Where the folder is.
+    const std::filesystem::path& Root() const { return _root; }
 
-  // The file's text; nullopt when it does not exist; StorageError when it exists but cannot be read.
-  std::optional<std::string> ReadText(std::string_view relative) const;
-  // Writes to a temporary file in the same folder, flushes it to the disk and renames it over the
-  // old file, so a crash leaves either the old text or the new, never a torn file. Missing folders
-  // on the way are made. A symbolic link at the path is replaced, not written through; a folder or
-  // device there is refused. On failure the temporary file is removed, the old file is left as it
-  // was, and StorageError is thrown.
-  void WriteTextAtomic(std::string_view relative, std::string_view text);
-  bool Exists(std::string_view relative) const;
-  bool IsFolder(std::string_view relative) const;
-  // The names of the plain files directly inside a folder (none when it is missing); StorageError
-  // when it cannot be listed.
-  std::vector<std::string> FileNames(std::string_view relativeFolder) const;
-  // Deleting what does not exist does nothing.
-  void Delete(std::string_view relative);
-  void CreateFolder(std::string_view relative);
-  void Rename(std::string_view from, std::string_view to);
+    // The file's text; nullopt when it does not exist; StorageError when it exists but cannot be read.
+    std::optional<std::string> ReadText(std::string_view relative) const;
+    // Writes to a temporary file in the same folder, flushes it to the disk and renames it over the
+    // old file, so a crash leaves either the old text or the new, never a torn file. Missing folders
+    // on the way are made. A symbolic link at the path is replaced, not written through; a folder or
+    // device there is refused. On failure the temporary file is removed, the old file is left as it
+    // was, and StorageError is thrown.
+    void WriteTextAtomic(std::string_view relative, std::string_view text);
+    bool Exists(std::string_view relative) const;
+    bool IsFolder(std::string_view relative) const;
+    // The names of the plain files directly inside a folder (none when it is missing); StorageError
+    // when it cannot be listed.
+    std::vector<std::string> FileNames(std::string_view relativeFolder) const;
+    // Deleting what does not exist does nothing.
+    void Delete(std::string_view relative);
+    void CreateFolder(std::string_view relative);
+    void Rename(std::string_view from, std::string_view to);
 
- private:
-  std::filesystem::path Resolve(std::string_view relative) const;
+  private:
+    std::filesystem::path Resolve(std::string_view relative) const;
 
-  std::filesystem::path _root;
+    std::filesystem::path _root;
 };
 
 }  // namespace Ombrel::Engine

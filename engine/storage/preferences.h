@@ -19,30 +19,30 @@ namespace Ombrel::Engine {
 
 // Integer preferences by key, kept in a file of the data folder and written by Flush.
 class Preferences {
- public:
-  // The file they are kept in.
-  static constexpr std::string_view DefaultFile = "preferences.txt";
+  public:
+    // The file they are kept in.
+    static constexpr std::string_view DefaultFile = "preferences.txt";
 
-  // A store in memory alone, for runs with no data folder; Flush keeps nothing.
-  Preferences() = default;
-  // Reads the file when it exists; an unreadable file is logged and the store starts empty.
-  explicit Preferences(DataFolder folder, std::string file = std::string(DefaultFile));
+    // A store in memory alone, for runs with no data folder; Flush keeps nothing.
+    Preferences() = default;
+    // Reads the file when it exists; an unreadable file is logged and the store starts empty.
+    explicit Preferences(DataFolder folder, std::string file = std::string(DefaultFile));
 
-  // Keys are non-empty and free of blanks and control characters; others throw std::invalid_argument.
-  int GetInt(std::string_view key, int fallback = 0) const;
-  void SetInt(std::string_view key, int value);
-  bool HasKey(std::string_view key) const;
-  void DeleteKey(std::string_view key);
+    // Keys are non-empty and free of blanks and control characters; others throw std::invalid_argument.
+    int GetInt(std::string_view key, int fallback = 0) const;
+    void SetInt(std::string_view key, int value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
 
-  // Writes the file when something changed since it was last written. A failure is logged and
-  // returns false; the changes stay in memory for the next try.
-  bool Flush();
+    // Writes the file when something changed since it was last written. A failure is logged and
+    // returns false; the changes stay in memory for the next try.
+    bool Flush();
 
- private:
-  std::optional<DataFolder> _folder;
-  std::string _file;
-  std::map<std::string, int, std::less<>> _values;
-  bool _dirty = false;
+  private:
+    std::optional<DataFolder> _folder;
+    std::string _file;
+    std::map<std::string, int, std::less<>> _values;
+    bool _dirty = false;
 };
 
 }  // namespace Ombrel::Engine

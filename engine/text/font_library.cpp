@@ -11,118 +11,120 @@ namespace Ombrel::Engine {
 namespace {
 
 std::vector<std::uint8_t> ReadWhole(const std::string& path) {
-  // SDL's reader also finds files packed inside an Android app.
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (!rw) throw std::runtime_error("Cannot read font file " + path + ": " + SDL_GetError());
-  size_t size = 0;
-  void* data = SDL_LoadFile_RW(rw, &size, 1);
-  if (!data || size == 0) {
+    // SDL's reader also finds files packed inside an Android app.
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) throw std::runtime_error("Cannot read font file " + path + ": " + SDL_GetError());
+    size_t size = 0;
+    void* data = SDL_LoadFile_RW(rw, &size, 1);
+    if (!data || size == 0) {
+        SDL_free(data);
+        throw std::runtime_error("Cannot read font file " + path);
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::uint8_t*>(data),
+                                    static_cast<std::uint8_t*>(data) + size);
     SDL_free(data);
-    throw std::runtime_error("Cannot read font file " + path);
-  }
-  std::vector<std::uint8_t> bytes(static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
-  SDL_free(data);
-  return bytes;
+    return bytes;
 }
 
 }  // namespace
 
 SizedFont::SizedFont(TTF_Font* font)
-    : font_(font), ascent_(TTF_FontAscent(font)), descent_(TTF_FontDescent(font)) {}
+    : _font(font), _ascent(TTF_FontAscent(font)), _descent(TTF_FontDescent(font)) {}
 
 int SizedFont::Advance(char32_t codepoint) const {
-  const auto found = advances_.find(codepoint);
-  if (found != advances_.end()) return found->second;
-  int advance = 0;
-  if (TTF_GlyphMetrics32(font_, codepoint, nullptr, nullptr, nullptr, nullptr, &advance) != 0) advance = 0;
-  advances_.emplace(codepoint, advance);
-  return advance;
+    const auto found = _advances.find(codepoint);
+    if (found != _advances.end()) return found->second;
+    int advance = 0;
+    if (TTF_GlyphMetrics32(_font, codepoint, nullptr, nullptr, nullptr, nullptr, &advance) != 0) advance = 0;
+    _advances.emplace(codepoint, advance);
+    return advance;
 }
 
 int SizedFont::Kerning(char32_t left, char32_t right) const {
-  return TTF_GetFontKerningSizeGlyphs32(font_, left, right);
+    return TTF_GetFontKerningSizeGlyphs32(_font, left, right);
 }
 
 GlyphBitmap SizedFont::Render(char32_t codepoint) const {
-  GlyphBitmap glyph;
-  int minX = 0;
-  if (TTF_GlyphMetrics32(font_, codepoint, &minX, nullptr, nullptr, nullptr, nullptr) != 0) return glyph;
-  SDL_Surface* drawn = TTF_RenderGlyph32_Blended(font_, codepoint, SDL_Color{255, 255, 255, 255});
-  if (!drawn) return glyph;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(drawn);
-  if (!rgba) return glyph;
-  // The surface is one line high with the baseline at the ascent; a glyph that reaches left of
-  // the pen is drawn shifted right by that much.
-  const int penX = std::max(0, -minX);
-  int left = rgba->w, right = -1, top = rgba->h, bottom = -1;
-  const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
-  for (int y = 0; y < rgba->h; ++y) {
-    for (int x = 0; x < rgba->w; ++x) {
-      if (pixels[y * rgba->pitch + x * 4 + 3] == 0) continue;
-      left = std::min(left, x);
-      right = std::max(right, x);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
+    GlyphBitmap glyph;
+    int minX = 0;
+    if (TTF_GlyphMetrics32(_font, codepoint, &minX, nullptr, nullptr, nullptr, nullptr) != 0) return glyph;
+    SDL_Surface* drawn = TTF_RenderGlyph32_Blended(_font, codepoint, SDL_Color{255, 255, 255, 255});
+    if (!drawn) return glyph;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(drawn);
+    if (!rgba) return glyph;
+    // The surface is one line high with the baseline at the ascent; a glyph that reaches left of
+    // the pen is drawn shifted right by that much.
+    const int penX = std::max(0, -minX);
+    int left = rgba->w, right = -1, top = rgba->h, bottom = -1;
+    const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y) {
+        for (int x = 0; x < rgba->w; ++x) {
+            if (pixels[y * rgba->pitch + x * 4 + 3] == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
     }
-  }
-  if (right >= left) {
-    glyph.Width = right - left + 1;
-    glyph.Height = bottom - top + 1;
-    glyph.Left = left - penX;
-    glyph.Top = ascent_ - top;
-    glyph.Rgba.reserve(static_cast<size_t>(glyph.Width) * glyph.Height * 4);
-    for (int y = top; y <= bottom; ++y) {
-      for (int x = left; x <= right; ++x) {
-        const std::uint8_t alpha = pixels[y * rgba->pitch + x * 4 + 3];
-        glyph.Rgba.insert(glyph.Rgba.end(), {255, 255, 255, alpha});
-      }
+    if (right >= left) {
+        glyph.Width = right - left + 1;
+        glyph.Height = bottom - top + 1;
+        glyph.Left = left - penX;
+        glyph.Top = _ascent - top;
+        glyph.Rgba.reserve(static_cast<size_t>(glyph.Width) * glyph.Height * 4);
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = left; x <= right; ++x) {
+                const std::uint8_t alpha = pixels[y * rgba->pitch + x * 4 + 3];
+                glyph.Rgba.insert(glyph.Rgba.end(), {255, 255, 255, alpha});
+            }
+        }
     }
-  }
-  SDL_FreeSurface(rgba);
-  return glyph;
+    SDL_FreeSurface(rgba);
+    return glyph;
 }
 
 FontLibrary::FontLibrary(const std::string& regularPath, const std::string& boldPath) {
-  if (TTF_Init() != 0) throw std::runtime_error(std::string("Cannot start the font renderer: ") + TTF_GetError());
-  try {
-    files_[0] = ReadWhole(regularPath);
-    files_[1] = ReadWhole(boldPath);
-  } catch (...) {
-    TTF_Quit();
-    throw;
-  }
+    if (TTF_Init() != 0)
+        throw std::runtime_error(std::string("Cannot start the font renderer: ") + TTF_GetError());
+    try {
+        _files[0] = ReadWhole(regularPath);
+        _files[1] = ReadWhole(boldPath);
+    } catch (...) {
+        TTF_Quit();
+        throw;
+    }
 }
 
 std::unique_ptr<FontLibrary> FontLibrary::FromDirectory(const std::string& directory) {
-  return std::make_unique<FontLibrary>(directory + "/DejaVuSans.ttf", directory + "/DejaVuSans-Bold.ttf");
+    return std::make_unique<FontLibrary>(directory + "/DejaVuSans.ttf", directory + "/DejaVuSans-Bold.ttf");
 }
 
 std::string FontLibrary::DefaultDirectory() {
-  if (const char* dir = std::getenv("OMBREL_FONT_DIR"); dir && *dir) return dir;
-  return OMBREL_BUILD_FONT_DIR;
+    if (const char* dir = std::getenv("OMBREL_FONT_DIR"); dir && *dir) return dir;
+    return OMBREL_BUILD_FONT_DIR;
 }
 
 FontLibrary::~FontLibrary() {
-  sizes_.clear();
-  TTF_Quit();  // counted: the renderer stops when the last library goes
+    _sizes.clear();
+    TTF_Quit();  // counted: the renderer stops when the last library goes
 }
 
 const SizedFont& FontLibrary::At(FontStyle style, int pixelSize) {
-  pixelSize = std::clamp(pixelSize, 1, 2048);
-  auto& opened = sizes_[{style, pixelSize}];
-  if (!opened.Sized) {
-    const auto& file = files_[style == FontStyle::Bold ? 1 : 0];
-    SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-    opened.Font.reset(TTF_OpenFontRW(rw, 1, pixelSize));
-    if (!opened.Font) {
-      sizes_.erase({style, pixelSize});
-      throw std::runtime_error(std::string("Cannot open the font at size ") + std::to_string(pixelSize) + ": " +
-                               TTF_GetError());
+    pixelSize = std::clamp(pixelSize, 1, 2048);
+    auto& opened = _sizes[{style, pixelSize}];
+    if (!opened.Sized) {
+        const auto& file = _files[style == FontStyle::Bold ? 1 : 0];
+        SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+        opened.Font.reset(TTF_OpenFontRW(rw, 1, pixelSize));
+        if (!opened.Font) {
+            _sizes.erase({style, pixelSize});
+            throw std::runtime_error(std::string("Cannot open the font at size ") +
+                                     std::to_string(pixelSize) + ": " + TTF_GetError());
+        }
+        opened.Sized = std::make_unique<SizedFont>(opened.Font.get());
     }
-    opened.Sized = std::make_unique<SizedFont>(opened.Font.get());
-  }
-  return *opened.Sized;
+    return *opened.Sized;
 }
 
 }  // namespace Ombrel::Engine

@@ -7,81 +7,84 @@ namespace Ombrel::Engine {
 
 namespace {
 // Empty pixels between glyphs, so linear filtering never bleeds a neighbour in.
-constexpr int kPadding = 1;
+constexpr int Padding = 1;
 }  // namespace
 
 namespace {
 // Transparent white, so a glyph's fringe blends toward its own colour and never toward black.
-Image Blank(int size) { return Image::Filled(size, size, Rgba8{255, 255, 255, 0}); }
+Image Blank(int size) {
+    return Image::Filled(size, size, Rgba8{255, 255, 255, 0});
+}
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(FontLibrary& fonts, int startSize, int maxSize)
-    : fonts_(fonts), maxSize_(std::max(startSize, maxSize)), pixels_(Blank(startSize)) {}
+    : _fonts(fonts), _maxSize(std::max(startSize, maxSize)), _pixels(Blank(startSize)) {}
 
 bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
-  if (w + kPadding > Size() || h + kPadding > Size()) return false;
-  if (shelfX_ + w + kPadding > Size()) {  // the open shelf is full: start a new one under it
-    shelfY_ += shelfHeight_;
-    shelfX_ = 0;
-    shelfHeight_ = 0;
-  }
-  if (shelfY_ + h + kPadding > Size()) return false;
-  x = shelfX_;
-  y = shelfY_;
-  shelfX_ += w + kPadding;
-  shelfHeight_ = std::max(shelfHeight_, h + kPadding);
-  return true;
+    if (w + Padding > Size() || h + Padding > Size()) return false;
+    if (_shelfX + w + Padding > Size()) {  // the open shelf is full: start a new one under it
+        _shelfY += _shelfHeight;
+        _shelfX = 0;
+        _shelfHeight = 0;
+    }
+    if (_shelfY + h + Padding > Size()) return false;
+    x = _shelfX;
+    y = _shelfY;
+    _shelfX += w + Padding;
+    _shelfHeight = std::max(_shelfHeight, h + Padding);
+    return true;
 }
 
 void GlyphAtlas::Grow() {
-  // Doubling keeps every glyph at its pixel place: only the normalised coordinates change.
-  const int size = Size();
-  Image grown = Blank(size * 2);
-  for (int row = 0; row < size; ++row) {
-    std::memcpy(&grown.Pixels[static_cast<size_t>(row) * size * 2 * 4],
-                &pixels_.Pixels[static_cast<size_t>(row) * size * 4], static_cast<size_t>(size) * 4);
-  }
-  // The open shelf continues across the new width; rows below it are fresh.
-  pixels_ = std::move(grown);
-  ++version_;
+    // Doubling keeps every glyph at its pixel place: only the normalised coordinates change.
+    const int size = Size();
+    Image grown = Blank(size * 2);
+    for (int row = 0; row < size; ++row) {
+        std::memcpy(&grown.Pixels[static_cast<size_t>(row) * size * 2 * 4],
+                    &_pixels.Pixels[static_cast<size_t>(row) * size * 4], static_cast<size_t>(size) * 4);
+    }
+    // The open shelf continues across the new width; rows below it are fresh.
+    _pixels = std::move(grown);
+    ++_version;
 }
 
 void GlyphAtlas::Empty() {
-  glyphs_.clear();
-  pixels_ = Blank(Size());
-  shelfX_ = shelfY_ = shelfHeight_ = 0;
-  ++generation_;
-  ++version_;
+    _glyphs.clear();
+    _pixels = Blank(Size());
+    _shelfX = _shelfY = _shelfHeight = 0;
+    ++_generation;
+    ++_version;
 }
 
 const AtlasGlyph& GlyphAtlas::Get(FontStyle style, int pixelSize, char32_t codepoint) {
-  const Key key{style, pixelSize, codepoint};
-  if (const auto found = glyphs_.find(key); found != glyphs_.end()) return found->second;
-  const GlyphBitmap bitmap = fonts_.At(style, pixelSize).Render(codepoint);
-  AtlasGlyph glyph{0, 0, bitmap.Width, bitmap.Height, bitmap.Left, bitmap.Top};
-  if (bitmap.Width > 0) {
-    int x = 0, y = 0;
-    while (!Place(bitmap.Width, bitmap.Height, x, y)) {
-      if (Size() < maxSize_) {
-        Grow();
-      } else if (shelfY_ == 0 && shelfX_ == 0) {
-        glyph.Width = glyph.Height = 0;  // larger than the whole atlas: drawn as nothing
-        break;
-      } else {
-        Empty();
-      }
+    const Key key{style, pixelSize, codepoint};
+    if (const auto found = _glyphs.find(key); found != _glyphs.end()) return found->second;
+    const GlyphBitmap bitmap = _fonts.At(style, pixelSize).Render(codepoint);
+    AtlasGlyph glyph{0, 0, bitmap.Width, bitmap.Height, bitmap.Left, bitmap.Top};
+    if (bitmap.Width > 0) {
+        int x = 0, y = 0;
+        while (!Place(bitmap.Width, bitmap.Height, x, y)) {
+            if (Size() < _maxSize) {
+                Grow();
+            } else if (_shelfY == 0 && _shelfX == 0) {
+                glyph.Width = glyph.Height = 0;  // larger than the whole atlas: drawn as nothing
+                break;
+            } else {
+                Empty();
+            }
+        }
+        if (glyph.Width > 0) {
+            glyph.X = x;
+            glyph.Y = y;
+            for (int row = 0; row < bitmap.Height; ++row) {
+                std::memcpy(&_pixels.Pixels[(static_cast<size_t>(y + row) * Size() + x) * 4],
+                            &bitmap.Rgba[static_cast<size_t>(row) * bitmap.Width * 4],
+                            static_cast<size_t>(bitmap.Width) * 4);
+            }
+            ++_version;
+        }
     }
-    if (glyph.Width > 0) {
-      glyph.X = x;
-      glyph.Y = y;
-      for (int row = 0; row < bitmap.Height; ++row) {
-        std::memcpy(&pixels_.Pixels[(static_cast<size_t>(y + row) * Size() + x) * 4],
-                    &bitmap.Rgba[static_cast<size_t>(row) * bitmap.Width * 4], static_cast<size_t>(bitmap.Width) * 4);
-      }
-      ++version_;
-    }
-  }
-  return glyphs_.emplace(key, glyph).first->second;
+    return _glyphs.emplace(key, glyph).first->second;
 }
 
 }  // namespace Ombrel::Engine

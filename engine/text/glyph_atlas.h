@@ -13,61 +13,61 @@ namespace Ombrel::Engine {
 
 // Where one glyph's ink lies in the atlas, in pixels (row 0 at the top), and where it sits on the pen.
 struct AtlasGlyph {
-  int X = 0;
-  int Y = 0;
-  int Width = 0;  // 0 for a glyph without ink (a space)
-  int Height = 0;
-  int Left = 0;   // ink's left edge right of the pen
-  int Top = 0;    // ink's top edge above the baseline
+    int X = 0;
+    int Y = 0;
+    int Width = 0;  // 0 for a glyph without ink (a space)
+    int Height = 0;
+    int Left = 0;  // ink's left edge right of the pen
+    int Top = 0;   // ink's top edge above the baseline
 };
 
 // One texture holding every glyph drawn so far, packed on shelves.
 class GlyphAtlas {
- public:
-  // Starts at `startSize` pixels square and doubles, keeping what it holds, up to `maxSize`.
-  explicit GlyphAtlas(FontLibrary& fonts, int startSize = 512, int maxSize = 4096);
+  public:
+    // Starts at `startSize` pixels square and doubles, keeping what it holds, up to `maxSize`.
+    explicit GlyphAtlas(FontLibrary& fonts, int startSize = 512, int maxSize = 4096);
 
-  // The glyph's place, drawn into the atlas on first use. When even the largest atlas is full it is
-  // emptied and Generation() moves on: every place handed out before is then void.
-  const AtlasGlyph& Get(FontStyle style, int pixelSize, char32_t codepoint);
+    // The glyph's place, drawn into the atlas on first use. When even the largest atlas is full it is
+    // emptied and Generation() moves on: every place handed out before is then void.
+    const AtlasGlyph& Get(FontStyle style, int pixelSize, char32_t codepoint);
 
-  // The atlas edge in pixels.
-  int Size() const { return pixels_.Width; }
-  // Size() x Size() pixels, row 0 at the top: white, with the glyphs' coverage in alpha.
-  const Image& Pixels() const { return pixels_; }
-  // Moves on whenever a pixel changes or the atlas grows.
-  std::uint64_t Version() const { return version_; }
-  // Moves on whenever the atlas is emptied.
-  std::uint64_t Generation() const { return generation_; }
-  FontLibrary& Fonts() { return fonts_; }
+    // The atlas edge in pixels.
+    int Size() const { return _pixels.Width; }
+    // Size() x Size() pixels, row 0 at the top: white, with the glyphs' coverage in alpha.
+    const Image& Pixels() const { return _pixels; }
+    // Moves on whenever a pixel changes or the atlas grows.
+    std::uint64_t Version() const { return _version; }
+    // Moves on whenever the atlas is emptied.
+    std::uint64_t Generation() const { return _generation; }
+    FontLibrary& Fonts() { return _fonts; }
 
- private:
-  struct Key {
-    FontStyle Style;
-    int PixelSize;
-    char32_t Codepoint;
-    friend bool operator==(const Key&, const Key&) = default;
-  };
-  struct KeyHash {
-    size_t operator()(const Key& k) const {
-      return (static_cast<size_t>(k.Codepoint) * 1315423911u) ^ (static_cast<size_t>(k.PixelSize) << 1) ^
-             static_cast<size_t>(k.Style);
-    }
-  };
-  // Finds room for a w x h box on the shelves; false when the atlas is full.
-  bool Place(int w, int h, int& x, int& y);
-  void Grow();
-  void Empty();
+  private:
+    struct Key {
+        FontStyle Style;
+        int PixelSize;
+        char32_t Codepoint;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return (static_cast<size_t>(k.Codepoint) * 1315423911u) ^
+                   (static_cast<size_t>(k.PixelSize) << 1) ^ static_cast<size_t>(k.Style);
+        }
+    };
+    // Finds room for a w x h box on the shelves; false when the atlas is full.
+    bool Place(int w, int h, int& x, int& y);
+    void Grow();
+    void Empty();
 
-  FontLibrary& fonts_;
-  int maxSize_;
-  Image pixels_;
-  std::unordered_map<Key, AtlasGlyph, KeyHash> glyphs_;
-  int shelfY_ = 0;       // top of the open shelf
-  int shelfHeight_ = 0;  // height of the open shelf
-  int shelfX_ = 0;       // next free column on the open shelf
-  std::uint64_t version_ = 1;
-  std::uint64_t generation_ = 1;
+    FontLibrary& _fonts;
+    int _maxSize;
+    Image _pixels;
+    std::unordered_map<Key, AtlasGlyph, KeyHash> _glyphs;
+    int _shelfY = 0;       // top of the open shelf
+    int _shelfHeight = 0;  // height of the open shelf
+    int _shelfX = 0;       // next free column on the open shelf
+    std::uint64_t _version = 1;
+    std::uint64_t _generation = 1;
 };
 
 }  // namespace Ombrel::Engine

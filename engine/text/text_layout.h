@@ -3,10 +3,10 @@
 // are measured at the pixel size they will be drawn at, so what is measured is what is shown.
 #pragma once
 
+#include "engine/math/colour.h"
+#include "engine/math/geometry.h"
 #include "engine/text/font_library.h"
 #include "engine/text/glyph_atlas.h"
-#include "engine/math/color.h"
-#include "engine/math/geometry.h"
 
 #include <string_view>
 #include <vector>
@@ -19,55 +19,55 @@ enum class TextVerticalAlignment { Top, Middle, Bottom };
 
 // How a label draws its text.
 struct TextSettings {
-  float FontSize = 36;  // in the label's units
-  FontStyle Style = FontStyle::Regular;
-  Color Colour = Color::White();
-  TextAlignment Alignment = TextAlignment::Left;
-  TextVerticalAlignment Vertical = TextVerticalAlignment::Top;
-  bool Wrap = true;         // break lines at spaces (or inside a word longer than the box) to fit the width
-  bool RichText = true;     // read the size, colour and bold tags
-  float LineSpacing = 1.0f;  // share of each line's natural height
+    float FontSize = 36;  // in the label's units
+    FontStyle Style = FontStyle::Regular;
+    Engine::Colour Colour = Engine::Colour::White();
+    TextAlignment Alignment = TextAlignment::Left;
+    TextVerticalAlignment Vertical = TextVerticalAlignment::Top;
+    bool Wrap = true;      // break lines at spaces (or inside a word longer than the box) to fit the width
+    bool RichText = true;  // read the size, colour and bold tags
+    float LineSpacing = 1.0f;  // share of each line's natural height
 };
 
 // One glyph on its line: the pen's place on the baseline, in the box's space (y up).
 struct PlacedGlyph {
-  char32_t Codepoint = 0;
-  FontStyle Style = FontStyle::Regular;
-  int PixelSize = 0;
-  Vector2 Pen;
-  Color Colour;
+    char32_t Codepoint = 0;
+    FontStyle Style = FontStyle::Regular;
+    int PixelSize = 0;
+    Vector2 Pen;
+    Engine::Colour Colour;
 };
 
 // One laid-out line: its glyphs, width and baseline.
 struct TextLine {
-  float Left = 0;      // the pen's start
-  float Width = 0;     // up to the end of the last glyph that is not a space
-  float Baseline = 0;
-  float Ascent = 0;    // above the baseline
-  float Descent = 0;   // below the baseline, as a positive distance
-  size_t FirstGlyph = 0;
-  size_t GlyphCount = 0;
+    float Left = 0;   // the pen's start
+    float Width = 0;  // up to the end of the last glyph that is not a space
+    float Baseline = 0;
+    float Ascent = 0;   // above the baseline
+    float Descent = 0;  // below the baseline, as a positive distance
+    size_t FirstGlyph = 0;
+    size_t GlyphCount = 0;
 };
 
 // A text laid out in a box: every glyph and every line.
 struct TextLayout {
-  std::vector<PlacedGlyph> Glyphs;
-  std::vector<TextLine> Lines;
-  float Width = 0;   // the widest line
-  float Height = 0;  // all lines
-  float UnitsPerPixel = 1;
+    std::vector<PlacedGlyph> Glyphs;
+    std::vector<TextLine> Lines;
+    float Width = 0;   // the widest line
+    float Height = 0;  // all lines
+    float UnitsPerPixel = 1;
 };
 
 // Lays `text` out in `box` (its space, y up) for drawing at `pixelsPerUnit` screen pixels per unit.
-TextLayout LayOutText(std::string_view text, const TextSettings& settings, const Rect& box, float pixelsPerUnit,
-                      FontLibrary& fonts);
+TextLayout LayOutText(std::string_view text, const TextSettings& settings, const Rect& box,
+                      float pixelsPerUnit, FontLibrary& fonts);
 
 // A glyph's ink as a textured quad: where it lies in the box's space, and where in the atlas texture,
 // whose bottom row is v = 0 as for every texture.
 struct GlyphQuad {
-  Rect Position;
-  Rect Uv;
-  Color Colour;
+    Rect Position;
+    Rect Uv;
+    Engine::Colour Colour;
 };
 
 // The quads of every inked glyph, drawn into the atlas as needed; a layout whose glyphs no longer fit

@@ -6,42 +6,46 @@
 namespace Ombrel::Engine {
 
 void Button::Awake() {
-  if (!TargetGraphic) TargetGraphic = Owner().GetComponent<Graphic>();
-  ShowLook();
+    if (!TargetGraphic) TargetGraphic = Owner().GetComponent<Graphic>();
+    ShowLook();
 }
 
-bool Button::IsInteractable() const { return Interactable && GroupsAbove(Owner()).Interactable; }
+bool Button::IsInteractable() const {
+    return Interactable && GroupsAbove(Owner()).Interactable;
+}
 
 void Button::ShowLook() {
-  if (!TargetGraphic) return;
-  TargetGraphic->Tint = !IsInteractable() ? DisabledColor : pressed_ ? PressedColor : NormalColor;
+    if (!TargetGraphic) return;
+    TargetGraphic->Tint = !IsInteractable() ? DisabledColour : _pressed ? PressedColour : NormalColour;
 }
 
-void Button::LateUpdate() { ShowLook(); }
+void Button::LateUpdate() {
+    ShowLook();
+}
 
 void Button::OnDisable() {
-  pressed_ = false;
-  if (TargetGraphic) TargetGraphic->Tint = NormalColor;
+    _pressed = false;
+    if (TargetGraphic) TargetGraphic->Tint = NormalColour;
 }
 
 void Button::OnPointerDown(const PointerEventData&) {
-  pressed_ = IsInteractable();
-  ShowLook();
+    _pressed = IsInteractable();
+    ShowLook();
 }
 
 void Button::OnPointerUp(const PointerEventData&) {
-  pressed_ = false;
-  ShowLook();
+    _pressed = false;
+    ShowLook();
 }
 
 void Button::OnPointerExit(const PointerEventData&) {
-  pressed_ = false;
-  ShowLook();
+    _pressed = false;
+    ShowLook();
 }
 
 void Button::OnPointerClick(const PointerEventData&) {
-  if (!IsActiveAndEnabled() || !IsInteractable()) return;
-  OnClick.Raise();
+    if (!IsActiveAndEnabled() || !IsInteractable()) return;
+    OnClick.Raise();
 }
 
 }  // namespace Ombrel::Engine

@@ -17,35 +17,35 @@ class Button : public Component,
                public IPointerUpHandler,
                public IPointerExitHandler,
                public IPointerClickHandler {
- public:
-  // Off: clicks are ignored and the graphic shows DisabledColor.
-  bool Interactable = true;
-  // The graphic tinted for the looks; the graphic on the button's own object when not set.
-  Ref<Graphic> TargetGraphic;
-  Color NormalColor = Color::White();
-  Color PressedColor{0.78f, 0.78f, 0.78f, 1};
-  Color DisabledColor{0.78f, 0.78f, 0.78f, 0.5f};
-  // Raised on each click.
-  Event<> OnClick;
+  public:
+    // Off: clicks are ignored and the graphic shows DisabledColour.
+    bool Interactable = true;
+    // The graphic tinted for the looks; the graphic on the button's own object when not set.
+    Ref<Graphic> TargetGraphic;
+    Colour NormalColour = Colour::White();
+    Colour PressedColour{0.78f, 0.78f, 0.78f, 1};
+    Colour DisabledColour{0.78f, 0.78f, 0.78f, 0.5f};
+    // Raised on each click.
+    Event<> OnClick;
 
-  // Its own flag, and every group above it interactable.
-  bool IsInteractable() const;
-  // A press on it is held (and has not left it).
-  bool IsPressed() const { return pressed_; }
+    // Its own flag, and every group above it interactable.
+    bool IsInteractable() const;
+    // A press on it is held (and has not left it).
+    bool IsPressed() const { return _pressed; }
 
-  void OnPointerDown(const PointerEventData& data) override;
-  void OnPointerUp(const PointerEventData& data) override;
-  void OnPointerExit(const PointerEventData& data) override;
-  void OnPointerClick(const PointerEventData& data) override;
+    void OnPointerDown(const PointerEventData& data) override;
+    void OnPointerUp(const PointerEventData& data) override;
+    void OnPointerExit(const PointerEventData& data) override;
+    void OnPointerClick(const PointerEventData& data) override;
 
- protected:
-  void Awake() override;
-  void LateUpdate() override;
-  void OnDisable() override;
+  protected:
+    void Awake() override;
+    void LateUpdate() override;
+    void OnDisable() override;
 
- private:
-  void ShowLook();
-  bool pressed_ = false;
+  private:
+    void ShowLook();
+    bool _pressed = false;
 };
 
 }  // namespace Ombrel::Engine

@@ -5,59 +5,63 @@
 
 namespace Ombrel::Engine {
 
-float Canvas::ScaleFactor() const { return Scaler.ScaleFactor(screen_); }
-
-RectTransform& Canvas::GetRectTransform() const {
-  if (!rect_) rect_ = &RectTransformOf(Owner());
-  return *rect_;
+float Canvas::ScaleFactor() const {
+    return Scaler.ScaleFactor(_screen);
 }
 
-UiSystem& Canvas::System() const { return UiSystem::Of(GetWorld()); }
+RectTransform& Canvas::GetRectTransform() const {
+    if (!_rect) _rect = &RectTransformOf(Owner());
+    return *_rect;
+}
+
+UiSystem& Canvas::System() const {
+    return UiSystem::Of(GetWorld());
+}
 
 void Canvas::Awake() {
-  GetRectTransform();
+    GetRectTransform();
 }
 
 void Canvas::OnEnable() {
-  System().AddCanvas(*this);
-  Fit(System().ScreenSize());
+    System().AddCanvas(*this);
+    Fit(System().ScreenSize());
 }
 
 void Canvas::OnDisable() {
-  System().RemoveCanvas(*this);
+    System().RemoveCanvas(*this);
 }
 
 void Canvas::OnApplicationPause(bool paused) {
-  if (paused) System().CancelPointer();
+    if (paused) System().CancelPointer();
 }
 
 void Canvas::OnApplicationFocus(bool focused) {
-  if (!focused) System().CancelPointer();
+    if (!focused) System().CancelPointer();
 }
 
 void Canvas::Fit(Vector2 screenSize) {
-  screen_ = screenSize;
-  const float k = Scaler.ScaleFactor(screenSize);
-  RectLayout layout;  // centred on a parentless origin: the anchored position is the transform's place
-  layout.AnchoredPosition = screenSize / 2;
-  layout.SizeDelta = Scaler.CanvasSize(screenSize);
-  GetRectTransform().SetLayout(layout);
-  GetTransform().SetLocalRotation(0);
-  GetTransform().SetLocalScale({k, k});
+    _screen = screenSize;
+    const float k = Scaler.ScaleFactor(screenSize);
+    RectLayout layout;  // centred on a parentless origin: the anchored position is the transform's place
+    layout.AnchoredPosition = screenSize / 2;
+    layout.SizeDelta = Scaler.CanvasSize(screenSize);
+    GetRectTransform().SetLayout(layout);
+    GetTransform().SetLocalRotation(0);
+    GetTransform().SetLocalScale({k, k});
 }
 
 GroupEffect GroupsAbove(const GameObject& object) {
-  GroupEffect effect;
-  for (const GameObject* o = &object; o; o = o->Parent()) {
-    for (const CanvasGroup* group : o->GetComponents<CanvasGroup>()) {
-      if (!group->IsActiveAndEnabled()) continue;
-      effect.Alpha *= group->Alpha;
-      effect.Interactable = effect.Interactable && group->Interactable;
-      effect.BlocksRaycasts = effect.BlocksRaycasts && group->BlocksRaycasts;
-      if (group->IgnoreParentGroups) return effect;
+    GroupEffect effect;
+    for (const GameObject* o = &object; o; o = o->Parent()) {
+        for (const CanvasGroup* group : o->GetComponents<CanvasGroup>()) {
+            if (!group->IsActiveAndEnabled()) continue;
+            effect.Alpha *= group->Alpha;
+            effect.Interactable = effect.Interactable && group->Interactable;
+            effect.BlocksRaycasts = effect.BlocksRaycasts && group->BlocksRaycasts;
+            if (group->IgnoreParentGroups) return effect;
+        }
     }
-  }
-  return effect;
+    return effect;
 }
 
 }  // namespace Ombrel::Engine

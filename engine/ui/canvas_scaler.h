@@ -10,15 +10,15 @@ namespace Ombrel::Engine {
 
 // Scales the UI with the screen so that a layout made for one reference resolution fits every phone.
 struct CanvasScaler {
-  // The screen size, in pixels, the layout was made for; one UI unit is one pixel there.
-  Vector2 ReferenceResolution{1080.0f, 1920.0f};
-  // 0 keeps the reference width, 1 the reference height; in between blends the two logarithmically.
-  float MatchWidthOrHeight = 0.5f;
+    // The screen size, in pixels, the layout was made for; one UI unit is one pixel there.
+    Vector2 ReferenceResolution{1080.0f, 1920.0f};
+    // 0 keeps the reference width, 1 the reference height; in between blends the two logarithmically.
+    float MatchWidthOrHeight = 0.5f;
 
-  // Pixels per UI unit for a screen of the given size; 1 for an empty screen or reference.
-  float ScaleFactor(Vector2 screenSize) const;
-  // The canvas's size in UI units.
-  Vector2 CanvasSize(Vector2 screenSize) const;
+    // Pixels per UI unit for a screen of the given size; 1 for an empty screen or reference.
+    float ScaleFactor(Vector2 screenSize) const;
+    // The canvas's size in UI units.
+    Vector2 CanvasSize(Vector2 screenSize) const;
 };
 
 // Maps a screen point into a rectangle's own space, given the rectangle's map to the screen;

@@ -5,25 +5,27 @@
 namespace Ombrel::Engine {
 
 RectTransform& Graphic::GetRectTransform() const {
-  if (!rect_) rect_ = &RectTransformOf(Owner());
-  return *rect_;
+    if (!_rect) _rect = &RectTransformOf(Owner());
+    return *_rect;
 }
 
 void Graphic::Awake() {
-  GetRectTransform();
+    GetRectTransform();
 }
 
-const Texture* Graphic::MainTexture(const UiBuildContext&) const { return nullptr; }
+const Texture* Graphic::MainTexture(const UiBuildContext&) const {
+    return nullptr;
+}
 
 const UiMesh& Graphic::Mesh(const UiBuildContext& context) {
-  const Engine::Rect rect = GetRectTransform().GetRect();
-  if (dirty_ || !(rect == builtFor_) || LookChanged(context)) {
-    mesh_.Clear();
-    PopulateMesh(mesh_, rect, context);
-    builtFor_ = rect;
-    dirty_ = false;
-  }
-  return mesh_;
+    const Engine::Rect rect = GetRectTransform().GetRect();
+    if (_dirty || !(rect == _builtFor) || LookChanged(context)) {
+        _mesh.Clear();
+        PopulateMesh(_mesh, rect, context);
+        _builtFor = rect;
+        _dirty = false;
+    }
+    return _mesh;
 }
 
 }  // namespace Ombrel::Engine

@@ -4,30 +4,35 @@ namespace Ombrel::Engine {
 
 namespace {
 bool Same(const TextSettings& a, const TextSettings& b) {
-  return a.FontSize == b.FontSize && a.Style == b.Style && a.Colour == b.Colour && a.Alignment == b.Alignment &&
-         a.Vertical == b.Vertical && a.Wrap == b.Wrap && a.RichText == b.RichText && a.LineSpacing == b.LineSpacing;
+    return a.FontSize == b.FontSize && a.Style == b.Style && a.Colour == b.Colour &&
+           a.Alignment == b.Alignment && a.Vertical == b.Vertical && a.Wrap == b.Wrap &&
+           a.RichText == b.RichText && a.LineSpacing == b.LineSpacing;
 }
 }  // namespace
 
 TextSettings Label::Settings() const {
-  return {FontSize, Style, Colour, Alignment, Vertical, Wrap, RichText, LineSpacing};
+    return {FontSize, Style, Colour, Alignment, Vertical, Wrap, RichText, LineSpacing};
 }
 
-const Texture* Label::MainTexture(const UiBuildContext& context) const { return context.AtlasTexture; }
+const Texture* Label::MainTexture(const UiBuildContext& context) const {
+    return context.AtlasTexture;
+}
 
 bool Label::LookChanged(const UiBuildContext& context) {
-  return Text != builtText_ || !Same(Settings(), builtSettings_) || context.PixelsPerUnit != builtDensity_ ||
-         (context.Atlas && context.Atlas->Generation() != builtGeneration_);
+    return Text != _builtText || !Same(Settings(), _builtSettings) ||
+           context.PixelsPerUnit != _builtDensity ||
+           (context.Atlas && context.Atlas->Generation() != _builtGeneration);
 }
 
 void Label::PopulateMesh(UiMesh& mesh, const Engine::Rect& rect, const UiBuildContext& context) {
-  builtText_ = Text;
-  builtSettings_ = Settings();
-  builtDensity_ = context.PixelsPerUnit;
-  if (!context.Atlas) return;
-  layout_ = LayOutText(Text, builtSettings_, rect, context.PixelsPerUnit, context.Atlas->Fonts());
-  for (const GlyphQuad& quad : BuildGlyphQuads(layout_, *context.Atlas)) mesh.Quad(quad.Position, quad.Uv, quad.Colour);
-  builtGeneration_ = context.Atlas->Generation();
+    _builtText = Text;
+    _builtSettings = Settings();
+    _builtDensity = context.PixelsPerUnit;
+    if (!context.Atlas) return;
+    _layout = LayOutText(Text, _builtSettings, rect, context.PixelsPerUnit, context.Atlas->Fonts());
+    for (const GlyphQuad& quad : BuildGlyphQuads(_layout, *context.Atlas))
+        mesh.Quad(quad.Position, quad.Uv, quad.Colour);
+    _builtGeneration = context.Atlas->Generation();
 }
 
 }  // namespace Ombrel::Engine

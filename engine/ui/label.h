@@ -11,40 +11,40 @@ namespace Ombrel::Engine {
 
 // Rich text drawn in its rectangle.
 class Label : public Graphic {
- public:
-  // UTF-8; with RichText on, the size, colour and bold tags apply (see rich_text.h).
-  std::string Text;
-  float FontSize = 36;
-  FontStyle Style = FontStyle::Regular;
-  TextAlignment Alignment = TextAlignment::Left;
-  TextVerticalAlignment Vertical = TextVerticalAlignment::Top;
-  bool Wrap = true;
-  bool RichText = true;
-  float LineSpacing = 1;
+  public:
+    // UTF-8; with RichText on, the size, colour and bold tags apply (see rich_text.h).
+    std::string Text;
+    float FontSize = 36;
+    FontStyle Style = FontStyle::Regular;
+    TextAlignment Alignment = TextAlignment::Left;
+    TextVerticalAlignment Vertical = TextVerticalAlignment::Top;
+    bool Wrap = true;
+    bool RichText = true;
+    float LineSpacing = 1;
 
-  // Labels catch no touches unless asked: text over a button must not take its press.
-  Label() { RaycastTarget = false; }
+    // Labels catch no touches unless asked: text over a button must not take its press.
+    Label() { RaycastTarget = false; }
 
-  // The glyph atlas the label's quads sample.
-  const Texture* MainTexture(const UiBuildContext& context) const override;
-  // Glyphs copied pixel for pixel from the atlas stay sharp.
-  bool SnapsToPixels() const override { return true; }
-  // The layout of the last build (its size serves to fit rectangles to their text).
-  const TextLayout& Layout() const { return layout_; }
+    // The glyph atlas the label's quads sample.
+    const Texture* MainTexture(const UiBuildContext& context) const override;
+    // Glyphs copied pixel for pixel from the atlas stay sharp.
+    bool SnapsToPixels() const override { return true; }
+    // The layout of the last build (its size serves to fit rectangles to their text).
+    const TextLayout& Layout() const { return _layout; }
 
- protected:
-  void PopulateMesh(UiMesh& mesh, const Engine::Rect& rect, const UiBuildContext& context) override;
-  bool LookChanged(const UiBuildContext& context) override;
+  protected:
+    void PopulateMesh(UiMesh& mesh, const Engine::Rect& rect, const UiBuildContext& context) override;
+    bool LookChanged(const UiBuildContext& context) override;
 
- private:
-  TextSettings Settings() const;
+  private:
+    TextSettings Settings() const;
 
-  TextLayout layout_;
-  // What the mesh was built from.
-  std::string builtText_;
-  TextSettings builtSettings_;
-  float builtDensity_ = 0;
-  std::uint64_t builtGeneration_ = 0;
+    TextLayout _layout;
+    // What the mesh was built from.
+    std::string _builtText;
+    TextSettings _builtSettings;
+    float _builtDensity = 0;
+    std::uint64_t _builtGeneration = 0;
 };
 
 }  // namespace Ombrel::Engine

@@ -19,7 +19,8 @@ std::optional<Vector2> ScreenPointToLocalPointInRectangle(const RectTransform& r
 bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screen);
 // A world point projected through `camera` (the main camera) into a rectangle's own space; none
 // without a camera or when the rectangle cannot take the point.
-std::optional<Vector2> WorldPointToLocalPointInRectangle(const Camera* camera, Vector3 world, const RectTransform& rect);
+std::optional<Vector2> WorldPointToLocalPointInRectangle(const Camera* camera, Vector3 world,
+                                                         const RectTransform& rect);
 // Where another UI element's origin lies in a rectangle's own space.
 Vector2 WorldPositionInRectangle(const Transform& of, const RectTransform& rect);
 

@@ -5,73 +5,76 @@ namespace Ombrel::Engine {
 namespace {
 
 UiVertex Mix(const UiVertex& a, const UiVertex& b, float t) {
-  return {Vector2::Lerp(a.Position, b.Position, t),
-          {a.Colour.r + (b.Colour.r - a.Colour.r) * t, a.Colour.g + (b.Colour.g - a.Colour.g) * t,
-           a.Colour.b + (b.Colour.b - a.Colour.b) * t, a.Colour.a + (b.Colour.a - a.Colour.a) * t},
-          Vector2::Lerp(a.Uv, b.Uv, t)};
+    return {Vector2::Lerp(a.Position, b.Position, t),
+            {a.Colour.r + (b.Colour.r - a.Colour.r) * t, a.Colour.g + (b.Colour.g - a.Colour.g) * t,
+             a.Colour.b + (b.Colour.b - a.Colour.b) * t, a.Colour.a + (b.Colour.a - a.Colour.a) * t},
+            Vector2::Lerp(a.Uv, b.Uv, t)};
 }
 
 // Cuts a convex polygon to one side of an axis-aligned line: keeps points where sign * (p[axis] - at) >= 0.
-void ClipAgainst(std::vector<UiVertex>& polygon, std::vector<UiVertex>& scratch, int axis, float at, float sign) {
-  scratch.clear();
-  auto inside = [&](const UiVertex& v) { return sign * ((axis == 0 ? v.Position.x : v.Position.y) - at) >= 0; };
-  for (size_t i = 0; i < polygon.size(); ++i) {
-    const UiVertex& a = polygon[i];
-    const UiVertex& b = polygon[(i + 1) % polygon.size()];
-    const bool aIn = inside(a);
-    const bool bIn = inside(b);
-    if (aIn) scratch.push_back(a);
-    if (aIn != bIn) {
-      const float pa = axis == 0 ? a.Position.x : a.Position.y;
-      const float pb = axis == 0 ? b.Position.x : b.Position.y;
-      scratch.push_back(Mix(a, b, (at - pa) / (pb - pa)));
+void ClipAgainst(std::vector<UiVertex>& polygon, std::vector<UiVertex>& scratch, int axis, float at,
+                 float sign) {
+    scratch.clear();
+    auto inside = [&](const UiVertex& v) {
+        return sign * ((axis == 0 ? v.Position.x : v.Position.y) - at) >= 0;
+    };
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const UiVertex& a = polygon[i];
+        const UiVertex& b = polygon[(i + 1) % polygon.size()];
+        const bool aIn = inside(a);
+        const bool bIn = inside(b);
+        if (aIn) scratch.push_back(a);
+        if (aIn != bIn) {
+            const float pa = axis == 0 ? a.Position.x : a.Position.y;
+            const float pb = axis == 0 ? b.Position.x : b.Position.y;
+            scratch.push_back(Mix(a, b, (at - pa) / (pb - pa)));
+        }
     }
-  }
-  polygon.swap(scratch);
+    polygon.swap(scratch);
 }
 
 }  // namespace
 
 UiDrawCall& UiDrawList::CallFor(const Texture* texture) {
-  if (used_ > 0 && calls_[used_ - 1].MainTexture == texture) return calls_[used_ - 1];
-  if (used_ == calls_.size()) calls_.emplace_back();
-  UiDrawCall& call = calls_[used_++];
-  call.MainTexture = texture;
-  call.Mesh.Clear();
-  return call;
+    if (_used > 0 && _calls[_used - 1].MainTexture == texture) return _calls[_used - 1];
+    if (_used == _calls.size()) _calls.emplace_back();
+    UiDrawCall& call = _calls[_used++];
+    call.MainTexture = texture;
+    call.Mesh.Clear();
+    return call;
 }
 
-void UiDrawList::Add(const UiMesh& mesh, const Texture* texture, const Affine2& toScreen, Color tint,
+void UiDrawList::Add(const UiMesh& mesh, const Texture* texture, const Affine2& toScreen, Engine::Colour tint,
                      const std::optional<Rect>& clip) {
-  if (mesh.Indices.empty()) return;
-  if (clip && (clip->width <= 0 || clip->height <= 0)) return;
-  UiMesh& out = CallFor(texture).Mesh;
-  auto mapped = [&](std::uint32_t index) {
-    const UiVertex& v = mesh.Vertices[index];
-    return UiVertex{toScreen.Apply(v.Position), v.Colour * tint, v.Uv};
-  };
-  if (!clip) {
-    const auto base = static_cast<std::uint32_t>(out.Vertices.size());
-    for (std::uint32_t i = 0; i < mesh.Vertices.size(); ++i) out.Vertices.push_back(mapped(i));
-    for (std::uint32_t index : mesh.Indices) out.Indices.push_back(base + index);
-    return;
-  }
-  static thread_local std::vector<UiVertex> polygon, scratch;
-  for (size_t i = 0; i + 2 < mesh.Indices.size(); i += 3) {
-    polygon.assign({mapped(mesh.Indices[i]), mapped(mesh.Indices[i + 1]), mapped(mesh.Indices[i + 2])});
-    bool allInside = true;
-    for (const UiVertex& v : polygon) allInside = allInside && clip->Contains(v.Position);
-    if (!allInside) {
-      ClipAgainst(polygon, scratch, 0, clip->x, 1);
-      ClipAgainst(polygon, scratch, 0, clip->x + clip->width, -1);
-      ClipAgainst(polygon, scratch, 1, clip->y, 1);
-      ClipAgainst(polygon, scratch, 1, clip->y + clip->height, -1);
-      if (polygon.size() < 3) continue;
+    if (mesh.Indices.empty()) return;
+    if (clip && (clip->width <= 0 || clip->height <= 0)) return;
+    UiMesh& out = CallFor(texture).Mesh;
+    auto mapped = [&](std::uint32_t index) {
+        const UiVertex& v = mesh.Vertices[index];
+        return UiVertex{toScreen.Apply(v.Position), v.Colour * tint, v.Uv};
+    };
+    if (!clip) {
+        const auto base = static_cast<std::uint32_t>(out.Vertices.size());
+        for (std::uint32_t i = 0; i < mesh.Vertices.size(); ++i) out.Vertices.push_back(mapped(i));
+        for (std::uint32_t index : mesh.Indices) out.Indices.push_back(base + index);
+        return;
     }
-    const auto base = static_cast<std::uint32_t>(out.Vertices.size());
-    out.Vertices.insert(out.Vertices.end(), polygon.begin(), polygon.end());
-    for (std::uint32_t k = 1; k + 1 < polygon.size(); ++k) out.Triangle(base, base + k, base + k + 1);
-  }
+    static thread_local std::vector<UiVertex> polygon, scratch;
+    for (size_t i = 0; i + 2 < mesh.Indices.size(); i += 3) {
+        polygon.assign({mapped(mesh.Indices[i]), mapped(mesh.Indices[i + 1]), mapped(mesh.Indices[i + 2])});
+        bool allInside = true;
+        for (const UiVertex& v : polygon) allInside = allInside && clip->Contains(v.Position);
+        if (!allInside) {
+            ClipAgainst(polygon, scratch, 0, clip->x, 1);
+            ClipAgainst(polygon, scratch, 0, clip->x + clip->width, -1);
+            ClipAgainst(polygon, scratch, 1, clip->y, 1);
+            ClipAgainst(polygon, scratch, 1, clip->y + clip->height, -1);
+            if (polygon.size() < 3) continue;
+        }
+        const auto base = static_cast<std::uint32_t>(out.Vertices.size());
+        out.Vertices.insert(out.Vertices.end(), polygon.begin(), polygon.end());
+        for (std::uint32_t k = 1; k + 1 < polygon.size(); ++k) out.Triangle(base, base + k, base + k + 1);
+    }
 }
 
 }  // namespace Ombrel::Engine

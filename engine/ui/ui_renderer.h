@@ -15,21 +15,21 @@ struct Vertex;
 
 // Draws the UI draw list with GL.
 class UiRenderer {
- public:
-  // A renderer with a batcher of its own.
-  UiRenderer();
-  UiRenderer(const UiRenderer&) = delete;
-  UiRenderer& operator=(const UiRenderer&) = delete;
-  ~UiRenderer();
+  public:
+    // A renderer with a batcher of its own.
+    UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+    ~UiRenderer();
 
-  // Draws the list into the framebuffer over a screen of the given pixel size, without clearing it.
-  void Draw(const UiDrawList& list, unsigned framebuffer, Vector2 screenSize);
-  // Draw calls of the last Draw.
-  int LastDrawCalls() const;
+    // Draws the list into the framebuffer over a screen of the given pixel size, without clearing it.
+    void Draw(const UiDrawList& list, unsigned framebuffer, Vector2 screenSize);
+    // Draw calls of the last Draw.
+    int LastDrawCalls() const;
 
- private:
-  std::unique_ptr<Batcher> batcher_;
-  std::vector<Vertex> vertices_;  // scratch, kept so a steady UI allocates nothing
+  private:
+    std::unique_ptr<Batcher> _batcher;
+    std::vector<Vertex> _vertices;  // scratch, kept so a steady UI allocates nothing
 };
 
 }  // namespace Ombrel::Engine

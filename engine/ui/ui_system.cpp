@@ -1,9 +1,9 @@
 #include "engine/ui/ui_system.h"
 
-#include "engine/runtime/game_object.h"
 #include "engine/log/log.h"
-#include "engine/runtime/world.h"
 #include "engine/render/world_text.h"
+#include "engine/runtime/game_object.h"
+#include "engine/runtime/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_handlers.h"
 #include "engine/ui/ui_renderer.h"
@@ -18,257 +18,289 @@ namespace Ombrel::Engine {
 namespace {
 
 // After the world's own passes: the UI draws over everything.
-constexpr int kUiPassOrder = 1000;
+constexpr int UiPassOrder = 1000;
 
 template <class Handler, class F>
 void EachHandler(GameObject& object, F&& f) {
-  for (Component* component : object.Components()) {
-    if (!component->IsActiveAndEnabled()) continue;
-    if (auto* handler = dynamic_cast<Handler*>(component)) f(*handler);
-  }
+    for (Component* component : object.Components()) {
+        if (!component->IsActiveAndEnabled()) continue;
+        if (auto* handler = dynamic_cast<Handler*>(component)) f(*handler);
+    }
 }
 
 template <class Handler>
 bool HasHandler(GameObject& object) {
-  bool found = false;
-  EachHandler<Handler>(object, [&](Handler&) { found = true; });
-  return found;
+    bool found = false;
+    EachHandler<Handler>(object, [&](Handler&) { found = true; });
+    return found;
 }
 
 // Calls `call` on each handler, re-checking each before its turn: an earlier handler may disable it.
 template <class Handler, class F>
 void Dispatch(GameObject& object, F&& call) {
-  std::vector<Ref<Component>> targets;
-  EachHandler<Handler>(object, [&](Handler& h) { targets.emplace_back(dynamic_cast<Component*>(&h)); });
-  for (const Ref<Component>& target : targets) {
-    if (!target || !target->IsActiveAndEnabled()) continue;
-    try {
-      call(*dynamic_cast<Handler*>(target.Get()));
-    } catch (...) {
-      Log::Exception(std::current_exception());
+    std::vector<Ref<Component>> targets;
+    EachHandler<Handler>(object, [&](Handler& h) { targets.emplace_back(dynamic_cast<Component*>(&h)); });
+    for (const Ref<Component>& target : targets) {
+        if (!target || !target->IsActiveAndEnabled()) continue;
+        try {
+            call(*dynamic_cast<Handler*>(target.Get()));
+        } catch (...) {
+            Log::Exception(std::current_exception());
+        }
     }
-  }
 }
 
 }  // namespace
 
-UiSystem& UiSystem::Of(World& world) { return world.Service<UiSystem>(); }
+UiSystem& UiSystem::Of(World& world) {
+    return world.Service<UiSystem>();
+}
 
-UiSystem::UiSystem(World& world) : world_(world) {
-  pass_ = world_.AddRenderPass(kUiPassOrder, [this] { Frame(); });
-  world_.GetInput().SetUiHitTest([this](Vector2 screen) { return Raycast(screen) != nullptr; });
+UiSystem::UiSystem(World& world) : _world(world) {
+    _pass = _world.AddRenderPass(UiPassOrder, [this] { Frame(); });
+    _world.GetInput().SetUiHitTest([this](Vector2 screen) { return Raycast(screen) != nullptr; });
 }
 
 UiSystem::~UiSystem() {
-  world_.GetInput().SetUiHitTest(nullptr);
-  world_.RemoveRenderPass(pass_);
+    _world.GetInput().SetUiHitTest(nullptr);
+    _world.RemoveRenderPass(_pass);
 }
 
 void UiSystem::AddCanvas(Canvas& canvas) {
-  if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+    if (std::find(_canvases.begin(), _canvases.end(), &canvas) == _canvases.end())
+        _canvases.push_back(&canvas);
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
-  std::erase(canvases_, &canvas);
-  std::erase_if(entries_, [&](const Entry& e) { return e.Owner == &canvas; });
+    std::erase(_canvases, &canvas);
+    std::erase_if(_entries, [&](const Entry& e) { return e.Owner == &canvas; });
 }
 
 Vector2 UiSystem::ScreenSize() const {
-  if (screenOverride_) return *screenOverride_;
-  if (world_.ScreenWidth() > 0 && world_.ScreenHeight() > 0) {
-    return {static_cast<float>(world_.ScreenWidth()), static_cast<float>(world_.ScreenHeight())};
-  }
-  if (SDL_Window* window = SDL_GL_GetCurrentWindow()) {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window, &w, &h);
-    if (w > 0 && h > 0) return {static_cast<float>(w), static_cast<float>(h)};
-  }
-  return {1080, 1920};
+    if (_screenOverride) return *_screenOverride;
+    if (_world.ScreenWidth() > 0 && _world.ScreenHeight() > 0) {
+        return {static_cast<float>(_world.ScreenWidth()), static_cast<float>(_world.ScreenHeight())};
+    }
+    if (SDL_Window* window = SDL_GL_GetCurrentWindow()) {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        if (w > 0 && h > 0) return {static_cast<float>(w), static_cast<float>(h)};
+    }
+    return {1080, 1920};
 }
 
 void UiSystem::LayOut() {
-  const Vector2 screen = ScreenSize();
-  for (Canvas* canvas : canvases_) {
-    canvas->Fit(screen);
-    // Parents first, so each child is placed in its parent's new rectangle.
-    std::vector<GameObject*> pending{&canvas->Owner()};
-    while (!pending.empty()) {
-      GameObject* object = pending.back();
-      pending.pop_back();
-      if (object != &canvas->Owner()) {
-        if (auto* rect = object->GetComponent<RectTransform>()) rect->Apply();
-      }
-      const auto& children = object->Children();
-      for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(*it);
+    const Vector2 screen = ScreenSize();
+    for (Canvas* canvas : _canvases) {
+        canvas->Fit(screen);
+        // Parents first, so each child is placed in its parent's new rectangle.
+        std::vector<GameObject*> pending{&canvas->Owner()};
+        while (!pending.empty()) {
+            GameObject* object = pending.back();
+            pending.pop_back();
+            if (object != &canvas->Owner()) {
+                if (auto* rect = object->GetComponent<RectTransform>()) rect->Apply();
+            }
+            const auto& children = object->Children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(*it);
+        }
     }
-  }
 }
 
 void UiSystem::Collect() {
-  entries_.clear();
-  std::vector<Canvas*> order = canvases_;
-  std::stable_sort(order.begin(), order.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->SortingOrder < b->SortingOrder; });
-  for (Canvas* canvas : order) {
-    if (!canvas->IsActiveAndEnabled()) continue;
-    const GroupEffect above = canvas->Owner().Parent() ? GroupsAbove(*canvas->Owner().Parent()) : GroupEffect{};
-    Walk(canvas->Owner(), *canvas, above.Alpha, above.BlocksRaycasts, std::nullopt);
-  }
+    _entries.clear();
+    std::vector<Canvas*> order = _canvases;
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder < b->SortingOrder; });
+    for (Canvas* canvas : order) {
+        if (!canvas->IsActiveAndEnabled()) continue;
+        const GroupEffect above =
+            canvas->Owner().Parent() ? GroupsAbove(*canvas->Owner().Parent()) : GroupEffect{};
+        Walk(canvas->Owner(), *canvas, above.Alpha, above.BlocksRaycasts, std::nullopt);
+    }
 }
 
-void UiSystem::Walk(GameObject& object, const Canvas& canvas, float alpha, bool blocks, std::optional<Rect> clip) {
-  if (!object.ActiveSelf() || object.IsDestroying()) return;
-  if (&object != &canvas.Owner() && object.GetComponent<Canvas>()) return;  // a canvas of its own
-  for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-    if (!group->IsActiveAndEnabled()) continue;
-    alpha = group->IgnoreParentGroups ? group->Alpha : alpha * group->Alpha;
-    blocks = group->IgnoreParentGroups ? group->BlocksRaycasts : blocks && group->BlocksRaycasts;
-  }
-  const RectMask* mask = object.GetComponent<RectMask>();
-  const RectTransform* rect = object.GetComponent<RectTransform>();
-  if (mask && mask->IsActiveAndEnabled() && rect) {
-    const Affine2 toScreen = object.GetTransform().LocalToWorld();
-    const Rect r = rect->GetRect();
-    Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
-    for (Vector2 corner : {r.Min(), r.Max(), Vector2{r.x, r.y + r.height}, Vector2{r.x + r.width, r.y}}) {
-      const Vector2 p = toScreen.Apply(corner);
-      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+void UiSystem::Walk(GameObject& object, const Canvas& canvas, float alpha, bool blocks,
+                    std::optional<Rect> clip) {
+    if (!object.ActiveSelf() || object.IsDestroying()) return;
+    if (&object != &canvas.Owner() && object.GetComponent<Canvas>()) return;  // a canvas of its own
+    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
+        if (!group->IsActiveAndEnabled()) continue;
+        alpha = group->IgnoreParentGroups ? group->Alpha : alpha * group->Alpha;
+        blocks = group->IgnoreParentGroups ? group->BlocksRaycasts : blocks && group->BlocksRaycasts;
     }
-    const Rect bounds = Rect::MinMax(lo, hi);
-    clip = clip ? clip->Intersect(bounds) : bounds;
-  }
-  for (Graphic* graphic : object.GetComponents<Graphic>()) {
-    if (!graphic->IsActiveAndEnabled()) continue;
-    entries_.push_back({graphic, &canvas, object.GetTransform().LocalToWorld(), clip, alpha, blocks});
-  }
-  for (GameObject* child : object.Children()) Walk(*child, canvas, alpha, blocks, clip);
+    const RectMask* mask = object.GetComponent<RectMask>();
+    const RectTransform* rect = object.GetComponent<RectTransform>();
+    if (mask && mask->IsActiveAndEnabled() && rect) {
+        const Affine2 toScreen = object.GetTransform().LocalToWorld();
+        const Rect r = rect->GetRect();
+        Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+        for (Vector2 corner : {r.Min(), r.Max(), Vector2{r.x, r.y + r.height}, Vector2{r.x + r.width, r.y}}) {
+            const Vector2 p = toScreen.Apply(corner);
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        const Rect bounds = Rect::MinMax(lo, hi);
+        clip = clip ? clip->Intersect(bounds) : bounds;
+    }
+    for (Graphic* graphic : object.GetComponents<Graphic>()) {
+        if (!graphic->IsActiveAndEnabled()) continue;
+        _entries.push_back({graphic, &canvas, object.GetTransform().LocalToWorld(), clip, alpha, blocks});
+    }
+    for (GameObject* child : object.Children()) Walk(*child, canvas, alpha, blocks, clip);
 }
 
 GameObject* UiSystem::Raycast(Vector2 screen) const {
-  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-    Graphic* graphic = it->Drawn.Get();
-    if (!graphic || !graphic->RaycastTarget || !it->BlocksRaycasts || !graphic->IsActiveAndEnabled()) continue;
-    if (it->Clip && !it->Clip->Contains(screen)) continue;
-    const auto local = ScreenPointToLocalPoint(it->ToScreen, screen);
-    if (local && graphic->GetRectTransform().GetRect().Contains(*local)) return &graphic->Owner();
-  }
-  return nullptr;
+    for (auto it = _entries.rbegin(); it != _entries.rend(); ++it) {
+        Graphic* graphic = it->Drawn.Get();
+        if (!graphic || !graphic->RaycastTarget || !it->BlocksRaycasts || !graphic->IsActiveAndEnabled())
+            continue;
+        if (it->Clip && !it->Clip->Contains(screen)) continue;
+        const auto local = ScreenPointToLocalPoint(it->ToScreen, screen);
+        if (local && graphic->GetRectTransform().GetRect().Contains(*local)) return &graphic->Owner();
+    }
+    return nullptr;
 }
 
-UiSystem::Scene::Node UiSystem::Scene::Raycast(Vector2 screen) const { return Node(System->Raycast(screen)); }
+UiSystem::Scene::Node UiSystem::Scene::Raycast(Vector2 screen) const {
+    return Node(System->Raycast(screen));
+}
 
 UiSystem::Scene::Node UiSystem::Scene::Parent(const Node& node) const {
-  return node ? Node(node->Parent()) : Node();
+    return node ? Node(node->Parent()) : Node();
 }
 
 bool UiSystem::Scene::Handles(const Node& node, PointerEvent event) const {
-  if (!node) return false;
-  GameObject& o = *node;
-  switch (event) {
-    case PointerEvent::Enter: return HasHandler<IPointerEnterHandler>(o);
-    case PointerEvent::Exit: return HasHandler<IPointerExitHandler>(o);
-    case PointerEvent::Down: return HasHandler<IPointerDownHandler>(o);
-    case PointerEvent::Up: return HasHandler<IPointerUpHandler>(o);
-    case PointerEvent::Click: return HasHandler<IPointerClickHandler>(o);
-    case PointerEvent::BeginDrag: return HasHandler<IBeginDragHandler>(o);
-    case PointerEvent::Drag: return HasHandler<IDragHandler>(o);
-    case PointerEvent::EndDrag: return HasHandler<IEndDragHandler>(o);
-    case PointerEvent::Scroll: return HasHandler<IScrollHandler>(o);
-  }
-  return false;
+    if (!node) return false;
+    GameObject& o = *node;
+    switch (event) {
+        case PointerEvent::Enter:
+            return HasHandler<IPointerEnterHandler>(o);
+        case PointerEvent::Exit:
+            return HasHandler<IPointerExitHandler>(o);
+        case PointerEvent::Down:
+            return HasHandler<IPointerDownHandler>(o);
+        case PointerEvent::Up:
+            return HasHandler<IPointerUpHandler>(o);
+        case PointerEvent::Click:
+            return HasHandler<IPointerClickHandler>(o);
+        case PointerEvent::BeginDrag:
+            return HasHandler<IBeginDragHandler>(o);
+        case PointerEvent::Drag:
+            return HasHandler<IDragHandler>(o);
+        case PointerEvent::EndDrag:
+            return HasHandler<IEndDragHandler>(o);
+        case PointerEvent::Scroll:
+            return HasHandler<IScrollHandler>(o);
+    }
+    return false;
 }
 
 void UiSystem::Scene::Send(const Node& node, PointerEvent event, const PointerEventData& data) const {
-  if (!node) return;
-  System->delivered_ = true;
-  GameObject& o = *node;
-  switch (event) {
-    case PointerEvent::Enter: return Dispatch<IPointerEnterHandler>(o, [&](auto& h) { h.OnPointerEnter(data); });
-    case PointerEvent::Exit: return Dispatch<IPointerExitHandler>(o, [&](auto& h) { h.OnPointerExit(data); });
-    case PointerEvent::Down: return Dispatch<IPointerDownHandler>(o, [&](auto& h) { h.OnPointerDown(data); });
-    case PointerEvent::Up: return Dispatch<IPointerUpHandler>(o, [&](auto& h) { h.OnPointerUp(data); });
-    case PointerEvent::Click: return Dispatch<IPointerClickHandler>(o, [&](auto& h) { h.OnPointerClick(data); });
-    case PointerEvent::BeginDrag: return Dispatch<IBeginDragHandler>(o, [&](auto& h) { h.OnBeginDrag(data); });
-    case PointerEvent::Drag: return Dispatch<IDragHandler>(o, [&](auto& h) { h.OnDrag(data); });
-    case PointerEvent::EndDrag: return Dispatch<IEndDragHandler>(o, [&](auto& h) { h.OnEndDrag(data); });
-    case PointerEvent::Scroll: return Dispatch<IScrollHandler>(o, [&](auto& h) { h.OnScroll(data); });
-  }
+    if (!node) return;
+    System->_delivered = true;
+    GameObject& o = *node;
+    switch (event) {
+        case PointerEvent::Enter:
+            return Dispatch<IPointerEnterHandler>(o, [&](auto& h) { h.OnPointerEnter(data); });
+        case PointerEvent::Exit:
+            return Dispatch<IPointerExitHandler>(o, [&](auto& h) { h.OnPointerExit(data); });
+        case PointerEvent::Down:
+            return Dispatch<IPointerDownHandler>(o, [&](auto& h) { h.OnPointerDown(data); });
+        case PointerEvent::Up:
+            return Dispatch<IPointerUpHandler>(o, [&](auto& h) { h.OnPointerUp(data); });
+        case PointerEvent::Click:
+            return Dispatch<IPointerClickHandler>(o, [&](auto& h) { h.OnPointerClick(data); });
+        case PointerEvent::BeginDrag:
+            return Dispatch<IBeginDragHandler>(o, [&](auto& h) { h.OnBeginDrag(data); });
+        case PointerEvent::Drag:
+            return Dispatch<IDragHandler>(o, [&](auto& h) { h.OnDrag(data); });
+        case PointerEvent::EndDrag:
+            return Dispatch<IEndDragHandler>(o, [&](auto& h) { h.OnEndDrag(data); });
+        case PointerEvent::Scroll:
+            return Dispatch<IScrollHandler>(o, [&](auto& h) { h.OnScroll(data); });
+    }
 }
 
 void UiSystem::RouteInput() {
-  const Input& input = world_.GetInput();
-  const Vector2 at = input.PointerPosition();
-  // A frame knows whether the pointer went down and up, not in which order: a release without a
-  // press ends the held press; a press (with or without a release) starts a new one, and a release
-  // in the same frame with the pointer no longer held makes it a quick tap.
-  if (input.PointerCancelled() && !input.PointerPressed()) {
-    router_.Cancel();  // every element lets go and nothing clicks
-  } else if (input.PointerReleased() && !input.PointerPressed()) {
-    router_.Move(at);
-    router_.Release(at);
-  } else {
-    if (input.PointerPressed()) {
-      router_.Press(at, input.PointerIsTouch());
-    } else if (!(at == lastPointer_)) {
-      router_.Move(at);  // a mouse hovers without a press; a finger only drags
+    const Input& input = _world.GetInput();
+    const Vector2 at = input.PointerPosition();
+    // A frame knows whether the pointer went down and up, not in which order: a release without a
+    // press ends the held press; a press (with or without a release) starts a new one, and a release
+    // in the same frame with the pointer no longer held makes it a quick tap.
+    if (input.PointerCancelled() && !input.PointerPressed()) {
+        _router.Cancel();  // every element lets go and nothing clicks
+    } else if (input.PointerReleased() && !input.PointerPressed()) {
+        _router.Move(at);
+        _router.Release(at);
+    } else {
+        if (input.PointerPressed()) {
+            _router.Press(at, input.PointerIsTouch());
+        } else if (!(at == _lastPointer)) {
+            _router.Move(at);  // a mouse hovers without a press; a finger only drags
+        }
+        if (input.PointerCancelled() && !input.PointerHeld()) {
+            _router.Cancel();
+        } else if (input.PointerReleased() && !input.PointerHeld()) {
+            _router.Release(at);
+        }
     }
-    if (input.PointerCancelled() && !input.PointerHeld()) {
-      router_.Cancel();
-    } else if (input.PointerReleased() && !input.PointerHeld()) {
-      router_.Release(at);
-    }
-  }
-  lastPointer_ = at;
-  if (!(input.ScrollDelta() == Vector2{})) router_.Wheel(at, input.ScrollDelta());
+    _lastPointer = at;
+    if (!(input.ScrollDelta() == Vector2{})) _router.Wheel(at, input.ScrollDelta());
 }
 
-WorldTextResources& UiSystem::Text() { return world_.Service<WorldTextResources>(); }
+WorldTextResources& UiSystem::Text() {
+    return _world.Service<WorldTextResources>();
+}
 
 void UiSystem::BuildDrawList() {
-  drawList_.Clear();
-  UiBuildContext context;
-  WorldTextResources& text = Text();
-  context.Atlas = text.Atlas();
-  context.AtlasTexture = text.AtlasTexture();
-  for (const Entry& entry : entries_) {
-    Graphic* graphic = entry.Drawn.Get();
-    if (!graphic || !graphic->IsActiveAndEnabled()) continue;
-    // A hidden screen (group alpha 0) still catches touches while it blocks, but costs no drawing.
-    if (entry.Alpha <= 0 || graphic->Tint.a <= 0) continue;
-    context.PixelsPerUnit = entry.Owner->ScaleFactor();
-    const UiMesh& mesh = graphic->Mesh(context);
-    Affine2 toScreen = entry.ToScreen;
-    if (graphic->SnapsToPixels() && toScreen.b == 0 && toScreen.c == 0) {
-      const Vector2 corner = toScreen.Apply(graphic->GetRectTransform().GetRect().Min());
-      toScreen = Affine2::Translation({std::round(corner.x) - corner.x, std::round(corner.y) - corner.y}) * toScreen;
+    _drawList.Clear();
+    UiBuildContext context;
+    WorldTextResources& text = Text();
+    context.Atlas = text.Atlas();
+    context.AtlasTexture = text.AtlasTexture();
+    for (const Entry& entry : _entries) {
+        Graphic* graphic = entry.Drawn.Get();
+        if (!graphic || !graphic->IsActiveAndEnabled()) continue;
+        // A hidden screen (group alpha 0) still catches touches while it blocks, but costs no drawing.
+        if (entry.Alpha <= 0 || graphic->Tint.a <= 0) continue;
+        context.PixelsPerUnit = entry.Owner->ScaleFactor();
+        const UiMesh& mesh = graphic->Mesh(context);
+        Affine2 toScreen = entry.ToScreen;
+        if (graphic->SnapsToPixels() && toScreen.b == 0 && toScreen.c == 0) {
+            const Vector2 corner = toScreen.Apply(graphic->GetRectTransform().GetRect().Min());
+            toScreen =
+                Affine2::Translation({std::round(corner.x) - corner.x, std::round(corner.y) - corner.y}) *
+                toScreen;
+        }
+        _drawList.Add(mesh, graphic->MainTexture(context), toScreen,
+                      graphic->Tint * Colour{1, 1, 1, entry.Alpha}, entry.Clip);
     }
-    drawList_.Add(mesh, graphic->MainTexture(context), toScreen,
-                  graphic->Tint * Color{1, 1, 1, entry.Alpha}, entry.Clip);
-  }
 }
 
 void UiSystem::Frame() {
-  if (canvases_.empty()) return;
-  LayOut();
-  Collect();
-  delivered_ = false;
-  RouteInput();
-  if (delivered_) {
-    // Handlers may have shown, hidden or moved things: collect again so the picture is current.
+    if (_canvases.empty()) return;
     LayOut();
     Collect();
-  }
-  if (canvases_.empty() || !world_.Drawing()) return;
-  const bool gl = SDL_GL_GetCurrentContext() != nullptr;
-  if (gl && !renderer_) renderer_ = std::make_unique<UiRenderer>();
-  BuildDrawList();
-  if (!gl) return;
-  // Labels draw their new glyphs into the atlas while their meshes are built: send it before drawing.
-  Text().AtlasTexture();
-  renderer_->Draw(drawList_, framebuffer_, ScreenSize());
+    _delivered = false;
+    RouteInput();
+    if (_delivered) {
+        // Handlers may have shown, hidden or moved things: collect again so the picture is current.
+        LayOut();
+        Collect();
+    }
+    if (_canvases.empty() || !_world.Drawing()) return;
+    const bool gl = SDL_GL_GetCurrentContext() != nullptr;
+    if (gl && !_renderer) _renderer = std::make_unique<UiRenderer>();
+    BuildDrawList();
+    if (!gl) return;
+    // Labels draw their new glyphs into the atlas while their meshes are built: send it before drawing.
+    Text().AtlasTexture();
+    _renderer->Draw(_drawList, _framebuffer, ScreenSize());
 }
 
-int UiSystem::LastDrawCalls() const { return renderer_ ? renderer_->LastDrawCalls() : 0; }
+int UiSystem::LastDrawCalls() const {
+    return _renderer ? _renderer->LastDrawCalls() : 0;
+}
 
 }  // namespace Ombrel::Engine

@@ -10,9 +10,9 @@
 #pragma once
 
 #include "engine/runtime/ref.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/ui_draw_list.h"
-#include "engine/ui/graphic.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,76 +29,76 @@ class World;
 
 // The world's UI: its canvases, their layout, pointer routing and drawing.
 class UiSystem {
- public:
-  // The world's UI system, made when it has none.
-  static UiSystem& Of(World& world);
-  explicit UiSystem(World& world);
-  UiSystem(const UiSystem&) = delete;
-  UiSystem& operator=(const UiSystem&) = delete;
-  ~UiSystem();
+  public:
+    // The world's UI system, made when it has none.
+    static UiSystem& Of(World& world);
+    explicit UiSystem(World& world);
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+    ~UiSystem();
 
-  // Canvases register themselves while enabled.
-  void AddCanvas(Canvas& canvas);
-  void RemoveCanvas(Canvas& canvas);
+    // Canvases register themselves while enabled.
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
 
-  // The screen in pixels: as set here, else the world's, else the current GL window's drawable, else
-  // 1080 x 1920.
-  Vector2 ScreenSize() const;
-  // Draw calls of the last frame's UI pass (0 before one was drawn).
-  int LastDrawCalls() const;
-  void SetScreenSize(std::optional<Vector2> size) { screenOverride_ = size; }
-  // The framebuffer drawn into: 0, the window's, unless set (a render target when capturing frames).
-  void SetTargetFramebuffer(unsigned framebuffer) { framebuffer_ = framebuffer; }
+    // The screen in pixels: as set here, else the world's, else the current GL window's drawable, else
+    // 1080 x 1920.
+    Vector2 ScreenSize() const;
+    // Draw calls of the last frame's UI pass (0 before one was drawn).
+    int LastDrawCalls() const;
+    void SetScreenSize(std::optional<Vector2> size) { _screenOverride = size; }
+    // The framebuffer drawn into: 0, the window's, unless set (a render target when capturing frames).
+    void SetTargetFramebuffer(unsigned framebuffer) { _framebuffer = framebuffer; }
 
-  // One UI frame, as described above; the world's render pass calls it.
-  void Frame();
-  // Lets go of the pointer at once: the pressed element gets its up, nothing clicks, hovers end.
-  void CancelPointer() { router_.Cancel(); }
-  // The topmost element under a screen point that catches the pointer, as last drawn.
-  GameObject* Raycast(Vector2 screen) const;
-  // What the last frame drew.
-  const UiDrawList& DrawList() const { return drawList_; }
+    // One UI frame, as described above; the world's render pass calls it.
+    void Frame();
+    // Lets go of the pointer at once: the pressed element gets its up, nothing clicks, hovers end.
+    void CancelPointer() { _router.Cancel(); }
+    // The topmost element under a screen point that catches the pointer, as last drawn.
+    GameObject* Raycast(Vector2 screen) const;
+    // What the last frame drew.
+    const UiDrawList& DrawList() const { return _drawList; }
 
-  // Routes pointer events between elements: answers the router's questions about the tree.
-  struct Scene {
-    using Node = Ref<GameObject>;
-    UiSystem* System;
-    Node Raycast(Vector2 screen) const;
-    Node Parent(const Node& node) const;
-    bool Handles(const Node& node, PointerEvent event) const;
-    void Send(const Node& node, PointerEvent event, const PointerEventData& data) const;
-  };
+    // Routes pointer events between elements: answers the router's questions about the tree.
+    struct Scene {
+        using Node = Ref<GameObject>;
+        UiSystem* System;
+        Node Raycast(Vector2 screen) const;
+        Node Parent(const Node& node) const;
+        bool Handles(const Node& node, PointerEvent event) const;
+        void Send(const Node& node, PointerEvent event, const PointerEventData& data) const;
+    };
 
- private:
-  struct Entry {
-    Ref<Graphic> Drawn;
-    const Canvas* Owner;
-    Affine2 ToScreen;
-    std::optional<Rect> Clip;
-    float Alpha;
-    bool BlocksRaycasts;
-  };
-  void LayOut();
-  void Collect();
-  void Walk(GameObject& object, const Canvas& canvas, float alpha, bool blocks, std::optional<Rect> clip);
-  void RouteInput();
-  void BuildDrawList();
-  // The world's fonts and glyph atlas, shared with world-space text; its atlas is null when the fonts
-  // cannot be read (it says so once), and labels then stay blank.
-  WorldTextResources& Text();
+  private:
+    struct Entry {
+        Ref<Graphic> Drawn;
+        const Canvas* Owner;
+        Affine2 ToScreen;
+        std::optional<Rect> Clip;
+        float Alpha;
+        bool BlocksRaycasts;
+    };
+    void LayOut();
+    void Collect();
+    void Walk(GameObject& object, const Canvas& canvas, float alpha, bool blocks, std::optional<Rect> clip);
+    void RouteInput();
+    void BuildDrawList();
+    // The world's fonts and glyph atlas, shared with world-space text; its atlas is null when the fonts
+    // cannot be read (it says so once), and labels then stay blank.
+    WorldTextResources& Text();
 
-  World& world_;
-  std::vector<Canvas*> canvases_;  // in the order enabled
-  std::vector<Entry> entries_;     // drawing order
-  UiDrawList drawList_;
-  Scene scene_{this};
-  PointerRouter<Scene> router_{scene_};
-  std::optional<Vector2> screenOverride_;
-  unsigned framebuffer_ = 0;
-  std::uint64_t pass_ = 0;
-  Vector2 lastPointer_{};
-  bool delivered_ = false;  // a pointer event reached a handler this frame
-  std::unique_ptr<UiRenderer> renderer_;  // made with the first frame that has GL
+    World& _world;
+    std::vector<Canvas*> _canvases;  // in the order enabled
+    std::vector<Entry> _entries;     // drawing order
+    UiDrawList _drawList;
+    Scene _scene{this};
+    PointerRouter<Scene> _router{_scene};
+    std::optional<Vector2> _screenOverride;
+    unsigned _framebuffer = 0;
+    std::uint64_t _pass = 0;
+    Vector2 _lastPointer{};
+    bool _delivered = false;                // a pointer event reached a handler this frame
+    std::unique_ptr<UiRenderer> _renderer;  // made with the first frame that has GL
 };
 
 }  // namespace Ombrel::Engine

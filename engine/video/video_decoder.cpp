@@ -52,7 +52,7 @@ struct VideoDecoder::Worker {
     std::deque<Queued> Ready;
     std::vector<std::vector<std::uint8_t>> Spare;
     bool Opened = false;
-    std::string Error;  // set once, when the worker gives up
+    std::string Error;                             // set once, when the worker gives up
     std::uint64_t EndedGeneration = NoGeneration;  // the last frame of this generation is queued
     std::uint64_t FrameCount = 0;
     double Length = 0, Rate = 0;
@@ -88,7 +88,8 @@ struct VideoDecoder::Worker {
                     discardBefore = SeekTo;
                     loops = 0;
                     lock.unlock();
-                    if (const std::string error = SeekToTime(discardBefore); !error.empty()) return GiveUp(error);
+                    if (const std::string error = SeekToTime(discardBefore); !error.empty())
+                        return GiveUp(error);
                     continue;
                 }
             }
@@ -157,7 +158,8 @@ struct VideoDecoder::Worker {
     std::string SeekToTime(double seconds) {
         const auto target = static_cast<std::int64_t>(seconds / av_q2d(Stream->time_base));
         const std::int64_t start = Stream->start_time == AV_NOPTS_VALUE ? 0 : Stream->start_time;
-        if (const int r = av_seek_frame(Format.get(), Stream->index, start + target, AVSEEK_FLAG_BACKWARD); r < 0)
+        if (const int r = av_seek_frame(Format.get(), Stream->index, start + target, AVSEEK_FLAG_BACKWARD);
+            r < 0)
             return "cannot seek in " + Path + ": " + Av::ErrorText(r);
         avcodec_flush_buffers(Codec.get());
         Draining = false;
@@ -207,8 +209,8 @@ struct VideoDecoder::Worker {
             }
         }
         pixels.resize(static_cast<std::size_t>(w) * h * 4);
-        Scale.reset(sws_getCachedContext(Scale.release(), w, h, static_cast<AVPixelFormat>(Decoded->format), w, h,
-                                         AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+        Scale.reset(sws_getCachedContext(Scale.release(), w, h, static_cast<AVPixelFormat>(Decoded->format),
+                                         w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
         if (!Scale) return GiveUp("cannot convert the pictures of " + Path);
         std::uint8_t* const rows[1] = {pixels.data()};
         const int stride[1] = {w * 4};
@@ -257,7 +259,9 @@ void VideoDecoder::EnsureWorker() {
     _worker = std::make_unique<Worker>(_path, _looping);
 }
 
-void VideoDecoder::Prepare() { EnsureWorker(); }
+void VideoDecoder::Prepare() {
+    EnsureWorker();
+}
 
 void VideoDecoder::Restart(double seconds) {
     _clock = seconds;
@@ -278,16 +282,20 @@ void VideoDecoder::Play() {
     EnsureWorker();
     if (_state == State::Ended) Restart(0);
     if (_state != State::Paused) _awaiting = true;
-    if (_prepared) _state = State::Playing;
-    else _wanted = State::Playing;
+    if (_prepared)
+        _state = State::Playing;
+    else
+        _wanted = State::Playing;
 }
 
 void VideoDecoder::Pause() {
     if (_path.empty()) return;
     EnsureWorker();
     if (_state == State::Stopped) _awaiting = true;
-    if (_prepared) _state = State::Paused;
-    else _wanted = State::Paused;
+    if (_prepared)
+        _state = State::Paused;
+    else
+        _wanted = State::Paused;
 }
 
 void VideoDecoder::Stop() {
@@ -409,6 +417,8 @@ double VideoDecoder::Time() const {
     return _looping ? std::fmod(_clock, _length) : std::min(_clock, _length);
 }
 
-const VideoFrame* VideoDecoder::Picture() const { return Frame() >= 0 ? &_picture : nullptr; }
+const VideoFrame* VideoDecoder::Picture() const {
+    return Frame() >= 0 ? &_picture : nullptr;
+}
 
 }  // namespace Ombrel::Engine

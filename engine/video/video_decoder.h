@@ -22,7 +22,7 @@ struct VideoFrame {
 // frame on its own thread, which only swaps finished pictures in, so a frame never waits on the codec.
 // Every other call is for that same thread too.
 class VideoDecoder {
-public:
+  public:
     // A decoder with no clip open.
     VideoDecoder();
     virtual ~VideoDecoder();
@@ -79,11 +79,11 @@ public:
     // stopped by then and forgotten that it was prepared.
     std::function<void(const std::string& message)> ErrorReceived;
 
-protected:
+  protected:
     // Called from Update when a new picture is shown.
     virtual void PictureChanged() {}
 
-private:
+  private:
     enum class State { Stopped, Playing, Paused, Ended };
     struct Worker;
 

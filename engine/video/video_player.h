@@ -8,10 +8,10 @@
 namespace Ombrel::Engine {
 
 // A video decoder that shows its pictures in an off-screen render target: each new picture is uploaded
-// into the target once, on the GL thread, in the decoder's Update. A target of another size than the clip gets the
-// picture scaled to fit.
+// into the target once, on the GL thread, in the decoder's Update. A target of another size than the clip
+// gets the picture scaled to fit.
 class VideoPlayer : public VideoDecoder {
-public:
+  public:
     VideoPlayer() = default;
 
     // The target the pictures go into (not owned); nullptr = none. A picture already decoded is shown in a
@@ -19,10 +19,10 @@ public:
     void SetTargetTexture(RenderTarget* target);
     RenderTarget* TargetTexture() const { return _target; }
 
-protected:
+  protected:
     void PictureChanged() override { Show(); }
 
-private:
+  private:
     void Show();
 
     RenderTarget* _target = nullptr;

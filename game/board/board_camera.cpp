@@ -11,7 +11,9 @@
 
 namespace Ombrel::Game {
 
-void BoardCamera::Awake() { _camera = Owner().GetComponent<Engine::Camera>(); }
+void BoardCamera::Awake() {
+    _camera = Owner().GetComponent<Engine::Camera>();
+}
 
 void BoardCamera::Fit() {
     if (!_camera) _camera = Owner().GetComponent<Engine::Camera>();

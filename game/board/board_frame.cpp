@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
+#include "engine/math/animation_math.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/transform.h"
 #include "engine/runtime/world.h"
-#include "engine/math/animation_math.h"
 #include "game/board/board_view.h"
 
 namespace Ombrel::Game {
@@ -22,7 +22,7 @@ constexpr float BleedMargin = 0.06f;
 constexpr int PlateOrder = -20;
 constexpr int TileOrder = -10;
 
-Engine::Color Faded(Engine::Color colour, float alpha) {
+Engine::Colour Faded(Engine::Colour colour, float alpha) {
     colour.a *= alpha;
     return colour;
 }
@@ -41,22 +41,24 @@ void BoardFrame::Build(const Core::Board& board) {
     }
     if (_frame) {
         _frame->SetSprite(FrameSprite);
-        _frame->SetColor(FrameColour);
+        _frame->SetColour(FrameColour);
         _base = Vector2{static_cast<float>(board.Width()) + 2 * FramePadding,
-                        static_cast<float>(board.Height()) + 2 * FramePadding} * cell;
+                        static_cast<float>(board.Height()) + 2 * FramePadding} *
+                cell;
         Bleed(Engine::Camera::Main(GetWorld()));
     }
     if (_cells) GetWorld().Destroy(*_cells);
     _cells = &Owner().CreateChild("Cells");
     for (const Core::Coord c : board.AllCoords()) {
-        Engine::GameObject& tile = _cells->CreateChild("Cell " + std::to_string(c.X) + "," + std::to_string(c.Y));
+        Engine::GameObject& tile =
+            _cells->CreateChild("Cell " + std::to_string(c.X) + "," + std::to_string(c.Y));
         tile.GetTransform().SetLocalPosition(
             {cell * (static_cast<float>(c.X) + 0.5f - static_cast<float>(width) / 2),
              -cell * (static_cast<float>(c.Y) + 0.5f - static_cast<float>(height) / 2), 0});
         auto& renderer = tile.AddComponent<Engine::SpriteRenderer>();
         renderer.SetSprite(CellSprite);
         renderer.SetDrawMode(Engine::SpriteDrawMode::Sliced);
-        renderer.SetColor(CellColour);
+        renderer.SetColour(CellColour);
         renderer.SetSortingOrder(TileOrder);
         renderer.SetSize({cell * CellFill, cell * CellFill});
     }
@@ -65,10 +67,11 @@ void BoardFrame::Build(const Core::Board& board) {
 
 void BoardFrame::SetAlpha(float alpha) {
     _alpha = Engine::Clamp01(alpha);
-    if (_frame) _frame->SetColor(Faded(FrameColour, _alpha));
+    if (_frame) _frame->SetColour(Faded(FrameColour, _alpha));
     if (!_cells) return;
     for (Engine::GameObject* tile : _cells->Children()) {
-        if (auto* renderer = tile->GetComponent<Engine::SpriteRenderer>()) renderer->SetColor(Faded(CellColour, _alpha));
+        if (auto* renderer = tile->GetComponent<Engine::SpriteRenderer>())
+            renderer->SetColour(Faded(CellColour, _alpha));
     }
 }
 

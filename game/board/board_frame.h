@@ -3,7 +3,7 @@
 // tile per cell; both fade together as the board arrives and leaves. Lives on the board object.
 
 #include "core/board.h"
-#include "engine/math/color.h"
+#include "engine/math/colour.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/routine.h"
@@ -19,9 +19,9 @@ class BoardFrame : public Engine::Component {
   public:
     SpriteRef CellSprite;   // nine-slice tile
     SpriteRef FrameSprite;  // nine-slice plate; no plate without it
-    Engine::Color CellColour{1, 1, 1, 0.14f};
-    Engine::Color FrameColour{1, 1, 1, 0.9f};
-    float CellFill = 0.94f;     // tile side in cells
+    Engine::Colour CellColour{1, 1, 1, 0.14f};
+    Engine::Colour FrameColour{1, 1, 1, 0.9f};
+    float CellFill = 0.94f;      // tile side in cells
     float FramePadding = 0.35f;  // cells of plate around the board
 
     void Build(const Core::Board& board);

@@ -27,7 +27,7 @@ void BoardVeil::Build() {
         _renderer->SetSprite(White());
         _renderer->SetDrawMode(Engine::SpriteDrawMode::Sliced);
         _renderer->SetSortingOrder(Order);
-        _renderer->SetColor({0, 0, 0, 0});
+        _renderer->SetColour({0, 0, 0, 0});
         _renderer->SetEnabled(false);
     }
     if (const BoardView* board = Owner().GetComponent<BoardView>()) {
@@ -50,14 +50,16 @@ void BoardVeil::Hide(float seconds) {
     _seconds = std::max(seconds, 0.01f);
 }
 
-float BoardVeil::Alpha() const { return _renderer ? _renderer->Color().a / std::max(Depth, 0.0001f) : 0; }
+float BoardVeil::Alpha() const {
+    return _renderer ? _renderer->Colour().a / std::max(Depth, 0.0001f) : 0;
+}
 
 void BoardVeil::Update() {
     if (!_renderer) return;
-    Engine::Color colour = _renderer->Color();
+    Engine::Colour colour = _renderer->Colour();
     const float step = static_cast<float>(GetWorld().GetTime().DeltaTime()) * Depth / _seconds;
     colour.a = colour.a < _target ? std::min(colour.a + step, _target) : std::max(colour.a - step, _target);
-    _renderer->SetColor(colour);
+    _renderer->SetColour(colour);
     if (_target <= 0 && colour.a <= 0.0001f) _renderer->SetEnabled(false);
 }
 

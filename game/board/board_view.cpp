@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "core/special_effects.h"
+#include "engine/math/animation_math.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
-#include "engine/math/animation_math.h"
 #include "game/board/detonation_fx.h"
 #include "game/board/hint_glimmer.h"
 #include "game/board/shards.h"
@@ -96,9 +96,9 @@ StoneView* BoardView::At(Coord cell) const {
     return InBounds(cell) && !_stones.empty() ? _stones[Index(cell)] : nullptr;
 }
 
-Engine::Color BoardView::AccentAt(Coord cell) const {
+Engine::Colour BoardView::AccentAt(Coord cell) const {
     const StoneView* view = At(cell);
-    return view ? AccentOf(Catalog.get(), view->Type()) : Engine::Color::White();
+    return view ? AccentOf(Catalog.get(), view->Type()) : Engine::Colour::White();
 }
 
 Mood BoardView::MarkOf(Coord cell) const {

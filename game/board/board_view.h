@@ -15,7 +15,7 @@
 #include "core/board.h"
 #include "core/resolution_result.h"
 #include "core/weave_state.h"
-#include "engine/math/color.h"
+#include "engine/math/colour.h"
 #include "engine/math/geometry.h"
 #include "engine/render/shader.h"
 #include "engine/runtime/component.h"
@@ -92,7 +92,7 @@ class BoardView : public Engine::Component {
     Core::Coord WorldToCell(Engine::Vector3 world) const;
     bool InBounds(Core::Coord cell) const;
     StoneView* At(Core::Coord cell) const;
-    Engine::Color AccentAt(Core::Coord cell) const;
+    Engine::Colour AccentAt(Core::Coord cell) const;
     // The resting mood the last SetBound gave the cell; Idle off the board.
     StoneView::Mood MarkOf(Core::Coord cell) const;
 

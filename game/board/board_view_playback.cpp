@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/math/animation_math.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
-#include "engine/math/animation_math.h"
 #include "game/board/board_view.h"
 #include "game/board/detonation_fx.h"
 #include "game/board/shards.h"
@@ -221,7 +221,8 @@ Engine::Routine BoardView::BlastWave(const Core::ResolutionStep& step, std::vect
             if (gone.size() > before) collapsing.push_back({gone.back(), t});
             wave.erase(wave.begin() + static_cast<std::ptrdiff_t>(i));
         }
-        for (const Collapsing& c : collapsing) c.View->SetHardScale(ShrinkScale(Engine::Clamp01((t - c.Start) / shrink)));
+        for (const Collapsing& c : collapsing)
+            c.View->SetHardScale(ShrinkScale(Engine::Clamp01((t - c.Start) / shrink)));
         t += Delta();
         co_await Engine::NextFrame();
     }

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/animation_math.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
-#include "engine/math/animation_math.h"
 #include "game/board/board_view.h"
 #include "game/board/shards.h"
 
@@ -37,7 +37,7 @@ float DetonationFx::RandomAngle() {
     return GetWorld().GetRandom().Range(0.0f, 360.0f);
 }
 
-void DetonationFx::Play(const Core::Detonation& detonation, const BoardView& board, Engine::Color colour) {
+void DetonationFx::Play(const Core::Detonation& detonation, const BoardView& board, Engine::Colour colour) {
     const float cs = board.CellSize();
     const Vector3 c = board.CellToLocal(detonation.Anchor);
     const int t = std::max(detonation.Tier, 1);
@@ -94,12 +94,12 @@ void DetonationFx::Play(const Core::Detonation& detonation, const BoardView& boa
 }
 
 void DetonationFx::AddPulse(const SpriteRef& sprite, Vector3 at, Vector2 size, float angle,
-                            Engine::Color colour, float delay, float life) {
+                            Engine::Colour colour, float delay, float life) {
     if (!sprite) return;
     if (!_pool)
         _pool = std::make_unique<SpritePool>(Owner().CreateChild("Detonations"), "Detonation", SortingOrder);
     Engine::SpriteRenderer& renderer = _pool->Take(sprite);
-    renderer.SetColor(colour.WithAlpha(0));
+    renderer.SetColour(colour.WithAlpha(0));
     Engine::Transform& transform = renderer.GetTransform();
     transform.SetLocalPosition(at);
     transform.SetLocalRotation(angle);
@@ -127,7 +127,7 @@ void DetonationFx::Update() {
         const Vector2 drawn = DrawnSize(pulse.Renderer->Sprite());
         pulse.Renderer->GetTransform().SetLocalScale(
             {pulse.Size.x * grow / drawn.x, pulse.Size.y * grow / drawn.y});
-        pulse.Renderer->SetColor(pulse.Renderer->Color().WithAlpha(1 - g * g));
+        pulse.Renderer->SetColour(pulse.Renderer->Colour().WithAlpha(1 - g * g));
         pulse.Age += dt;
     }
 }

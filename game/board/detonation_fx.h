@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/special_effects.h"
-#include "engine/math/color.h"
+#include "engine/math/colour.h"
 #include "engine/math/geometry.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/component.h"
@@ -39,7 +39,7 @@ class DetonationFx : public Engine::Component {
     };
 
     // Plays one detonation on the board in the given colour.
-    void Play(const Core::Detonation& detonation, const BoardView& board, Engine::Color colour);
+    void Play(const Core::Detonation& detonation, const BoardView& board, Engine::Colour colour);
 
     int Played() const { return _played; }
     const std::vector<Pulse>& Live() const { return _live; }
@@ -49,7 +49,7 @@ class DetonationFx : public Engine::Component {
 
   private:
     void AddPulse(const SpriteRef& sprite, Engine::Vector3 at, Engine::Vector2 size, float angle,
-                  Engine::Color colour, float delay, float life);
+                  Engine::Colour colour, float delay, float life);
     float RandomAngle();
 
     std::vector<Pulse> _live;

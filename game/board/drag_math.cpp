@@ -9,7 +9,9 @@ using Engine::Vector2;
 
 namespace {
 
-float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+float Dot(Vector2 a, Vector2 b) {
+    return a.x * b.x + a.y * b.y;
+}
 
 Vector2 Normalised(Vector2 v) {
     const float length = v.Length();
@@ -60,7 +62,9 @@ bool DragMath::ShouldRefuseEarly(float fraction, bool wouldRefuse, float refusal
     return wouldRefuse && fraction >= refusalFraction;
 }
 
-bool DragMath::ShouldTakeAtFullTravel(float fraction) { return fraction >= 0.98f; }
+bool DragMath::ShouldTakeAtFullTravel(float fraction) {
+    return fraction >= 0.98f;
+}
 
 bool DragMath::ShouldTakeOnRelease(Vector2 heldOffset, const DragRail& rail, float fraction, float railSpeed,
                                    float flickSpeed, float flickMinFraction) {

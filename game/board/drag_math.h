@@ -10,9 +10,9 @@ namespace Ombrel::Game {
 // The rail a drag runs along: from the held stone's cell to one of its eight neighbours. A zeroed
 // value means there is no rail.
 struct DragRail {
-    Core::Coord Offset;          // cell units, Y down
-    Engine::Vector2 Direction;   // unit vector in world space, Y up
-    float Length = 0;            // world units
+    Core::Coord Offset;         // cell units, Y down
+    Engine::Vector2 Direction;  // unit vector in world space, Y up
+    float Length = 0;           // world units
 
     DragRail() = default;
     DragRail(Core::Coord offset, Engine::Vector2 direction, float length)
@@ -35,8 +35,8 @@ class DragMath {
     static bool ShouldTakeAtFullTravel(float fraction);
     // A release takes the move on a forward flick, or when the held stone stands nearer the rail's
     // end than home and is not being flicked back.
-    static bool ShouldTakeOnRelease(Engine::Vector2 heldOffset, const DragRail& rail, float fraction, float railSpeed,
-                                    float flickSpeed, float flickMinFraction);
+    static bool ShouldTakeOnRelease(Engine::Vector2 heldOffset, const DragRail& rail, float fraction,
+                                    float railSpeed, float flickSpeed, float flickMinFraction);
 };
 
 }  // namespace Ombrel::Game

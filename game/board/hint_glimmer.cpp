@@ -36,7 +36,7 @@ void HintGlimmer::Show(Core::Coord cell) {
     if (!IsShowing) ++TimesShown;
     IsShowing = true;
     Cell = cell;
-    _colour = _board ? _board->AccentAt(cell) : Engine::Color::White();
+    _colour = _board ? _board->AccentAt(cell) : Engine::Colour::White();
 }
 
 Vector3 HintGlimmer::CentreOf(Core::Coord cell) const {
@@ -82,9 +82,9 @@ void HintGlimmer::Advance(float dt) {
         const float scale = cell * Size * (1 - 0.6f * Engine::Clamp01(h)) /
                             (mote.Renderer->Sprite() ? WidthOf(*mote.Renderer->Sprite()) : 1);
         mote.Renderer->GetTransform().SetLocalScale({scale, scale});
-        Engine::Color colour = _colour;
+        Engine::Colour colour = _colour;
         colour.a = 0.85f * std::sin(Engine::Pi * h);
-        mote.Renderer->SetColor(colour);
+        mote.Renderer->SetColour(colour);
     });
 }
 
@@ -100,9 +100,9 @@ void HintGlimmer::ShowAura() {
     _aura->GetTransform().SetLocalPosition(CentreOf(Cell));
     const float scale = cell * AuraSize * (1 + AuraPulse * p) / WidthOf(*AuraSprite);
     _aura->GetTransform().SetLocalScale({scale, scale});
-    Engine::Color colour = _colour;
+    Engine::Colour colour = _colour;
     colour.a = AuraAlpha * _presence * (0.7f + 0.3f * Engine::Clamp01(0.5f * p + 0.5f));
-    _aura->SetColor(colour);
+    _aura->SetColour(colour);
 }
 
 }  // namespace Ombrel::Game

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/coord.h"
-#include "engine/math/color.h"
+#include "engine/math/colour.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/component.h"
 #include "game/board/sprite_pool.h"
@@ -62,7 +62,7 @@ class HintGlimmer : public Engine::Component {
     Engine::SpriteRenderer* _aura = nullptr;
     std::unique_ptr<SpritePool> _pool;
     std::vector<Mote> _motes;
-    Engine::Color _colour = Engine::Color::White();
+    Engine::Colour _colour = Engine::Colour::White();
     float _presence = 0;
     float _emission = 0;
 };

@@ -16,7 +16,7 @@ void Shards::SetCellSize(float cell) {
     _cell = std::max(cell, 0.0001f);
 }
 
-void Shards::Throw(Vector3 origin, Engine::Color colour, int count, float speed, float lifeScale,
+void Shards::Throw(Vector3 origin, Engine::Colour colour, int count, float speed, float lifeScale,
                    float sizeScale) {
     if (Sprites.empty() || count <= 0) return;
     if (!_pool) _pool = std::make_unique<SpritePool>(Owner().CreateChild("Shards"), "Shard", SortingOrder);
@@ -27,7 +27,7 @@ void Shards::Throw(Vector3 origin, Engine::Color colour, int count, float speed,
         const float a =
             Engine::Tau * static_cast<float>(i) / static_cast<float>(count) + random.Range(-0.25f, 0.25f);
         Engine::SpriteRenderer& renderer = _pool->Take(Sprites[static_cast<std::size_t>(i) % Sprites.size()]);
-        renderer.SetColor(colour);
+        renderer.SetColour(colour);
         renderer.GetTransform().SetLocalPosition(origin);
         renderer.GetTransform().SetLocalRotation(0);
         renderer.GetTransform().SetLocalScale({0, 0});
@@ -50,7 +50,7 @@ void Shards::Update() {
         transform.SetLocalRotation(shard.Spin * shard.Age);
         const float scale = (1 - h / 2) * shard.Size * _cell;
         transform.SetLocalScale({scale, scale});
-        shard.Renderer->SetColor(shard.Renderer->Color().WithAlpha(1 - h * h));
+        shard.Renderer->SetColour(shard.Renderer->Colour().WithAlpha(1 - h * h));
     });
 }
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/math/color.h"
+#include "engine/math/colour.h"
 #include "engine/math/geometry.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/component.h"
@@ -34,7 +34,7 @@ class Shards : public Engine::Component {
 
     // Throws count shards from origin (board-local), evenly spread with jitter, at speed cells per
     // second; their life and size are scaled by the two factors.
-    void Throw(Engine::Vector3 origin, Engine::Color colour, int count, float speed, float lifeScale,
+    void Throw(Engine::Vector3 origin, Engine::Colour colour, int count, float speed, float lifeScale,
                float sizeScale);
     // The board view's cell size in world units; the board view sets it whenever it builds.
     void SetCellSize(float cell);

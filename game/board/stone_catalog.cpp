@@ -30,9 +30,9 @@ SpriteRef StoneCatalog::Highlight(Core::StoneType type, int tier) const {
     return art ? art->Highlight : nullptr;
 }
 
-Engine::Color StoneCatalog::Accent(Core::StoneType type) const {
+Engine::Colour StoneCatalog::Accent(Core::StoneType type) const {
     const StoneClassArt* entry = For(type);
-    return entry ? entry->Accent : Engine::Color::White();
+    return entry ? entry->Accent : Engine::Colour::White();
 }
 
 }  // namespace Ombrel::Game

@@ -7,25 +7,23 @@
 #include <vector>
 
 #include "core/stone_type.h"
-#include "engine/math/color.h"
+#include "engine/math/colour.h"
 #include "engine/render/sprite.h"
 
 namespace Ombrel::Game {
 
 using SpriteRef = std::shared_ptr<const Engine::Sprite>;
 
-class StoneArt {
-  public:
+struct StoneArt {
     SpriteRef Normal;     // the stone's face
     SpriteRef Highlight;  // the glow drawn over it
 };
 
-class StoneClassArt {
-  public:
+struct StoneClassArt {
     static constexpr int TierSlots = 5;
 
     Core::StoneType Type = Core::StoneType::Attack;
-    Engine::Color Accent = Engine::Color::White();
+    Engine::Colour Accent = Engine::Colour::White();
     // Index = special tier: 0 a plain stone, 1 to 4 specials.
     std::vector<StoneArt> Tiers = std::vector<StoneArt>(TierSlots);
 
@@ -47,15 +45,15 @@ class StoneCatalog {
     SpriteRef Normal(Core::StoneType type, int tier) const;
     SpriteRef Highlight(Core::StoneType type, int tier) const;
     // White for a type the catalogue lacks.
-    Engine::Color Accent(Core::StoneType type) const;
+    Engine::Colour Accent(Core::StoneType type) const;
 
   private:
     Classes_t _classes = Classes_t(Core::StoneTypes::Count);
 };
 
 // The accent of a type in a catalogue that may be missing: white without one.
-inline Engine::Color AccentOf(const StoneCatalog* catalog, Core::StoneType type) {
-    return catalog ? catalog->Accent(type) : Engine::Color::White();
+inline Engine::Colour AccentOf(const StoneCatalog* catalog, Core::StoneType type) {
+    return catalog ? catalog->Accent(type) : Engine::Colour::White();
 }
 
 }  // namespace Ombrel::Game

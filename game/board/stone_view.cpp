@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/animation_math.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
-#include "engine/math/animation_math.h"
 
 namespace Ombrel::Game {
 
@@ -22,7 +22,7 @@ void SetUniformScale(Engine::GameObject& object, float scale) {
 }
 
 void SetAlphaOf(Engine::SpriteRenderer& renderer, float alpha) {
-    renderer.SetColor(renderer.Color().WithAlpha(alpha));
+    renderer.SetColour(renderer.Colour().WithAlpha(alpha));
 }
 
 }  // namespace
@@ -134,9 +134,9 @@ void StoneView::SetHollow(bool hollow) {
 
 void StoneView::SetShade(float shade) {
     _shade = Engine::Clamp01(shade);
-    const Engine::Color tint = _rotted ? RotTint : Engine::Color::White();
-    const float alpha = _base->Color().a;
-    _base->SetColor({tint.r * _shade, tint.g * _shade, tint.b * _shade, alpha});
+    const Engine::Colour tint = _rotted ? RotTint : Engine::Colour::White();
+    const float alpha = _base->Colour().a;
+    _base->SetColour({tint.r * _shade, tint.g * _shade, tint.b * _shade, alpha});
 }
 
 void StoneView::SetRot(bool rotted) {
@@ -197,7 +197,7 @@ void StoneView::Update() {
         const float p = static_cast<float>(0.5 + 0.5 * std::sin(_phase + t * (2.2 + 1.6 * c)));
         wave = p;
         if (_aura) {
-            _aura->SetColor(_accent.WithAlpha(0.3f + (0.25f + 0.08f * c) * Engine::Clamp01(p)));
+            _aura->SetColour(_accent.WithAlpha(0.3f + (0.25f + 0.08f * c) * Engine::Clamp01(p)));
             SetUniformScale(_aura->Owner(), (1.5f + 0.3f * c) / HeightOf(*_aura) * (1 + 0.08f * p));
         }
         factor = 1.05f + 0.025f * c + 0.02f * c * p;
@@ -205,7 +205,8 @@ void StoneView::Update() {
         high = 1;
         if (_ring && _ring->Enabled()) {
             auto halfway = [](float x) { return x + (1 - x) / 2; };
-            _ring->SetColor({halfway(_accent.r), halfway(_accent.g), halfway(_accent.b), 0.45f + 0.45f * Engine::Clamp01(p)});
+            _ring->SetColour({halfway(_accent.r), halfway(_accent.g), halfway(_accent.b),
+                              0.45f + 0.45f * Engine::Clamp01(p)});
             SetUniformScale(_ring->Owner(), (1.25f + 0.18f * c) / HeightOf(*_ring));
             _ring->Owner().GetTransform().SetLocalRotation(
                 static_cast<float>(std::fmod(t * (30 + 25 * c), 360.0)));

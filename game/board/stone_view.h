@@ -38,7 +38,7 @@ class StoneView : public Engine::Component {
     static constexpr float HollowSaturation = 0.4f;
     // Both glow bounds are damped by this while the face is washed out.
     static constexpr float HollowBreath = 0.3f;
-    static constexpr Engine::Color RotTint{0.74f, 0.86f, 0.62f, 1};
+    static constexpr Engine::Colour RotTint{0.74f, 0.86f, 0.62f, 1};
     static constexpr float HeldScale = 1.14f;
     static constexpr float BoundScale = 1.05f;
 
@@ -101,7 +101,7 @@ class StoneView : public Engine::Component {
     std::shared_ptr<StoneViewArt> _art;
     int _order = 0;
     int _charge = 0;
-    Engine::Color _accent = Engine::Color::White();
+    Engine::Colour _accent = Engine::Colour::White();
     float _phase = 0;
     float _period = 2.6f;
     float _breathLow = 0.12f;

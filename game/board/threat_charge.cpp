@@ -30,7 +30,7 @@ int ThreatCharge::Owe(int key, float rate) {
 }
 
 void ThreatCharge::Charge(int key, Vector3 stone, float ringRadius, float cell, float progress,
-                          Engine::Color colour) {
+                          Engine::Colour colour) {
     if (!Sprite) return;
     _cell = std::max(cell, 0.0001f);
     const int make = Owe(key, RateAtStart + std::min(progress * progress, 1.0f) * (RateAtEnd - RateAtStart));
@@ -53,7 +53,7 @@ void ThreatCharge::Charge(int key, Vector3 stone, float ringRadius, float cell, 
     }
 }
 
-void ThreatCharge::Pull(int key, Vector3 centre, float cell, Engine::Color colour) {
+void ThreatCharge::Pull(int key, Vector3 centre, float cell, Engine::Colour colour) {
     if (!Sprite) return;
     _cell = std::max(cell, 0.0001f);
     const int make = Owe(key, PullRate);
@@ -75,12 +75,12 @@ void ThreatCharge::Pull(int key, Vector3 centre, float cell, Engine::Color colou
     }
 }
 
-void ThreatCharge::Emit(const Spark& made, Engine::Color colour) {
+void ThreatCharge::Emit(const Spark& made, Engine::Colour colour) {
     if (!_pool)
         _pool = std::make_unique<SpritePool>(Owner().CreateChild("Threat Charge"), "Spark", SortingOrder);
     Spark spark = made;
     spark.Renderer = &_pool->Take(Sprite);
-    spark.Renderer->SetColor(colour);
+    spark.Renderer->SetColour(colour);
     spark.Renderer->GetTransform().SetLocalPosition(spark.From);
     spark.Renderer->GetTransform().SetLocalScale({0, 0});
     _sparks.push_back(spark);
@@ -97,9 +97,9 @@ void ThreatCharge::Update() {
         const float scale = spark.Pulled ? spark.Size * _cell * (0.7f + 0.3f * w) * (1 - e)
                                          : spark.Size * _cell * (0.6f + 0.4f * w);
         spark.Renderer->GetTransform().SetLocalScale({scale, scale});
-        Engine::Color colour = spark.Renderer->Color();
+        Engine::Colour colour = spark.Renderer->Colour();
         colour.a = (spark.Pulled ? 1 - e * e : 1 - e) * std::min(4 * t, 1.0f);
-        spark.Renderer->SetColor(colour);
+        spark.Renderer->SetColour(colour);
     });
 }
 

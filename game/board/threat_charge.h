@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/math/color.h"
+#include "engine/math/colour.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/component.h"
 #include "game/board/sprite_pool.h"
@@ -17,18 +17,18 @@ namespace Ombrel::Game {
 
 class ThreatCharge : public Engine::Component {
   public:
-    SpriteRef Sprite;            // no sparks at all without it
-    float RateAtStart = 2;       // sparks per second into a clock that has just started
-    float RateAtEnd = 9;         // ... into a full clock
-    float Flight = 0.45f;        // seconds
-    float FromRadius = 0.16f;    // cells from the stone centre
-    float Size = 0.11f;          // per unit of cell size
-    float Bow = 0.08f;           // cells
+    SpriteRef Sprite;          // no sparks at all without it
+    float RateAtStart = 2;     // sparks per second into a clock that has just started
+    float RateAtEnd = 9;       // ... into a full clock
+    float Flight = 0.45f;      // seconds
+    float FromRadius = 0.16f;  // cells from the stone centre
+    float Size = 0.11f;        // per unit of cell size
+    float Bow = 0.08f;         // cells
     int SortingOrder = 24;
     int MaxLive = 48;
-    float PullRate = 7;          // sparks per second into a void
-    float PullFlight = 0.7f;     // seconds
-    float PullRadius = 0.62f;    // cells
+    float PullRate = 7;        // sparks per second into a void
+    float PullFlight = 0.7f;   // seconds
+    float PullRadius = 0.62f;  // cells
 
     // Positions are local to this component's object.
     struct Spark {
@@ -39,9 +39,10 @@ class ThreatCharge : public Engine::Component {
     };
 
     // One ring clock's stream for this frame; progress runs 0..1 clockwise from the ring's top.
-    void Charge(int key, Engine::Vector3 stone, float ringRadius, float cell, float progress, Engine::Color colour);
+    void Charge(int key, Engine::Vector3 stone, float ringRadius, float cell, float progress,
+                Engine::Colour colour);
     // One torn cell's inward stream for this frame.
-    void Pull(int key, Engine::Vector3 centre, float cell, Engine::Color colour);
+    void Pull(int key, Engine::Vector3 centre, float cell, Engine::Colour colour);
     void Forget(int key) { _owed.erase(key); }
 
     int Live() const { return static_cast<int>(_sparks.size()); }
@@ -55,7 +56,7 @@ class ThreatCharge : public Engine::Component {
     // Adds rate × this frame's delta to the key's owed fraction and returns how many whole sparks
     // may be made now; units owed while the board is full of sparks are dropped, not queued.
     int Owe(int key, float rate);
-    void Emit(const Spark& spark, Engine::Color colour);
+    void Emit(const Spark& spark, Engine::Colour colour);
     float Delta() const;
 
     std::vector<Spark> _sparks;

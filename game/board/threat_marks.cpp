@@ -14,12 +14,12 @@ namespace Ombrel::Game {
 
 using Core::AfflictionKind;
 using Core::Coord;
-using Engine::Color;
+using Engine::Colour;
 using Engine::Vector3;
 
 namespace {
 
-const Color FrostColour{0.72f, 0.9f, 1, 1};
+const Engine::Colour FrostColour{0.72f, 0.9f, 1, 1};
 
 struct RingIds {
     int Progress = Engine::Shader::PropertyToId("_Progress");
@@ -182,7 +182,7 @@ void ThreatMarks::DrawRing(Mark& mark, Coord cell, const Core::Cell& contents, i
     mark.Renderer->SetEnabled(ring.Empty != nullptr);
     std::shared_ptr<Engine::Material> material = MaterialFor(affliction.Kind, ring);
     mark.Renderer->SetSharedMaterial(material ? material : mark.Default);
-    mark.Renderer->SetColor(bound ? BoundTint : Color::White());
+    mark.Renderer->SetColour(bound ? BoundTint : Engine::Colour::White());
 
     const float progress = ProgressOf(affliction, tick);
     mark.Progress = progress;
@@ -255,7 +255,7 @@ void ThreatMarks::DrawRot(Mark& mark, Coord cell, bool bound) {
     const SpriteRef& sprite = bound && CorruptionBound ? CorruptionBound : Corruption;
     mark.Renderer->SetSprite(sprite);
     mark.Renderer->SetEnabled(sprite != nullptr);
-    mark.Renderer->SetColor(Color::White());
+    mark.Renderer->SetColour(Engine::Colour::White());
     HideChip(mark);
     if (StoneView* view = Follow(mark, cell, 1)) view->SetRot(true);
     if (sprite) ScaleTo(*mark.Pattern, sprite, CorruptionSize);
@@ -274,7 +274,7 @@ void ThreatMarks::DrawFrost(Mark& mark, Coord cell, const Core::Affliction& affl
     mark.Colour = FrostColour;
     mark.Renderer->SetSprite(Frost);
     mark.Renderer->SetEnabled(Frost != nullptr);
-    mark.Renderer->SetColor(Color::White());
+    mark.Renderer->SetColour(Engine::Colour::White());
     Follow(mark, cell, StoneShade);
     if (Frost) ScaleTo(*mark.Pattern, Frost, FrostSize);
     ShowChip(mark, 1, affliction.RequiredSize());
@@ -285,7 +285,7 @@ void ThreatMarks::DrawVoid(Mark& mark, Coord cell, const Core::Cell& contents) {
     const BoardView& board = *_board;
     const StoneCatalog* catalog = board.Catalog.get();
     mark.Colour = AccentOf(catalog, contents.VoidMemory);
-    const Color a = mark.Colour;
+    const Engine::Colour a = mark.Colour;
     const float t = Now();
     const float breath =
         1 - VoidBreath / 2 +
@@ -296,7 +296,7 @@ void ThreatMarks::DrawVoid(Mark& mark, Coord cell, const Core::Cell& contents) {
     auto wash = [&](float channel) { return ((channel - 1) * 0.55f + 1) * breath; };
     mark.Renderer->SetSprite(Void);
     mark.Renderer->SetEnabled(Void != nullptr);
-    mark.Renderer->SetColor({wash(a.r), wash(a.g), wash(a.b), 1});
+    mark.Renderer->SetColour({wash(a.r), wash(a.g), wash(a.b), 1});
     mark.Root->GetTransform().SetLocalPosition(board.CellToLocal(cell));
     if (Void) {
         ScaleTo(*mark.Pattern, Void, VoidSize);
@@ -320,7 +320,7 @@ void ThreatMarks::ShowChip(Mark& mark, float punch, int stones) {
     digit.SetActive(true);
     digit.GetTransform().SetLocalPosition(at);
     mark.Digit->SetFontSize(DigitSize * cs);
-    mark.Digit->SetColor(DigitColour);
+    mark.Digit->SetColour(DigitColour);
     mark.Digit->SetText(std::to_string(stones));
 }
 
@@ -408,7 +408,7 @@ int ThreatMarks::Haunt(int live) {
         const float k = ghost.Age / linger;
         if (ghost.Sprite)
             ScaleTo(*mark.Pattern, ghost.Sprite, RingSize * (1 - std::max((k - 0.66f) / 0.34f, 0.0f)));
-        mark.Renderer->SetColor({1, 1, 1, 1 - k * k});
+        mark.Renderer->SetColour({1, 1, 1, 1 - k * k});
     }
     for (Coord cell : _spent) _ghosts.erase(cell);
     return live;

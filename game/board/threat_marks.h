@@ -16,7 +16,7 @@
 #include "core/coord.h"
 #include "core/resolution_result.h"
 #include "core/weave_state.h"
-#include "engine/math/color.h"
+#include "engine/math/colour.h"
 #include "engine/math/geometry.h"
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
@@ -56,7 +56,7 @@ class ThreatMarks : public Engine::Component {
     // Font size of the digit per cell of board: with world text's tenth of a unit per font size,
     // 1.9 gives digits 0.19 cells to the em, small enough to sit inside the chip.
     float DigitSize = 1.9f;
-    Engine::Color DigitColour{0.98f, 0.8f, 0.32f, 1};
+    Engine::Colour DigitColour{0.98f, 0.8f, 0.32f, 1};
     float GlowFrom = 0.66f;
     float GlowPeak = 0.7f;
     float GlowPeriod = 0.9f;
@@ -73,7 +73,7 @@ class ThreatMarks : public Engine::Component {
     float CorruptionSize = 1.22f;
     float StoneShade = 0.8f;
     float HollowShade = 0.6f;
-    Engine::Color BoundTint{1, 0.93f, 0.72f, 1};
+    Engine::Colour BoundTint{1, 0.93f, 0.72f, 1};
     float ImpactSeconds = 0.16f;
     int ShardCount = 10;
     float ShardSpeed = 2.6f;
@@ -128,12 +128,12 @@ class ThreatMarks : public Engine::Component {
         Engine::WorldText* Digit;
         std::shared_ptr<Engine::Material> Default;
         Engine::MaterialPropertyBlock Block;
-        Engine::Color Colour = Engine::Color::White();
+        Engine::Colour Colour = Engine::Colour::White();
         float Progress = 1;
     };
     struct Standing {
         SpriteRef Sprite;
-        Engine::Color Colour = Engine::Color::White();
+        Engine::Colour Colour = Engine::Colour::White();
     };
     struct Ghost {
         SpriteRef Sprite;

@@ -12,7 +12,7 @@
 namespace Ombrel::Game {
 
 using Core::Coord;
-using Engine::Color;
+using Engine::Colour;
 using Engine::Vector3;
 
 namespace {
@@ -30,7 +30,7 @@ float HeightOf(const SpriteRef& sprite) {
 }
 
 // Every channel moved toward white by k.
-Color Whiten(Color c, float k) {
+Engine::Colour Whiten(Engine::Colour c, float k) {
     return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a};
 }
 
@@ -120,9 +120,9 @@ void WeaveThreads::AddLink(Coord a, Coord b, float charge) {
     d = length <= 0.00001f ? Vector3{} : d * (1 / length);
     const float reach = Overhang * board->CellSize();
     const float seed = static_cast<float>(17 * a.Y + 31 * a.X + 7 * b.X + b.Y) * 0.37f;
-    const Color ca = board->AccentAt(a);
-    const Color cb = board->AccentAt(b);
-    const Color average{(ca.r + cb.r) / 2, (ca.g + cb.g) / 2, (ca.b + cb.b) / 2, (ca.a + cb.a) / 2};
+    const Engine::Colour ca = board->AccentAt(a);
+    const Engine::Colour cb = board->AccentAt(b);
+    const Engine::Colour average{(ca.r + cb.r) / 2, (ca.g + cb.g) / 2, (ca.b + cb.b) / 2, (ca.a + cb.a) / 2};
     _links.push_back({pa - d * reach, pb + d * reach, seed, average, charge});
 }
 
@@ -201,7 +201,7 @@ void WeaveThreads::DrawStrand(const Link& link, int strand, float t, float wande
     const Vector3 span = link.To - link.From;
     const float length = span.XY().Length();
     const Vector3 side = length <= 0.00001f ? Vector3{} : Vector3(-span.y, span.x, 0) * (1 / length);
-    const Color colour = Whiten(main ? Colour : link.Colour, cf);
+    const Engine::Colour colour = Whiten(main ? Colour : link.Colour, cf);
     const float alpha = std::min(1.0f, (main ? 1.0f : 0.85f) * baseAlpha * (1 + 0.5f * c));
     const float width =
         Width * cell * (main ? 1 : StrandWidth) * (1 + (WidthGain - 1) * Ci()) * (1 + 0.7f * c);
@@ -230,7 +230,7 @@ void WeaveThreads::DrawStrand(const Link& link, int strand, float t, float wande
     }
 }
 
-void WeaveThreads::DrawSegment(Vector3 p, Vector3 q, Color colour, float alpha, float width, float t,
+void WeaveThreads::DrawSegment(Vector3 p, Vector3 q, Engine::Colour colour, float alpha, float width, float t,
                                float sx, float sy) {
     const std::size_t k = static_cast<std::size_t>(_liveSegments);
     if (k == _segments.size())
@@ -252,7 +252,7 @@ void WeaveThreads::DrawSegment(Vector3 p, Vector3 q, Color colour, float alpha, 
     const float e = 1 + FlowBoost * f * (0.35f + 0.65f * Ci());
     // The 15 % overlap hides the joints.
     transform.SetLocalScale({(q - p).XY().Length() * 1.15f / sx, e * width / sy});
-    segment.SetColor(colour.WithAlpha(Engine::Clamp01(e * alpha)));
+    segment.SetColour(colour.WithAlpha(Engine::Clamp01(e * alpha)));
 }
 
 void WeaveThreads::DrawAuras(float t) {
@@ -268,7 +268,7 @@ void WeaveThreads::DrawAuras(float t) {
         const float alpha = (AuraFaintAlpha + (AuraFullAlpha - AuraFaintAlpha) * ci) *
                             (0.75f + 0.25f * Engine::Clamp01(0.5f * s + 0.5f));
         const std::size_t i = static_cast<std::size_t>(k);
-        aura.SetColor((i < _auraColours.size() ? _auraColours[i] : Colour).WithAlpha(alpha));
+        aura.SetColour((i < _auraColours.size() ? _auraColours[i] : Colour).WithAlpha(alpha));
     }
 }
 
@@ -368,7 +368,7 @@ void WeaveThreads::MoveMotes(float dt) {
         Engine::Transform& transform = mote.Renderer->GetTransform();
         transform.SetLocalPosition(at);
         transform.SetLocalScale({size / w, size / w});
-        mote.Renderer->SetColor(mote.Colour.WithAlpha(fade * (0.7f + 0.3f * ci)));
+        mote.Renderer->SetColour(mote.Colour.WithAlpha(fade * (0.7f + 0.3f * ci)));
     });
 }
 

@@ -13,7 +13,7 @@
 #include "core/board.h"
 #include "core/pattern.h"
 #include "core/weave_state.h"
-#include "engine/math/color.h"
+#include "engine/math/colour.h"
 #include "engine/math/geometry.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/component.h"
@@ -30,7 +30,7 @@ enum class MoteKind : int { Drawn = 0, Spark = 1, Dancer = 2 };
 struct Mote {
     Engine::SpriteRenderer* Renderer = nullptr;
     MoteKind Kind = MoteKind::Drawn;
-    Engine::Color Colour = Engine::Color::White();
+    Engine::Colour Colour = Engine::Colour::White();
     Engine::Vector3 From, To, Velocity, Sway;
     float Phase = 0, Age = 0, Life = 0;
 };
@@ -38,10 +38,10 @@ struct Mote {
 class WeaveThreads : public Engine::Component {
   public:
     // Sizes in cells (× the board view's CellSize); ci is the intensity clamped to [0, 1].
-    SpriteRef ThreadSprite;                                            // segment art; no threads without it
-    SpriteRef MoteSprite;                                              // no motes without it
-    SpriteRef AuraSprite;                                              // no auras without it
-    Engine::Color Colour{231.0f / 255, 166.0f / 255, 28.0f / 255, 1};  // main strand; aura fallback
+    SpriteRef ThreadSprite;                                             // segment art; no threads without it
+    SpriteRef MoteSprite;                                               // no motes without it
+    SpriteRef AuraSprite;                                               // no auras without it
+    Engine::Colour Colour{231.0f / 255, 166.0f / 255, 28.0f / 255, 1};  // main strand; aura fallback
     float Width = 0.42f;
     float Overhang = 0.06f;  // past each cell centre
     int Segments = 10;       // per strand, at least 2 drawn
@@ -87,7 +87,7 @@ class WeaveThreads : public Engine::Component {
     struct Link {
         Engine::Vector3 From, To;  // board-local
         float Seed;
-        Engine::Color Colour;
+        Engine::Colour Colour;
         float Charge;  // 0..1
     };
 
@@ -122,7 +122,7 @@ class WeaveThreads : public Engine::Component {
     void DrawThreads(float t);
     void DrawStrand(const Link& link, int strand, float t, float wander, float detail, float speed,
                     float alpha, float sx, float sy);
-    void DrawSegment(Engine::Vector3 p, Engine::Vector3 q, Engine::Color colour, float alpha, float width,
+    void DrawSegment(Engine::Vector3 p, Engine::Vector3 q, Engine::Colour colour, float alpha, float width,
                      float t, float sx, float sy);
     void DrawAuras(float t);
     void Emit(float dt);
@@ -139,7 +139,7 @@ class WeaveThreads : public Engine::Component {
     std::vector<Engine::SpriteRenderer*> _auras;
     int _liveSegments = 0;
     int _liveAuras = 0;
-    std::vector<Engine::Color> _auraColours;
+    std::vector<Engine::Colour> _auraColours;
     std::unique_ptr<SpritePool> _motePool;
     std::vector<Mote> _motes;
     std::vector<Core::Coord> _sources;

@@ -13,7 +13,7 @@
 namespace Ombrel::Game {
 
 EnergyLedger::EnergyLedger(Engine::Ref<BoardView> board, Engine::Ref<BoardHud> hud,
-                           Engine::Ref<EnergyMotes> motes, Engine::Ref<AttackOrb> orb, Engine::Color harm,
+                           Engine::Ref<EnergyMotes> motes, Engine::Ref<AttackOrb> orb, Engine::Colour harm,
                            CueFn cue)
     : _board(board), _hud(hud), _motes(motes), _orb(orb), _harm(harm), _cue(std::move(cue)) {}
 
@@ -66,7 +66,7 @@ void EnergyLedger::OnDissolved(const Core::ResolutionStep& step, Core::Coord at,
     if (!_motes || !_hud) return;
     if (&step != _step) Open(step);
     Lift(at, false);
-    const Engine::Color tint = Accent(type);
+    const Engine::Colour tint = Accent(type);
     int left = _motes->PerStone;
     std::vector<std::pair<std::uint64_t, int>> unsent;
     for (Debt& debt : _debts) {
@@ -152,8 +152,8 @@ Engine::RectTransform* EnergyLedger::PlayerBar() const {
     return _hud ? _hud->PlayerBar.Get() : nullptr;
 }
 
-Engine::Color EnergyLedger::Accent(Core::StoneType type) const {
-    return _hud && _hud->Catalog ? _hud->Catalog->Accent(type) : Engine::Color::White();
+Engine::Colour EnergyLedger::Accent(Core::StoneType type) const {
+    return _hud && _hud->Catalog ? _hud->Catalog->Accent(type) : Engine::Colour::White();
 }
 
 PoolVessel* EnergyLedger::VesselOf(const BoardHud* hud, Core::StoneType type) {

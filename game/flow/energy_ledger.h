@@ -15,7 +15,7 @@
 
 #include "core/board.h"
 #include "core/resolution_result.h"
-#include "engine/math/color.h"
+#include "engine/math/colour.h"
 #include "engine/math/geometry.h"
 #include "engine/runtime/ref.h"
 #include "game/flow/audio_cues.h"
@@ -45,7 +45,7 @@ class EnergyLedger {
     };
 
     EnergyLedger(Engine::Ref<BoardView> board, Engine::Ref<BoardHud> hud, Engine::Ref<EnergyMotes> motes,
-                 Engine::Ref<AttackOrb> orb, Engine::Color harm, CueFn cue);
+                 Engine::Ref<AttackOrb> orb, Engine::Colour harm, CueFn cue);
     // Motes in flight call back by address: the ledger stays where it was made.
     EnergyLedger(const EnergyLedger&) = delete;
     EnergyLedger& operator=(const EnergyLedger&) = delete;
@@ -81,14 +81,14 @@ class EnergyLedger {
     AudioCues::Clip ResolvedCue() const;
     AudioCues::Clip AnsweredCue() const;
     Engine::RectTransform* PlayerBar() const;
-    Engine::Color Accent(Core::StoneType type) const;
+    Engine::Colour Accent(Core::StoneType type) const;
     void ReleaseMark(Core::Coord at, bool detonated) const;
 
     Engine::Ref<BoardView> _board;
     Engine::Ref<BoardHud> _hud;
     Engine::Ref<EnergyMotes> _motes;
     Engine::Ref<AttackOrb> _orb;
-    Engine::Color _harm;
+    Engine::Colour _harm;
     CueFn _cue;
     std::optional<Core::Board> _shown;
     const Core::ResolutionStep* _step = nullptr;

@@ -26,7 +26,7 @@
 #include "core/progression/run_tally.h"
 #include "core/resolution_result.h"
 #include "core/run_score.h"
-#include "engine/math/color.h"
+#include "engine/math/colour.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/event.h"
 #include "engine/runtime/ref.h"
@@ -75,13 +75,13 @@ class GameDirector : public Engine::Component {
         Clip Cast;
         Engine::Ref<Engine::RectTransform> Target;
         int Kind = 0;  // StrikeFx::Kind: Slash 0, Lightning 1, GoldSlash 2, Flash 3
-        Engine::Color Tint = Engine::Color::White();
+        Engine::Colour Tint = Engine::Colour::White();
         Clip Landed;
         bool PulseBoard = false;
     };
 
-    static constexpr Engine::Color Parchment{0.96f, 0.91f, 0.80f, 1};
-    static constexpr Engine::Color Gold{1, 0.82f, 0.38f, 1};
+    static constexpr Engine::Colour Parchment{0.96f, 0.91f, 0.80f, 1};
+    static constexpr Engine::Colour Gold{1, 0.82f, 0.38f, 1};
 
     // Scene references; set by the scene builder, none by default.
     Engine::Ref<BoardView> Board;
@@ -117,7 +117,7 @@ class GameDirector : public Engine::Component {
     bool FightBoss = true;
     std::string FixedSeed;   // a run seed when it is an unsigned 64-bit decimal number
     float LockTimeout = 10;  // seconds of frame steps
-    Engine::Color HarmColour{0.88f, 0.17f, 0.33f, 1};
+    Engine::Colour HarmColour{0.88f, 0.17f, 0.33f, 1};
     float VeilSeconds = 0.45f;
 
     // Hooks set by the tutorial runner.
@@ -163,7 +163,7 @@ class GameDirector : public Engine::Component {
     void Resume() { SetPaused(false); }
 
     // The pool road's look, one table for every action and charge.
-    Blow Describe(const Core::PoolOutcome& outcome, Engine::Color colour) const;
+    Blow Describe(const Core::PoolOutcome& outcome, Engine::Colour colour) const;
 
     // Text helpers of the callouts.
     static std::string RewardText(const std::vector<Core::Challenge>& earned, float size);
@@ -257,11 +257,11 @@ class GameDirector : public Engine::Component {
     void OnDrainLanded(Core::StoneType pool);
     const Core::BossStep* NextStep() const;
     PoolVessel* VesselOf(Core::StoneType pool) const;
-    Engine::Color AccentOf(Core::StoneType type) const;
+    Engine::Colour AccentOf(Core::StoneType type) const;
     Engine::Vector3 WorldOf(Core::Coord cell) const;
     Engine::Vector3 Centre(const std::vector<Core::Coord>& cells) const;
-    void Say(const std::string& text, Engine::Color colour);
-    void SayAt(const std::string& text, Engine::Color colour, Engine::Vector3 world);
+    void Say(const std::string& text, Engine::Colour colour);
+    void SayAt(const std::string& text, Engine::Colour colour, Engine::Vector3 world);
     void Kick(float strength);
 
     // game_director_pools.cpp
@@ -275,7 +275,7 @@ class GameDirector : public Engine::Component {
     void BeginStage(const Core::BossScript& next, const std::string& extra);
     Engine::Routine LeaveTheBoard();
     Engine::Routine ArriveOnTheBoard();
-    void Announce(const std::string& text, Engine::Color colour, float hold);
+    void Announce(const std::string& text, Engine::Colour colour, float hold);
     void SetHud(float alpha);
     Engine::Routine FadeHud(float to, float seconds);
     Engine::Routine SlideBase(bool shown, float seconds);

@@ -62,7 +62,7 @@ const Core::BossStep* GameDirector::NextStep() const {
     return index < encounter->Script.Steps.size() ? &encounter->Script.Steps[index] : nullptr;
 }
 
-Engine::Color GameDirector::AccentOf(Core::StoneType type) const {
+Engine::Colour GameDirector::AccentOf(Core::StoneType type) const {
     const StoneCatalog* catalog = Catalog();
     return catalog ? catalog->Accent(type) : Parchment;
 }
@@ -80,11 +80,11 @@ Engine::Vector3 GameDirector::Centre(const std::vector<Core::Coord>& cells) cons
     return {sum.x / n, sum.y / n, sum.z / n};
 }
 
-void GameDirector::SayAt(const std::string& text, Engine::Color colour, Engine::Vector3 world) {
+void GameDirector::SayAt(const std::string& text, Engine::Colour colour, Engine::Vector3 world) {
     if (Callout) Callout->SlamAt(text, colour, world);
 }
 
-void GameDirector::Say(const std::string& text, Engine::Color colour) {
+void GameDirector::Say(const std::string& text, Engine::Colour colour) {
     if (Callout) Callout->Slam(text, colour);
 }
 
@@ -247,7 +247,7 @@ void GameDirector::OnStepBegan(const Core::ResolutionStep& step) {
     for (const Core::Detonation& detonation : step.Detonations)
         SayAt(Name(detonation), Catalog() ? AccentOf(detonation.Type) : Gold, WorldOf(detonation.Anchor));
     for (const Core::AnswerEvent& answer : step.Answers) {
-        const Engine::Color colour = AccentOf(Core::Affliction(answer.Kind, answer.Level, 0).AnsweredBy());
+        const Engine::Colour colour = AccentOf(Core::Affliction(answer.Kind, answer.Level, 0).AnsweredBy());
         if (answer.How == Core::AnswerHow::Jumped) {
             if (answer.To != answer.At) SayAt("Rot jumps", colour, WorldOf(answer.To));
             continue;

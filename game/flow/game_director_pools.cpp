@@ -28,7 +28,7 @@ std::string SecondsText(int ms) {
 
 }  // namespace
 
-GameDirector::Blow GameDirector::Describe(const Core::PoolOutcome& outcome, Engine::Color colour) const {
+GameDirector::Blow GameDirector::Describe(const Core::PoolOutcome& outcome, Engine::Colour colour) const {
     const AudioCues* cues = Audio.Get();
     auto clip = [cues](Clip AudioCues::*member) { return cues ? cues->*member : nullptr; };
     Blow blow;
@@ -134,7 +134,7 @@ void GameDirector::UsePool(Core::StoneType type, bool charged) {
     if (!strikes) ReleaseBoss();
     if (vessel) vessel->Trigger();
     ShowTotals(strikes ? damageBefore : _session->Totals.Damage);
-    const Engine::Color colour = AccentOf(type);
+    const Engine::Colour colour = AccentOf(type);
     Blow blow = Describe(outcome, colour);
     if (outcome.Blood >= 1 && vessel) BloodMotes(vessel, outcome.Blood);
     const std::string word = blow.Word;

@@ -37,7 +37,7 @@ const BossLook* GameDirector::LookFor(int stage) const {
     return &Bosses[static_cast<std::size_t>(stage - 1)];
 }
 
-void GameDirector::Announce(const std::string& text, Engine::Color colour, float hold) {
+void GameDirector::Announce(const std::string& text, Engine::Colour colour, float hold) {
     if (!Callout) return;
     if (Board)
         Callout->SlamAt(text, colour, Board->GetTransform().Position(), hold);

@@ -6,8 +6,8 @@
 #include "core/boss_script.h"
 #include "core/progression/challenge.h"
 #include "engine/log/log.h"
-#include "engine/runtime/world.h"
 #include "engine/math/animation_math.h"
+#include "engine/runtime/world.h"
 #include "game/flow/run_start.h"
 #include "game/screens/screen_text.h"
 #include "game/storage/career_store.h"
@@ -113,9 +113,9 @@ Engine::Routine TitleScreen::PlayIntro() {
 
     const auto [width, height] = IntroSize(IntroClip->Width, IntroClip->Height);
     _target = std::make_unique<Engine::RenderTarget>(width, height, "Intro");
-    _target->Clear(Engine::Color::Black());
+    _target->Clear(Engine::Colour::Black());
     Intro->Texture = _target->Texture();
-    Intro->Colour = Engine::Color::White();
+    Intro->Colour = Engine::Colour::White();
     Intro->Owner().SetActive(true);
 
     auto& player = Owner().AddComponent<Engine::VideoPlayerComponent>();

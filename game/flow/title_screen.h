@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/progression/career.h"
-#include "engine/math/color.h"
+#include "engine/math/colour.h"
 #include "engine/render/render_target.h"
 #include "engine/render/sprite.h"
 #include "engine/runtime/component.h"
@@ -70,8 +70,8 @@ class TitleScreen : public Engine::Component {
     std::vector<Engine::Ref<Engine::Label>> TabLabels;
     std::vector<Engine::Ref<Engine::Label>> TabNotes;
     std::vector<Engine::Ref<Engine::UiImage>> TabMarkers;
-    Engine::Color TabIdle{236 / 255.0f, 227 / 255.0f, 207 / 255.0f, 1};
-    Engine::Color TabOpen{232 / 255.0f, 197 / 255.0f, 106 / 255.0f, 1};
+    Engine::Colour TabIdle{236 / 255.0f, 227 / 255.0f, 207 / 255.0f, 1};
+    Engine::Colour TabOpen{232 / 255.0f, 197 / 255.0f, 106 / 255.0f, 1};
     Engine::Ref<SkillsScreen> Skills;
     Engine::Ref<RewardsScreen> Rewards;
     Engine::Ref<Engine::GameObject> RankingsPage;

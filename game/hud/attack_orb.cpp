@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/animation_math.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_mapping.h"
-#include "engine/math/animation_math.h"
 #include "game/board/camera_shake.h"
 
 namespace Ombrel::Game {
@@ -16,7 +16,9 @@ namespace {
 // The shortest flight, flash or beat: no division by a time near zero.
 constexpr float MinSeconds = 0.05f;
 
-void SetScale(Engine::Component& part, float scale) { part.GetTransform().SetLocalScale({scale, scale}); }
+void SetScale(Engine::Component& part, float scale) {
+    part.GetTransform().SetLocalScale({scale, scale});
+}
 }  // namespace
 
 void AttackOrb::Awake() {
@@ -25,14 +27,16 @@ void AttackOrb::Awake() {
     Redraw();
 }
 
-float AttackOrb::Random(float min, float max) { return GetWorld().GetRandom().Range(min, max); }
+float AttackOrb::Random(float min, float max) {
+    return GetWorld().GetRandom().Range(min, max);
+}
 
 float AttackOrb::Energy() const {
     const int full = ChargeForFull < 2 ? 1 : ChargeForFull;
     return Engine::Clamp01(static_cast<float>(Charge) / static_cast<float>(full));
 }
 
-Engine::Color AttackOrb::HeldColour() const {
+Engine::Colour AttackOrb::HeldColour() const {
     if (_mana && !_resonance && !_physical) return {0.72f, 0.55f, 1, 1};
     if (_resonance && !_mana && !_physical) return {1, 0.84f, 0.42f, 1};
     if (_physical && !_mana && !_resonance) return {1, 0.45f, 0.3f, 1};
@@ -42,20 +46,28 @@ Engine::Color AttackOrb::HeldColour() const {
 void AttackOrb::Receive(Core::StoneType type) {
     _swell = 1;
     ++Charge;
-    if (type == Core::StoneType::Rune) _resonance = true;
-    else if (type == Core::StoneType::Arcane) _mana = true;
-    else _physical = true;
+    if (type == Core::StoneType::Rune)
+        _resonance = true;
+    else if (type == Core::StoneType::Arcane)
+        _mana = true;
+    else
+        _physical = true;
     Redraw();
 }
 
 void AttackOrb::Redraw() {
     if (!Face) return;
     // The physical kind only colours the sparks and flash: every charged face shows it.
-    if (Charge <= 0) Face->Sprite = Standby;
-    else if (_mana && _resonance) Face->Sprite = PhysicalManaResonance;
-    else if (_mana) Face->Sprite = PhysicalMana;
-    else if (_resonance) Face->Sprite = PhysicalResonance;
-    else Face->Sprite = Physical;
+    if (Charge <= 0)
+        Face->Sprite = Standby;
+    else if (_mana && _resonance)
+        Face->Sprite = PhysicalManaResonance;
+    else if (_mana)
+        Face->Sprite = PhysicalMana;
+    else if (_resonance)
+        Face->Sprite = PhysicalResonance;
+    else
+        Face->Sprite = Physical;
 }
 
 void AttackOrb::Clear() {
@@ -65,7 +77,9 @@ void AttackOrb::Clear() {
     Redraw();
 }
 
-void AttackOrb::Spend() { Clear(); }
+void AttackOrb::Spend() {
+    Clear();
+}
 
 Engine::Vector2 AttackOrb::OnStage(const Engine::Component& part) const {
     return _stage ? Engine::WorldPositionInRectangle(part.GetTransform(), *_stage) : Engine::Vector2{};
@@ -80,8 +94,9 @@ void AttackOrb::Update() {
     Beat();
 }
 
-AttackOrb::Spark& AttackOrb::Spawn(Engine::Vector2 from, Engine::Color tint, float life) {
-    Spark& spark = SpawnPooled(_sparks, _pool, _stage ? _stage->Owner() : Owner(), "Spark", SparkSprite, from, tint, life);
+AttackOrb::Spark& AttackOrb::Spawn(Engine::Vector2 from, Engine::Colour tint, float life) {
+    Spark& spark = SpawnPooled(_sparks, _pool, _stage ? _stage->Owner() : Owner(), "Spark", SparkSprite, from,
+                               tint, life);
     spark.To = from;
     spark.Tint = tint;
     return spark;
@@ -96,7 +111,7 @@ void AttackOrb::Emit(float dt) {
         const float r = Random(0.9f, 1.7f);
         const float width = Face->GetRectTransform().Size().x;
         const Engine::Vector2 from = centre + Engine::Vector2{std::cos(angle), std::sin(angle)} * (width * r);
-        const Engine::Color tint = HeldColour();
+        const Engine::Colour tint = HeldColour();
         Spawn(from, tint, Random(0.34f, 0.6f)).To = centre;
     }
 }
@@ -141,7 +156,7 @@ void AttackOrb::StepFlash(float dt) {
     _flash->GetRectTransform().SetSizeDelta({edge, edge});
     _flash->GetTransform().SetLocalRotation(40 * a);
     // Read each frame, so a flash after a shot (which clears the kinds) blends toward the neutral glow.
-    _flash->Colour = Engine::Lerp(Engine::Color::White(), HeldColour(), a).WithAlpha(1 - a);
+    _flash->Colour = Engine::Lerp(Engine::Colour::White(), HeldColour(), a).WithAlpha(1 - a);
 }
 
 void AttackOrb::Beat() {
@@ -153,12 +168,14 @@ void AttackOrb::Beat() {
     SetScale(*Face, 1 + e * Swell + e * (0.5f + 0.5f * w) * 0.06f + _swell * Impact);
 }
 
-void AttackOrb::Burst(Engine::Vector2 at, Engine::Color tint) {
+void AttackOrb::Burst(Engine::Vector2 at, Engine::Colour tint) {
     if (!SparkSprite || BurstSparks <= 0) return;
     const int n = BurstSparks;
     for (int i = 0; i < n; ++i) {
-        const float angle = Engine::Tau * static_cast<float>(i) / static_cast<float>(std::max(n, 1)) + Random(-0.15f, 0.15f);
-        const Engine::Vector2 velocity = Engine::Vector2{std::cos(angle), std::sin(angle)} * (BurstSpeed * Random(0.5f, 1.4f));
+        const float angle =
+            Engine::Tau * static_cast<float>(i) / static_cast<float>(std::max(n, 1)) + Random(-0.15f, 0.15f);
+        const Engine::Vector2 velocity =
+            Engine::Vector2{std::cos(angle), std::sin(angle)} * (BurstSpeed * Random(0.5f, 1.4f));
         Spawn(at, tint, Random(0.3f, 0.65f)).Velocity = velocity;
     }
 }

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/math/color.h"
+#include "engine/math/colour.h"
 #include "engine/math/geometry.h"
 #include "engine/render/sprite.h"
 #include "engine/runtime/component.h"
@@ -24,18 +24,19 @@ namespace Ombrel::Game {
 class CameraShake;
 
 class AttackOrb : public Engine::Component, public IEnergySink {
-public:
+  public:
     // One spark in the stage's space.
     struct Spark {
         Engine::Ref<Engine::UiImage> Image;
         Engine::Vector2 From, To;
         Engine::Vector2 Velocity;  // per second; zero for an inward spark
-        Engine::Color Tint;
+        Engine::Colour Tint;
         float Age = 0;
         float Life = 0;
     };
 
-    std::shared_ptr<const Engine::Sprite> Standby, Physical, PhysicalMana, PhysicalResonance, PhysicalManaResonance;
+    std::shared_ptr<const Engine::Sprite> Standby, Physical, PhysicalMana, PhysicalResonance,
+        PhysicalManaResonance;
     Engine::Ref<Engine::UiImage> Face;
     Engine::Ref<Engine::RectTransform> Target;
     int ChargeForFull = 12;
@@ -60,7 +61,7 @@ public:
     int LiveSparks() const { return static_cast<int>(_sparks.size()); }
     const std::vector<Spark>& Sparks() const { return _sparks; }
     // The colour of the energy held: one kind's own, or a warm blend for a mixture or nothing.
-    Engine::Color HeldColour() const;
+    Engine::Colour HeldColour() const;
     Engine::UiImage* Flash() const { return _flash; }
 
     void Receive(Core::StoneType type) override;
@@ -68,20 +69,20 @@ public:
     Engine::Routine Fire();
     void Spend();
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     float Random(float min, float max);
     void Redraw();
     void Clear();
-    Spark& Spawn(Engine::Vector2 from, Engine::Color tint, float life);
+    Spark& Spawn(Engine::Vector2 from, Engine::Colour tint, float life);
     void Emit(float dt);
     void Advance(float dt);
     void StepFlash(float dt);
     void Beat();
-    void Burst(Engine::Vector2 at, Engine::Color tint);
+    void Burst(Engine::Vector2 at, Engine::Colour tint);
     void ShowFlash(Engine::Vector2 at);
     Engine::Vector2 OnStage(const Engine::Component& part) const;
 

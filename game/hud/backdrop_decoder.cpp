@@ -2,7 +2,9 @@
 
 namespace Ombrel::Game {
 
-bool SameClip(const ClipRef& a, const ClipRef& b) { return a == b || (a && b && a->Path == b->Path); }
+bool SameClip(const ClipRef& a, const ClipRef& b) {
+    return a == b || (a && b && a->Path == b->Path);
+}
 
 void PlayerDecoder::SetClip(const ClipRef& clip) {
     _clip = clip;

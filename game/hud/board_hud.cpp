@@ -15,7 +15,7 @@ constexpr int DefaultCost = 12;
 constexpr std::size_t TypeCount = Core::StoneTypes::Count;
 // The countdown's fade per second of scaled time, and the flicker's look.
 constexpr float TimerFadeRate = 8;
-constexpr Engine::Color FlickerColour{1, 0.28f, 0.22f, 1};
+constexpr Engine::Colour FlickerColour{1, 0.28f, 0.22f, 1};
 
 template <class T>
 T EntryOf(const std::vector<T>& entries, Core::StoneType type, T fallback) {
@@ -103,7 +103,7 @@ void BoardHud::SetWindow(int remainingMs, int windowMs) {
     ShowTimerLook(FlickerColour.WithAlpha(bright ? 1.0f : 0.25f), bright ? 1.18f : 0.94f);
 }
 
-void BoardHud::ShowTimerLook(Engine::Color colour, float scale) {
+void BoardHud::ShowTimerLook(Engine::Colour colour, float scale) {
     TimerText->Colour = colour;
     TimerText->GetTransform().SetLocalScale({scale, scale});
 }

@@ -13,7 +13,7 @@
 #include "core/ruleset.h"
 #include "core/stone_type.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/math/color.h"
+#include "engine/math/colour.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/ref.h"
 #include "engine/ui/canvas.h"
@@ -68,9 +68,9 @@ class BoardHud : public Engine::Component {
     void Awake() override;
 
   private:
-    void ShowTimerLook(Engine::Color colour, float scale);
+    void ShowTimerLook(Engine::Colour colour, float scale);
 
-    Engine::Color _timerColour = Engine::Color::White();
+    Engine::Colour _timerColour = Engine::Colour::White();
 };
 
 }  // namespace Ombrel::Game

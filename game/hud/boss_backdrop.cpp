@@ -4,16 +4,16 @@
 #include <cmath>
 #include <string>
 
+#include "engine/log/log.h"
+#include "engine/math/animation_math.h"
 #include "engine/render/camera.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
-#include "engine/log/log.h"
 #include "engine/runtime/world.h"
-#include "engine/math/animation_math.h"
 
 namespace Ombrel::Game {
 
-using Engine::Color;
+using Engine::Colour;
 using Engine::Vector2;
 using Engine::Vector3;
 
@@ -31,8 +31,9 @@ const std::shared_ptr<const Engine::Sprite>& WhiteSprite() {
     static std::shared_ptr<const Engine::Sprite> white;
     const auto& texture = Engine::Texture::White();
     if (!white || white->Texture() != texture) {
-        white = Engine::Sprite::Create(texture, Engine::Rect::MinMax({0, 0}, {float(texture->Width()), float(texture->Height())}),
-                                       {0.5f, 0.5f}, 1, {}, "BackdropWash");
+        white = Engine::Sprite::Create(
+            texture, Engine::Rect::MinMax({0, 0}, {float(texture->Width()), float(texture->Height())}),
+            {0.5f, 0.5f}, 1, {}, "BackdropWash");
     }
     return white;
 }
@@ -61,9 +62,13 @@ Engine::MeshRenderer& BandChild(Engine::GameObject& frame, const char* name, int
 BossBackdrop::BossBackdrop() = default;
 BossBackdrop::~BossBackdrop() = default;
 
-double BossBackdrop::Now() const { return GetWorld().GetTime().TimeSinceStart(); }
+double BossBackdrop::Now() const {
+    return GetWorld().GetTime().TimeSinceStart();
+}
 
-std::unique_ptr<BackdropDecoder> BossBackdrop::MakeDecoder() { return std::make_unique<PlayerDecoder>(); }
+std::unique_ptr<BackdropDecoder> BossBackdrop::MakeDecoder() {
+    return std::make_unique<PlayerDecoder>();
+}
 
 void BossBackdrop::SetScene(const BossLook* look) {
     if (!look) return;
@@ -95,7 +100,7 @@ void BossBackdrop::Build() {
     _frame->SetSprite(Still);
     _frame->SetEnabled(Still != nullptr);
     _wash->SetSprite(WhiteSprite());
-    _wash->SetColor(Color{1, 1, 1, 0});
+    _wash->SetColour(Engine::Colour{1, 1, 1, 0});
     _watchdog.BrokenLoop = nullptr;
     if (!Motion) return;
     if (!Loop) {
@@ -105,7 +110,9 @@ void BossBackdrop::Build() {
     EnsureBand(Loop);
     if (GetWorld().Build().IsHeadless()) return;
     EnsureDecoders(Loop);
-    if (_presenting >= 0 && _decoders[_presenting]->IsPlaying() && SameClip(_decoders[_presenting]->Clip(), Loop)) return;
+    if (_presenting >= 0 && _decoders[_presenting]->IsPlaying() &&
+        SameClip(_decoders[_presenting]->Clip(), Loop))
+        return;
     const int index = std::max(_live, 0);
     Assign(index, Loop, true);
     _decoders[index]->Play();
@@ -121,7 +128,7 @@ void BossBackdrop::EnsureBand(const ClipRef& clip) {
         const auto shader = Engine::Shader::Find(Engine::Shader::DefaultSpriteName);
         _material = std::make_shared<Engine::Material>(shader, "Boss Loop");
         _blendMaterial = std::make_shared<Engine::Material>(shader, "Boss Blend");
-        _blendMaterial->SetColor(Color{1, 1, 1, 0});
+        _blendMaterial->SetColour(Engine::Colour{1, 1, 1, 0});
         _surface = &BandChild(_frame->Owner(), "Loop", LoopOrder, _material);
         _blend = &BandChild(_frame->Owner(), "Blend", BlendOrder, _blendMaterial);
         _mesh = std::make_shared<Engine::Mesh>();
@@ -137,17 +144,19 @@ void BossBackdrop::EnsureBand(const ClipRef& clip) {
     const float f = e >= 0.999f ? 0 : FadeShare;
     const float band = _loopBand * h;
     // Laid over the still wherever its pivot puts it, so the band's top meets the still's top.
-    const float left = bounds.center.x - w / 2, right = bounds.center.x + w / 2, top = bounds.center.y + h / 2;
-    const Vector3 positions[] = {{left, top}, {right, top}, {left, top - band * (1 - f)}, {right, top - band * (1 - f)},
-                                 {left, top - band}, {right, top - band}};
+    const float left = bounds.center.x - w / 2, right = bounds.center.x + w / 2,
+                top = bounds.center.y + h / 2;
+    const Vector3 positions[] = {
+        {left, top},        {right, top},       {left, top - band * (1 - f)}, {right, top - band * (1 - f)},
+        {left, top - band}, {right, top - band}};
     const Vector2 uvs[] = {{0, 1}, {1, 1}, {0, f}, {1, f}, {0, 0}, {1, 0}};
-    const Color opaque = Color::White(), clear = Color{1, 1, 1, 0};
-    const Color colours[] = {opaque, opaque, opaque, opaque, clear, clear};
+    const Engine::Colour opaque = Engine::Colour::White(), clear = Engine::Colour{1, 1, 1, 0};
+    const Engine::Colour colours[] = {opaque, opaque, opaque, opaque, clear, clear};
     const int triangles[] = {0, 1, 2, 2, 1, 3, 2, 3, 4, 4, 3, 5};
     _mesh->Clear();
     _mesh->SetVertices(positions);
     _mesh->SetUVs(uvs);
-    _mesh->SetColors(colours);
+    _mesh->SetColours(colours);
     _mesh->SetTriangles(triangles);
     _surface->SetEnabled(false);
     _blend->SetEnabled(false);
@@ -200,7 +209,7 @@ void BossBackdrop::CrossFade(int index, float seconds) {
     _crossFade.Age = 0;
     _crossFade.Seconds = seconds;
     if (_targets[index]) _blendMaterial->SetMainTexture(_targets[index]->Texture());
-    _blendMaterial->SetColor(Color{1, 1, 1, 0});
+    _blendMaterial->SetColour(Engine::Colour{1, 1, 1, 0});
     _blend->SetEnabled(true);
     _presenting = index;
     _holdingFrame = false;
@@ -210,7 +219,7 @@ void BossBackdrop::AdvanceCrossFade(float dt) {
     if (_crossFade.Index < 0) return;
     _crossFade.Age += dt;
     const float alpha = Engine::Clamp01(_crossFade.Age / std::max(_crossFade.Seconds, 0.01f));
-    _blendMaterial->SetColor(Color{1, 1, 1, alpha});
+    _blendMaterial->SetColour(Engine::Colour{1, 1, 1, alpha});
     if (alpha < 1) return;
     _live = _crossFade.Index;
     if (_material && _targets[_live]) _material->SetMainTexture(_targets[_live]->Texture());
@@ -261,15 +270,20 @@ void BossBackdrop::Cover() {
 }
 
 void BossBackdrop::Telegraph(bool arcane) {
-    StartWash(arcane ? Color{0.72f, 0.55f, 1} : Color{1, 0.82f, 0.55f}, TelegraphWash, TelegraphSeconds);
+    StartWash(arcane ? Engine::Colour{0.72f, 0.55f, 1} : Engine::Colour{1, 0.82f, 0.55f}, TelegraphWash,
+              TelegraphSeconds);
     ++_washing.Telegraphs;
 }
 
-void BossBackdrop::Release() { StartWash(Color::White(), ReleaseWash, ReleaseSeconds); }
+void BossBackdrop::Release() {
+    StartWash(Engine::Colour::White(), ReleaseWash, ReleaseSeconds);
+}
 
-void BossBackdrop::Hit() { StartWash(Color{1, 0.9f, 0.9f}, HitWash, HitSeconds); }
+void BossBackdrop::Hit() {
+    StartWash(Engine::Colour{1, 0.9f, 0.9f}, HitWash, HitSeconds);
+}
 
-void BossBackdrop::StartWash(Color colour, float peak, float seconds) {
+void BossBackdrop::StartWash(Engine::Colour colour, float peak, float seconds) {
     _washing.Colour = colour.WithAlpha(1);
     _washing.Peak = peak;
     _washing.Age = 0;
@@ -287,23 +301,27 @@ void BossBackdrop::UpdateWash(float dt) {
             alpha = _washing.Peak * std::sin(Engine::Pi * Engine::Clamp01(_washing.Age / _washing.Length));
         }
     }
-    _wash->SetColor(_washing.Colour.WithAlpha(alpha));
+    _wash->SetColour(_washing.Colour.WithAlpha(alpha));
     _wash->SetEnabled(alpha > 0.001f);
 }
 
-float BossBackdrop::WashAlpha() const { return _wash ? _wash->Color().a : 0; }
+float BossBackdrop::WashAlpha() const {
+    return _wash ? _wash->Colour().a : 0;
+}
 
 void BossBackdrop::Breathe(float dt) {
     const bool frozenAttack = _mode == Mode::Attack && Frozen && _attack.Index >= 0 && !_holdingFrame;
     const float target = frozenAttack ? 1 : 0;
     const float step = dt / BreathRamp;
-    _breathing.Amount = _breathing.Amount < target ? std::min(_breathing.Amount + step, target) : std::max(_breathing.Amount - step, target);
+    _breathing.Amount = _breathing.Amount < target ? std::min(_breathing.Amount + step, target)
+                                                   : std::max(_breathing.Amount - step, target);
     float scale = 1;
     if (_breathing.Amount <= 0) {
         _breathing.Phase = 0;
     } else {
         _breathing.Phase += dt;
-        const float wave = 0.5f - 0.5f * std::cos(Engine::Tau * _breathing.Phase / std::max(BreathPeriod, 0.1f));
+        const float wave =
+            0.5f - 0.5f * std::cos(Engine::Tau * _breathing.Phase / std::max(BreathPeriod, 0.1f));
         scale = 1 + _breathing.Amount * BreathAmount * wave;
     }
     for (Engine::MeshRenderer* band : {_surface, _blend})
@@ -311,13 +329,16 @@ void BossBackdrop::Breathe(float dt) {
 }
 
 void BossBackdrop::ClipFailed(int index, const std::string& message) {
-    Engine::Log::Warning("[Ombrel] The boss clip will not play (" + message + "); the still carries the scene.");
+    Engine::Log::Warning("[Ombrel] The boss clip will not play (" + message +
+                         "); the still carries the scene.");
     BackdropDecoder& decoder = *_decoders[index];
     if (!_shown[index] && SameClip(decoder.Clip(), Loop)) _watchdog.BrokenLoop = Loop;
     decoder.Stop();
 }
 
-void BossBackdrop::OnEnable() { Build(); }
+void BossBackdrop::OnEnable() {
+    Build();
+}
 
 void BossBackdrop::OnDisable() {
     for (int i = 0; i < 2; ++i) {

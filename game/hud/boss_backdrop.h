@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/math/color.h"
+#include "engine/math/colour.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -54,7 +54,7 @@ class BossBackdrop : public Engine::Component {
     ClipRef Recovery;
 
     // Tunables.
-    bool Motion = true;            // off: the still alone
+    bool Motion = true;             // off: the still alone
     float VariationChance = 0.45f;  // chance of an idle variation at a loop wrap
     float VariationFade = 0.3f;     // s, cross-fade into and out of a variation
     float AttackFade = 0.15f;       // s, cross-fade into the attack clip and back to the loop
@@ -64,10 +64,10 @@ class BossBackdrop : public Engine::Component {
     float TelegraphSeconds = 0.9f;  // lengths of the washes
     float ReleaseSeconds = 0.35f;
     float HitSeconds = 0.22f;
-    float FadeShare = 0.12f;       // share of the band's height over which its lower edge fades out
-    float FallbackSeconds = 4;     // length assumed for a missing or zero-length one-shot clip
-    float BreathAmount = 0.012f;   // largest extra scale of the breathing
-    float BreathPeriod = 2.8f;     // s, one breath (at least 0.1 s is used)
+    float FadeShare = 0.12f;      // share of the band's height over which its lower edge fades out
+    float FallbackSeconds = 4;    // length assumed for a missing or zero-length one-shot clip
+    float BreathAmount = 0.012f;  // largest extra scale of the breathing
+    float BreathPeriod = 2.8f;    // s, one breath (at least 0.1 s is used)
 
     // Set by the director each frame: paused, a stage ending or a resolution playing.
     bool Frozen = false;
@@ -147,7 +147,7 @@ class BossBackdrop : public Engine::Component {
     void AdvanceCrossFade(float dt);
     void EndCrossFade();
     void StopDecoders();
-    void StartWash(Engine::Color colour, float peak, float seconds);
+    void StartWash(Engine::Colour colour, float peak, float seconds);
     void UpdateWash(float dt);
     void Breathe(float dt);
     void ClipFailed(int index, const std::string& message);
@@ -158,7 +158,8 @@ class BossBackdrop : public Engine::Component {
     // Forgets every clip change under way, for a mode forced back to the base: a flag left set would keep
     // the watchdog away for good, and a pending return would fade back to a loop no longer wanted.
     void ClearSequence();
-    Engine::Routine TransitionSteps(ClipRef once, std::optional<BossLook> next, std::function<bool()> cleared);
+    Engine::Routine TransitionSteps(ClipRef once, std::optional<BossLook> next,
+                                    std::function<bool()> cleared);
     void DriveClips(float dt);
     void Vary();
     void DriveVariation();
@@ -201,7 +202,7 @@ class BossBackdrop : public Engine::Component {
 
     // The coloured wash over the picture: a telegraph, a release or a hit.
     struct WashState {
-        Engine::Color Colour = Engine::Color::White();
+        Engine::Colour Colour = Engine::Colour::White();
         float Peak = 0;
         float Age = 0;
         float Length = 0;

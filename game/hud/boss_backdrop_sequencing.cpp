@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/math/animation_math.h"
 #include "engine/log/log.h"
+#include "engine/math/animation_math.h"
 #include "engine/runtime/world.h"
 #include "game/hud/boss_backdrop.h"
 
@@ -21,10 +21,14 @@ constexpr double StillPathClearCap = 10;
 
 const char* ModeName(BossBackdrop::Mode mode) {
     switch (mode) {
-        case BossBackdrop::Mode::Base: return "Base";
-        case BossBackdrop::Mode::Variation: return "Variation";
-        case BossBackdrop::Mode::Attack: return "Attack";
-        case BossBackdrop::Mode::Recovery: return "Recovery";
+        case BossBackdrop::Mode::Base:
+            return "Base";
+        case BossBackdrop::Mode::Variation:
+            return "Variation";
+        case BossBackdrop::Mode::Attack:
+            return "Attack";
+        case BossBackdrop::Mode::Recovery:
+            return "Recovery";
     }
     return "Base";
 }
@@ -49,7 +53,8 @@ float BossBackdrop::AttackLeadSeconds() const {
 }
 
 bool BossBackdrop::Holding() const {
-    return _mode == Mode::Attack && Now() - _attack.Started - _attack.FrozenFor >= AttackLeadSeconds() - 0.001;
+    return _mode == Mode::Attack &&
+           Now() - _attack.Started - _attack.FrozenFor >= AttackLeadSeconds() - 0.001;
 }
 
 void BossBackdrop::DriveClips(float dt) {
@@ -66,9 +71,15 @@ void BossBackdrop::DriveClips(float dt) {
             }
             Vary();
             return;
-        case Mode::Variation: DriveVariation(); return;
-        case Mode::Attack: DriveAttack(dt); return;
-        case Mode::Recovery: DriveRecovery(); return;
+        case Mode::Variation:
+            DriveVariation();
+            return;
+        case Mode::Attack:
+            DriveAttack(dt);
+            return;
+        case Mode::Recovery:
+            DriveRecovery();
+            return;
     }
 }
 
@@ -78,7 +89,10 @@ void BossBackdrop::Vary() {
     if (!base.IsPlaying()) return;
     BackdropDecoder& other = *_decoders[1 - _variation.BaseIndex];
     if (!_variation.Ready) {
-        const ClipRef& clip = !Idle ? IdleAlt : !IdleAlt ? Idle : GetWorld().GetRandom().Value() < 0.5f ? Idle : IdleAlt;
+        const ClipRef& clip = !Idle                                   ? IdleAlt
+                              : !IdleAlt                              ? Idle
+                              : GetWorld().GetRandom().Value() < 0.5f ? Idle
+                                                                      : IdleAlt;
         other.Stop();
         Assign(1 - _variation.BaseIndex, clip, false);
         other.Prepare();
@@ -163,7 +177,8 @@ void BossBackdrop::DriveAttack(float dt) {
         return;
     }
     if (_holdingFrame) return;
-    const bool lastShown = attack.Frame() > 0 && attack.Frame() >= static_cast<std::int64_t>(attack.FrameCount()) - 1;
+    const bool lastShown =
+        attack.Frame() > 0 && attack.Frame() >= static_cast<std::int64_t>(attack.FrameCount()) - 1;
     if (lastShown || (!attack.IsPlaying() && !attack.IsPaused())) {
         // The clip has run its lead: its last picture waits for the step to land.
         _holdingFrame = true;
@@ -250,8 +265,8 @@ void BossBackdrop::ReturnToBase(float fade) {
 
 void BossBackdrop::Watchdog() {
     if (_transition.Running || _presenting < 0 || _crossFade.Index >= 0 || _live < 0 || !Loop) return;
-    if (_attack.Starting || _attack.WaitingFrame || _recovery.Starting || _recovery.WaitingFrame || _return.Pending ||
-        _variation.Starting)
+    if (_attack.Starting || _attack.WaitingFrame || _recovery.Starting || _recovery.WaitingFrame ||
+        _return.Pending || _variation.Starting)
         return;
     BackdropDecoder& shown = *_decoders[_presenting];
     if (shown.IsPlaying() || _holdingFrame) return;
@@ -263,7 +278,8 @@ void BossBackdrop::Watchdog() {
     }
     if (SameClip(_watchdog.BrokenLoop, Loop)) return;
     ++_watchdog.Stalls;
-    Engine::Log::Warning(std::string("[Ombrel] The boss's picture stalled in ") + ModeName(_mode) + "; back to the base.");
+    Engine::Log::Warning(std::string("[Ombrel] The boss's picture stalled in ") + ModeName(_mode) +
+                         "; back to the base.");
     _mode = Mode::Base;
     ClearVariation();
     BackdropDecoder& live = *_decoders[_live];
@@ -277,13 +293,16 @@ void BossBackdrop::Watchdog() {
     _variation.BaseIndex = _live;
 }
 
-Engine::Routine BossBackdrop::Transition(ClipRef once, std::optional<BossLook> next, std::function<bool()> cleared) {
+Engine::Routine BossBackdrop::Transition(ClipRef once, std::optional<BossLook> next,
+                                         std::function<bool()> cleared) {
     // Nothing of the backdrop is touched after the start, so a caller that outlives it is safe.
-    const Engine::RoutineHandle steps = StartRoutine(TransitionSteps(std::move(once), std::move(next), std::move(cleared)));
+    const Engine::RoutineHandle steps =
+        StartRoutine(TransitionSteps(std::move(once), std::move(next), std::move(cleared)));
     co_await steps;
 }
 
-Engine::Routine BossBackdrop::TransitionSteps(ClipRef once, std::optional<BossLook> next, std::function<bool()> cleared) {
+Engine::Routine BossBackdrop::TransitionSteps(ClipRef once, std::optional<BossLook> next,
+                                              std::function<bool()> cleared) {
     _transition.Running = true;
     _transition.Phase = TransitionPhase::Waiting;
     _transition.Skip = false;
@@ -322,7 +341,8 @@ Engine::Routine BossBackdrop::TransitionSteps(ClipRef once, std::optional<BossLo
                     const BackdropDecoder& loop = *_decoders[from];
                     const std::int64_t frame = loop.Frame();
                     const bool wrapped =
-                        frame >= 0 && (frame >= static_cast<std::int64_t>(loop.FrameCount()) - 1 || frame < last);
+                        frame >= 0 &&
+                        (frame >= static_cast<std::int64_t>(loop.FrameCount()) - 1 || frame < last);
                     last = frame;
                     ready = ready && wrapped;
                 }
@@ -346,7 +366,8 @@ Engine::Routine BossBackdrop::TransitionSteps(ClipRef once, std::optional<BossLo
                 if (frame <= 0 || count < 2) {
                     _transition.ShotProgress = Engine::Clamp01(static_cast<float>((Now() - start) / length));
                 } else {
-                    _transition.ShotProgress = Engine::Clamp01(static_cast<float>(double(frame) / double(count - 1)));
+                    _transition.ShotProgress =
+                        Engine::Clamp01(static_cast<float>(double(frame) / double(count - 1)));
                 }
                 if (frame > 0 && !(frame < count - 1 && shotDecoder.IsPlaying())) break;
                 co_await Engine::NextFrame();

@@ -98,7 +98,7 @@ void BossCast::Form(AfflictionKind kind, int level, int count, Core::StoneType a
         Engine::UiImage& image = *glyph.Image;
         image.Sprite = rune.At(false);
         image.SetEnabled(image.Sprite != nullptr);
-        image.Colour = Engine::Color::White();
+        image.Colour = Engine::Colour::White();
         glyph.Home = {Spacing * static_cast<float>(1 - n) / 2 + Spacing * static_cast<float>(i), 0};
         image.GetRectTransform().SetAnchoredPosition(glyph.Home);
         SetScale(image, 0);
@@ -228,7 +228,7 @@ void BossCast::Step(Glyph& glyph, float dt) {
             const float b = glyph.Age < 0 ? Engine::Clamp01((glyph.Age + d) / std::max(2 * d, 0.01f))
                                           : Engine::Clamp01(glyph.Age / std::max(d, 0.01f));
             SetScale(*image, 1 + 0.35f * b);
-            image->Colour = Engine::Color::White().WithAlpha(1 - b);
+            image->Colour = Engine::Colour::White().WithAlpha(1 - b);
             if (b >= 1) {
                 glyph.Phase = Phase::Hidden;
                 image->SetEnabled(false);

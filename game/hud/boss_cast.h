@@ -15,7 +15,7 @@
 #include "core/affliction.h"
 #include "core/coord.h"
 #include "core/stone_type.h"
-#include "engine/math/color.h"
+#include "engine/math/colour.h"
 #include "engine/math/geometry.h"
 #include "engine/render/sprite.h"
 #include "engine/runtime/component.h"
@@ -102,7 +102,7 @@ class BossCast : public Engine::Component {
     std::vector<Glyph> _glyphs;
     Core::AfflictionKind _kind = Core::AfflictionKind::None;
     int _level = 0;
-    Engine::Color _colour = Engine::Color::White();
+    Engine::Colour _colour = Engine::Colour::White();
 };
 
 }  // namespace Ombrel::Game

@@ -27,16 +27,17 @@ void Callout::Awake() {
     if (Text) Text->Text.clear();
 }
 
-void Callout::Slam(const std::string& text, Engine::Color colour, float hold) {
+void Callout::Slam(const std::string& text, Engine::Colour colour, float hold) {
     Queue(text, colour, hold, std::nullopt);
 }
 
-void Callout::SlamAt(const std::string& text, Engine::Color colour, Engine::Vector3 world, float hold) {
+void Callout::SlamAt(const std::string& text, Engine::Colour colour, Engine::Vector3 world, float hold) {
     if (text.empty()) return;
     Queue(text, colour, hold, Locate(world));
 }
 
-void Callout::Queue(const std::string& text, Engine::Color colour, float hold, std::optional<Engine::Vector3> at) {
+void Callout::Queue(const std::string& text, Engine::Colour colour, float hold,
+                    std::optional<Engine::Vector3> at) {
     if (text.empty()) return;
     const float held = std::max(hold > 0 ? hold : HoldSeconds, MinSeconds);
     _queue.push_back({text, colour, held, at.has_value(), at.value_or(Engine::Vector3())});
@@ -45,7 +46,8 @@ void Callout::Queue(const std::string& text, Engine::Color colour, float hold, s
 std::optional<Engine::Vector3> Callout::Locate(Engine::Vector3 world) const {
     Engine::Camera* camera = Engine::Camera::Main(GetWorld());
     const Engine::GameObject* parent = Owner().Parent();
-    const Engine::RectTransform* parentRect = parent ? parent->GetComponent<Engine::RectTransform>() : nullptr;
+    const Engine::RectTransform* parentRect =
+        parent ? parent->GetComponent<Engine::RectTransform>() : nullptr;
     if (!camera || !parentRect) return std::nullopt;
     // Overlay canvases need no camera of their own, so the screen point maps straight in.
     const auto local = Engine::WorldPointToLocalPointInRectangle(camera, world, *parentRect);
@@ -67,11 +69,17 @@ void Callout::Release() {
     _age = std::max(_age, SlamTime() + _current.Hold);
 }
 
-float Callout::Alpha() const { return Group ? Group->Alpha : 0; }
+float Callout::Alpha() const {
+    return Group ? Group->Alpha : 0;
+}
 
-float Callout::Scale() const { return _rect ? _rect->GetTransform().LocalScale().x : 1; }
+float Callout::Scale() const {
+    return _rect ? _rect->GetTransform().LocalScale().x : 1;
+}
 
-float Callout::SlamTime() const { return std::max(SlamSeconds, MinSeconds); }
+float Callout::SlamTime() const {
+    return std::max(SlamSeconds, MinSeconds);
+}
 
 void Callout::Take() {
     _current = _queue.front();

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/math/color.h"
+#include "engine/math/colour.h"
 #include "engine/math/geometry.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/ref.h"
@@ -22,11 +22,11 @@ class RectTransform;
 namespace Ombrel::Game {
 
 class Callout : public Engine::Component {
-public:
+  public:
     // One queued message.
     struct Call {
         std::string Text;
-        Engine::Color Colour;
+        Engine::Colour Colour;
         float Hold = 0;
         // It has its own point, At, in the local space of the callout's parent rectangle.
         bool Placed = false;
@@ -43,9 +43,10 @@ public:
 
     // A hold of 0 or less takes HoldSeconds; empty texts are ignored. The three calls are virtual so
     // a test can listen to what is said.
-    virtual void Slam(const std::string& text, Engine::Color colour, float hold = 0);
+    virtual void Slam(const std::string& text, Engine::Colour colour, float hold = 0);
     // Over a world point; a point that cannot be mapped shows at the home position.
-    virtual void SlamAt(const std::string& text, Engine::Color colour, Engine::Vector3 world, float hold = 0);
+    virtual void SlamAt(const std::string& text, Engine::Colour colour, Engine::Vector3 world,
+                        float hold = 0);
     // Hides at once and drops every queued call.
     virtual void Clear();
     // Sends the call on screen straight into its fade.
@@ -60,14 +61,14 @@ public:
     // The slam's ease: 1 + 1.7 (x - 1)^3 + 1.7 (x - 1)^2, an overshoot that settles on 1.
     static float Ease(float x);
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     // A world point in the parent rectangle's space, through the main camera.
     std::optional<Engine::Vector3> Locate(Engine::Vector3 world) const;
-    void Queue(const std::string& text, Engine::Color colour, float hold, std::optional<Engine::Vector3> at);
+    void Queue(const std::string& text, Engine::Colour colour, float hold, std::optional<Engine::Vector3> at);
     void Take();
     void End();
     float SlamTime() const;

@@ -17,7 +17,9 @@ constexpr float MinFlight = 0.05f;
 constexpr float FadeIn = 0.12f;
 }  // namespace
 
-void EnergyMotes::Awake() { _rect = GetComponent<Engine::RectTransform>(); }
+void EnergyMotes::Awake() {
+    _rect = GetComponent<Engine::RectTransform>();
+}
 
 Engine::Vector2 EnergyMotes::Canvas(Engine::Vector3 world) const {
     Engine::Camera* camera = Engine::Camera::Main(GetWorld());
@@ -31,64 +33,69 @@ Engine::Vector2 EnergyMotes::Canvas(const Engine::RectTransform& rect) const {
     return Engine::WorldPositionInRectangle(rect.GetTransform(), *_rect);
 }
 
-void EnergyMotes::ToBoard(Engine::Vector3 fromWorld, Engine::Vector3 toWorld, Engine::Color tint, int count,
+void EnergyMotes::ToBoard(Engine::Vector3 fromWorld, Engine::Vector3 toWorld, Engine::Colour tint, int count,
                           Callback landed, float delay) {
-    Send(Canvas(fromWorld), Canvas(toWorld), nullptr, nullptr, nullptr, Core::StoneType::Attack, tint, count, delay,
+    Send(Canvas(fromWorld), Canvas(toWorld), nullptr, nullptr, nullptr, Core::StoneType::Attack, tint, count,
+         delay, std::move(landed), 0);
+}
+
+void EnergyMotes::ToBoard(Engine::Vector3 fromWorld, Engine::GameObject* follow, Engine::Colour tint,
+                          int count, Callback landed, float delay) {
+    if (!follow) return;
+    Send(Canvas(fromWorld), {}, nullptr, follow, nullptr, Core::StoneType::Attack, tint, count, delay,
          std::move(landed), 0);
 }
 
-void EnergyMotes::ToBoard(Engine::Vector3 fromWorld, Engine::GameObject* follow, Engine::Color tint, int count,
-                          Callback landed, float delay) {
-    if (!follow) return;
-    Send(Canvas(fromWorld), {}, nullptr, follow, nullptr, Core::StoneType::Attack, tint, count, delay, std::move(landed), 0);
-}
-
-void EnergyMotes::FromRect(Engine::RectTransform* from, Engine::GameObject* follow, Engine::Color tint, int count,
-                           Callback landed, float flight, float delay) {
+void EnergyMotes::FromRect(Engine::RectTransform* from, Engine::GameObject* follow, Engine::Colour tint,
+                           int count, Callback landed, float flight, float delay) {
     if (!from || !follow) return;
-    Send(Canvas(*from), {}, nullptr, follow, nullptr, Core::StoneType::Attack, tint, count, delay, std::move(landed), flight);
+    Send(Canvas(*from), {}, nullptr, follow, nullptr, Core::StoneType::Attack, tint, count, delay,
+         std::move(landed), flight);
 }
 
-void EnergyMotes::ToRect(Engine::Vector3 fromWorld, Engine::RectTransform* target, Engine::Color tint, int count,
-                         float delay) {
+void EnergyMotes::ToRect(Engine::Vector3 fromWorld, Engine::RectTransform* target, Engine::Colour tint,
+                         int count, float delay) {
     if (!target) return;
     Send(Canvas(fromWorld), {}, target, nullptr, nullptr, Core::StoneType::Attack, tint, count, delay, {}, 0);
 }
 
-void EnergyMotes::Between(Engine::RectTransform* from, Engine::RectTransform* to, Engine::Color tint, int count,
-                          Callback landed, float flight, float delay) {
+void EnergyMotes::Between(Engine::RectTransform* from, Engine::RectTransform* to, Engine::Colour tint,
+                          int count, Callback landed, float flight, float delay) {
     if (!from || !to) return;
-    Send(Canvas(*from), {}, to, nullptr, nullptr, Core::StoneType::Attack, tint, count, delay, std::move(landed), flight);
+    Send(Canvas(*from), {}, to, nullptr, nullptr, Core::StoneType::Attack, tint, count, delay,
+         std::move(landed), flight);
 }
 
-void EnergyMotes::ToVessel(Engine::Vector3 fromWorld, PoolVessel* vessel, Core::StoneType carried, Engine::Color tint,
-                           int count, float delay) {
+void EnergyMotes::ToVessel(Engine::Vector3 fromWorld, PoolVessel* vessel, Core::StoneType carried,
+                           Engine::Colour tint, int count, float delay) {
     if (!vessel) return;
     ToSink(fromWorld, &Engine::RectTransformOf(vessel->Owner()), vessel, carried, tint, count, delay);
 }
 
-void EnergyMotes::ToOrb(Engine::Vector3 fromWorld, AttackOrb* orb, Core::StoneType carried, Engine::Color tint,
-                        int count, float delay) {
+void EnergyMotes::ToOrb(Engine::Vector3 fromWorld, AttackOrb* orb, Core::StoneType carried,
+                        Engine::Colour tint, int count, float delay) {
     if (!orb) return;
-    Engine::RectTransform& target = orb->Face ? orb->Face->GetRectTransform() : Engine::RectTransformOf(orb->Owner());
+    Engine::RectTransform& target =
+        orb->Face ? orb->Face->GetRectTransform() : Engine::RectTransformOf(orb->Owner());
     ToSink(fromWorld, &target, orb, carried, tint, count, delay);
 }
 
 void EnergyMotes::ToSink(Engine::Vector3 fromWorld, Engine::RectTransform* target, IEnergySink* sink,
-                         Core::StoneType carried, Engine::Color tint, int count, float delay) {
+                         Core::StoneType carried, Engine::Colour tint, int count, float delay) {
     if (!target || !sink) return;
     Send(Canvas(fromWorld), {}, target, nullptr, sink, carried, tint, count, delay, {}, 0);
 }
 
 Engine::Vector2 EnergyMotes::Target(const Mote& mote) const {
     if (const Engine::RectTransform* rect = mote.Follow.Get()) return Canvas(*rect);
-    if (const Engine::GameObject* object = mote.FollowWorld.Get()) return Canvas(object->GetTransform().Position());
+    if (const Engine::GameObject* object = mote.FollowWorld.Get())
+        return Canvas(object->GetTransform().Position());
     return mote.To;
 }
 
 void EnergyMotes::Send(Engine::Vector2 from, Engine::Vector2 to, Engine::RectTransform* follow,
-                       Engine::GameObject* followWorld, IEnergySink* lands, Core::StoneType carried, Engine::Color tint,
-                       int count, float delay, Callback landed, float flight) {
+                       Engine::GameObject* followWorld, IEnergySink* lands, Core::StoneType carried,
+                       Engine::Colour tint, int count, float delay, Callback landed, float flight) {
     if (!CanSend(count)) return;
     if (!_pool) _pool = std::make_unique<ImagePool>(Owner(), "Mote", MoteSprite);
     for (int i = 0; i < count; ++i) {
@@ -120,7 +127,7 @@ void EnergyMotes::Send(Engine::Vector2 from, Engine::Vector2 to, Engine::RectTra
     }
 }
 
-MoteTrail* EnergyMotes::TakeTrail(Engine::Color tint) {
+MoteTrail* EnergyMotes::TakeTrail(Engine::Colour tint) {
     if (!TrailSprite) return nullptr;
     if (!_tails) _tails = std::make_unique<TrailPool>(Owner(), "Trail", TrailSprite);
     MoteTrail& trail = _tails->Take();

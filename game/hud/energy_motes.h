@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/stone_type.h"
-#include "engine/math/color.h"
+#include "engine/math/colour.h"
 #include "engine/math/geometry.h"
 #include "engine/render/sprite.h"
 #include "engine/runtime/component.h"
@@ -27,14 +27,14 @@ namespace Ombrel::Game {
 class AttackOrb;
 
 class EnergyMotes : public Engine::Component {
-public:
+  public:
     using Callback = std::function<void()>;
 
     struct Mote {
         Engine::Ref<Engine::UiImage> Image;
         Engine::Ref<MoteTrail> Trail;  // taken when the mote first moves
         Engine::Vector2 From, To, Control;
-        Engine::Color Tint;
+        Engine::Colour Tint;
         float Age = 0;
         float Delay = 0;
         Engine::Ref<Engine::RectTransform> Follow;
@@ -59,23 +59,24 @@ public:
     int Arrived = 0;
 
     // `landed` runs once per mote that arrives. A missing target or source makes a call do nothing.
-    void ToBoard(Engine::Vector3 fromWorld, Engine::Vector3 toWorld, Engine::Color tint, int count,
+    void ToBoard(Engine::Vector3 fromWorld, Engine::Vector3 toWorld, Engine::Colour tint, int count,
                  Callback landed = {}, float delay = 0);
-    void ToBoard(Engine::Vector3 fromWorld, Engine::GameObject* follow, Engine::Color tint, int count,
+    void ToBoard(Engine::Vector3 fromWorld, Engine::GameObject* follow, Engine::Colour tint, int count,
                  Callback landed = {}, float delay = 0);
-    void FromRect(Engine::RectTransform* from, Engine::GameObject* follow, Engine::Color tint, int count,
+    void FromRect(Engine::RectTransform* from, Engine::GameObject* follow, Engine::Colour tint, int count,
                   Callback landed = {}, float flight = 0, float delay = 0);
-    void ToRect(Engine::Vector3 fromWorld, Engine::RectTransform* target, Engine::Color tint, int count, float delay = 0);
-    void Between(Engine::RectTransform* from, Engine::RectTransform* to, Engine::Color tint, int count,
+    void ToRect(Engine::Vector3 fromWorld, Engine::RectTransform* target, Engine::Colour tint, int count,
+                float delay = 0);
+    void Between(Engine::RectTransform* from, Engine::RectTransform* to, Engine::Colour tint, int count,
                  Callback landed = {}, float flight = 0, float delay = 0);
-    void ToVessel(Engine::Vector3 fromWorld, PoolVessel* vessel, Core::StoneType carried, Engine::Color tint, int count,
-                  float delay = 0);
+    void ToVessel(Engine::Vector3 fromWorld, PoolVessel* vessel, Core::StoneType carried, Engine::Colour tint,
+                  int count, float delay = 0);
     // Homes on the orb's face, or on the orb itself when it has none.
-    void ToOrb(Engine::Vector3 fromWorld, AttackOrb* orb, Core::StoneType carried, Engine::Color tint, int count,
-               float delay = 0);
+    void ToOrb(Engine::Vector3 fromWorld, AttackOrb* orb, Core::StoneType carried, Engine::Colour tint,
+               int count, float delay = 0);
     // Into any receiver drawn at `target`, carrying energy of one stone type: vessels and the orb.
-    void ToSink(Engine::Vector3 fromWorld, Engine::RectTransform* target, IEnergySink* sink, Core::StoneType carried,
-                Engine::Color tint, int count, float delay = 0);
+    void ToSink(Engine::Vector3 fromWorld, Engine::RectTransform* target, IEnergySink* sink,
+                Core::StoneType carried, Engine::Colour tint, int count, float delay = 0);
 
     // Whether a send of `count` motes would fly any: callers with an arrival to report tell it
     // themselves when none would.
@@ -90,16 +91,16 @@ public:
     Engine::Vector2 Canvas(Engine::Vector3 world) const;
     Engine::Vector2 Canvas(const Engine::RectTransform& rect) const;
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
 
-private:
-    void Send(Engine::Vector2 from, Engine::Vector2 to, Engine::RectTransform* follow, Engine::GameObject* followWorld,
-              IEnergySink* lands, Core::StoneType carried, Engine::Color tint, int count, float delay, Callback landed,
-              float flight);
+  private:
+    void Send(Engine::Vector2 from, Engine::Vector2 to, Engine::RectTransform* follow,
+              Engine::GameObject* followWorld, IEnergySink* lands, Core::StoneType carried,
+              Engine::Colour tint, int count, float delay, Callback landed, float flight);
     Engine::Vector2 Target(const Mote& mote) const;
-    MoteTrail* TakeTrail(Engine::Color tint);
+    MoteTrail* TakeTrail(Engine::Colour tint);
     // Moves one mote on; returns its share of the flight flown.
     float Step(Mote& mote, float dt);
 

@@ -6,7 +6,7 @@
 namespace Ombrel::Game {
 
 class IEnergySink {
-public:
+  public:
     virtual ~IEnergySink() = default;
     virtual void Receive(Core::StoneType type) = 0;
 };

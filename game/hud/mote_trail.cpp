@@ -13,12 +13,12 @@ const Engine::Texture* MoteTrail::MainTexture(const Engine::UiBuildContext&) con
     return Sprite ? Sprite->Texture().get() : nullptr;
 }
 
-void MoteTrail::Begin(Engine::Color tint) {
+void MoteTrail::Begin(Engine::Colour tint) {
     _now = 0;
     _points.clear();
     _tint = tint;
     _open = true;
-    Colour = Engine::Color::White();
+    Colour = Engine::Colour::White();
     SetVerticesDirty();
 }
 
@@ -34,7 +34,8 @@ void MoteTrail::Push(Engine::Vector2 at, float width) {
 
 void MoteTrail::Tick(float dt) {
     _now += dt;
-    const auto expired = std::find_if(_points.begin(), _points.end(), [&](const Point& p) { return _now - p.Born <= Life; });
+    const auto expired =
+        std::find_if(_points.begin(), _points.end(), [&](const Point& p) { return _now - p.Born <= Life; });
     _points.erase(_points.begin(), expired);
     if (Done())
         SetEnabled(false);
@@ -57,7 +58,7 @@ void MoteTrail::PopulateMesh(Engine::UiMesh& mesh, const Engine::Rect&, const En
         const Engine::Vector2 normal = Engine::Vector2{-direction.y, direction.x} / direction.Length();
         const float e = std::clamp((_now - p.Born) / std::max(Life, 0.01f), 0.0f, 1.0f);
         const float f = std::clamp(static_cast<float>(i) / static_cast<float>(last), 0.0f, 1.0f);
-        const Engine::Color colour{_tint.r, _tint.g, _tint.b, (1 - e) * _tint.a};
+        const Engine::Colour colour{_tint.r, _tint.g, _tint.b, (1 - e) * _tint.a};
         const float half = (1 - e) * p.Width / 2;
         const float u = uMin + (uMax - uMin) * f;
         mesh.Add(p.At + normal * half, colour, {u, vMax});

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/math/color.h"
+#include "engine/math/colour.h"
 #include "engine/math/geometry.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/graphic.h"
@@ -13,7 +13,7 @@
 namespace Ombrel::Game {
 
 class MoteTrail : public Engine::Graphic {
-public:
+  public:
     struct Point {
         Engine::Vector2 At;
         float Width = 0;  // full width
@@ -27,7 +27,7 @@ public:
 
     MoteTrail();
 
-    void Begin(Engine::Color tint);
+    void Begin(Engine::Colour tint);
     void Push(Engine::Vector2 at, float width);
     void Finish() { _open = false; }
     void Tick(float dt);
@@ -40,12 +40,13 @@ public:
 
     const Engine::Texture* MainTexture(const Engine::UiBuildContext& context) const override;
 
-protected:
-    void PopulateMesh(Engine::UiMesh& mesh, const Engine::Rect& rect, const Engine::UiBuildContext& context) override;
+  protected:
+    void PopulateMesh(Engine::UiMesh& mesh, const Engine::Rect& rect,
+                      const Engine::UiBuildContext& context) override;
 
-private:
+  private:
     std::vector<Point> _points;
-    Engine::Color _tint = Engine::Color::White();
+    Engine::Colour _tint = Engine::Colour::White();
     float _now = 0;
     bool _open = true;
 };

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/animation_math.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/math/animation_math.h"
 
 namespace Ombrel::Game {
 
@@ -18,22 +18,30 @@ constexpr float Full = 0.999f;
 float Toward(float value, float target, float step) {
     return value < target ? std::min(value + step, target) : std::max(value - step, target);
 }
-void SetEdge(Engine::UiImage& image, Engine::Vector2 size) { image.GetRectTransform().SetSizeDelta(size); }
-void SetScale(Engine::Component& part, float scale) { part.GetTransform().SetLocalScale({scale, scale}); }
+void SetEdge(Engine::UiImage& image, Engine::Vector2 size) {
+    image.GetRectTransform().SetSizeDelta(size);
+}
+void SetScale(Engine::Component& part, float scale) {
+    part.GetTransform().SetLocalScale({scale, scale});
+}
 }  // namespace
 
-float PoolVessel::Now() const { return static_cast<float>(GetWorld().GetTime().TimeSinceStart()); }
+float PoolVessel::Now() const {
+    return static_cast<float>(GetWorld().GetTime().TimeSinceStart());
+}
 
-float PoolVessel::Random(float min, float max) { return GetWorld().GetRandom().Range(min, max); }
+float PoolVessel::Random(float min, float max) {
+    return GetWorld().GetRandom().Range(min, max);
+}
 
 void PoolVessel::Set(int value, int cost, int capacity, bool charge) {
     ChargeArmed = charge;
     if (Plate) _plateSize = Plate->GetRectTransform().Size().x;
     Level = Engine::Clamp01(static_cast<float>(value) / static_cast<float>(capacity < 2 ? 1 : capacity));
-    const State look = Now() < _triggeredUntil ? State::Triggered
-                       : value <= 0            ? State::Idle
+    const State look = Now() < _triggeredUntil     ? State::Triggered
+                       : value <= 0                ? State::Idle
                        : value < std::max(cost, 1) ? State::Charging
-                                               : State::Ready;
+                                                   : State::Ready;
     if (look != Showing) {
         Showing = look;
         ShowPlate();
@@ -56,10 +64,14 @@ void PoolVessel::Trigger() {
 
 const std::shared_ptr<const Engine::Sprite>& PoolVessel::PlateFor(State look) const {
     switch (look) {
-        case State::Charging: return ChargingPlate;
-        case State::Triggered: return TriggeredPlate ? TriggeredPlate : ReadyPlate;
-        case State::Ready: return ReadyPlate;
-        case State::Idle: break;
+        case State::Charging:
+            return ChargingPlate;
+        case State::Triggered:
+            return TriggeredPlate ? TriggeredPlate : ReadyPlate;
+        case State::Ready:
+            return ReadyPlate;
+        case State::Idle:
+            break;
     }
     return IdlePlate;
 }
@@ -68,7 +80,9 @@ void PoolVessel::ShowPlate() {
     if (Plate) Plate->Sprite = PlateFor(Showing);
 }
 
-void PoolVessel::Receive(Core::StoneType) { _impact = 1; }
+void PoolVessel::Receive(Core::StoneType) {
+    _impact = 1;
+}
 
 PoolVessel::Mote& PoolVessel::Spawn(Engine::Vector2 from, float life) {
     return SpawnPooled(_motes, _motePool, Owner(), "Mote", MoteSprite, from, Accent, life);
@@ -84,7 +98,8 @@ void PoolVessel::Burst() {
     if (!MoteSprite || BurstMotes <= 0) return;
     const int n = BurstMotes;
     for (int i = 0; i < n; ++i) {
-        const float angle = Engine::Tau * static_cast<float>(i) / static_cast<float>(std::max(n, 1)) + Random(-0.12f, 0.12f);
+        const float angle =
+            Engine::Tau * static_cast<float>(i) / static_cast<float>(std::max(n, 1)) + Random(-0.12f, 0.12f);
         const Engine::Vector2 way{std::cos(angle), std::sin(angle)};
         const Engine::Vector2 from = way * (0.22f * _plateSize);
         const Engine::Vector2 velocity = way * (BurstSpeed * Random(0.65f, 1.35f));
@@ -152,9 +167,15 @@ void PoolVessel::BeginHold() {
     _holdFired = false;
 }
 
-void PoolVessel::OnPointerDown(const Engine::PointerEventData&) { BeginHold(); }
-void PoolVessel::OnPointerUp(const Engine::PointerEventData&) { EndPress(); }
-void PoolVessel::OnPointerExit(const Engine::PointerEventData&) { EndPress(); }
+void PoolVessel::OnPointerDown(const Engine::PointerEventData&) {
+    BeginHold();
+}
+void PoolVessel::OnPointerUp(const Engine::PointerEventData&) {
+    EndPress();
+}
+void PoolVessel::OnPointerExit(const Engine::PointerEventData&) {
+    EndPress();
+}
 
 void PoolVessel::EndPress() {
     if (!_down) return;
@@ -186,7 +207,7 @@ void PoolVessel::Update() {
         // Quickens as the drain nears its end.
         const float period = 0.75f * l + 0.35f;
         const float w = std::sin(now * Engine::Tau / period) * 0.5f + 0.5f;
-        DrainMark->Colour = Engine::Color::White().WithAlpha(0.7f + 0.3f * Engine::Clamp01(w));
+        DrainMark->Colour = Engine::Colour::White().WithAlpha(0.7f + 0.3f * Engine::Clamp01(w));
         SetScale(*DrainMark, 1 + 0.05f * w);
     }
     Breathe(now);
@@ -208,7 +229,7 @@ void PoolVessel::Breathe(float now) {
             Glow->SetEnabled(true);
             const float edge = _plateSize * Engine::Lerp(GlowHighSize, 0.55f, std::min(e * e, 1.0f));
             SetEdge(*Glow, {edge, edge});
-            Glow->Colour = Engine::Lerp(Accent, Engine::Color::White(), Engine::Clamp01(0.6f * e))
+            Glow->Colour = Engine::Lerp(Accent, Engine::Colour::White(), Engine::Clamp01(0.6f * e))
                                .WithAlpha(GlowHigh + (1 - GlowHigh) * Engine::Clamp01(e));
         }
         // The plate shrinks as the gather closes.
@@ -216,9 +237,10 @@ void PoolVessel::Breathe(float now) {
     } else if (Glow) {
         Glow->SetEnabled(_presence > 0.001f);
         if (_presence > 0.001f) {
-            const float edge = _plateSize * Engine::Lerp(GlowLowSize, GlowHighSize, Engine::Clamp01(a)) * (1 + 0.25f * _escalation);
+            const float edge = _plateSize * Engine::Lerp(GlowLowSize, GlowHighSize, Engine::Clamp01(a)) *
+                               (1 + 0.25f * _escalation);
             SetEdge(*Glow, {edge, edge});
-            Glow->Colour = Engine::Lerp(Accent, Engine::Color::White(), Engine::Clamp01(0.25f * _escalation))
+            Glow->Colour = Engine::Lerp(Accent, Engine::Colour::White(), Engine::Clamp01(0.25f * _escalation))
                                .WithAlpha(Engine::Lerp(GlowLow, GlowHigh, Engine::Clamp01(a)) * _presence);
         }
     }
@@ -238,7 +260,8 @@ void PoolVessel::Emit(float dt, float now) {
     for (; _emission >= 1; _emission -= 1) {
         const float angle = Random(0, Engine::Pi);
         const float k = Random(0.3f, 1);
-        const Engine::Vector2 from{k * 0.3f * _plateSize * std::cos(angle), 0.3f * _plateSize * std::sin(angle) * 0.5f};
+        const Engine::Vector2 from{k * 0.3f * _plateSize * std::cos(angle),
+                                   0.3f * _plateSize * std::sin(angle) * 0.5f};
         const float drift = Random(-24, 24);
         Spawn(from, MoteLife * Random(0.75f, 1.25f)).Drift = drift;
     }
@@ -259,19 +282,22 @@ void PoolVessel::Advance(float dt) {
         const float w = MoteSize * (1 - 0.7f * d);
         Engine::Vector2 at, size{w, w};
         float rotation = 0;
-        Engine::Color colour;
+        Engine::Colour colour;
         if (mote.Gathering) {
             at = mote.From * (1 - d * d);
             const float edge = MoteSize * Engine::Lerp(0.8f, 1.3f, d);
             size = {edge, edge};
-            colour = Engine::Lerp(Accent, Engine::Color::White(), Engine::Clamp01(0.7f * d)).WithAlpha(0.5f + 0.5f * d);
+            colour = Engine::Lerp(Accent, Engine::Colour::White(), Engine::Clamp01(0.7f * d))
+                         .WithAlpha(0.5f + 0.5f * d);
         } else if (mote.Velocity.SqrLength() < 1e-10f) {
             const float s = d * std::sin((mote.From.x + mote.Age) * 9) * FlameSway;
-            const float rise = (0.4f * d + 0.6f * d * d) * MoteRise * (1 + 0.4f * _escalation * ChargeEscalation);
+            const float rise =
+                (0.4f * d + 0.6f * d * d) * MoteRise * (1 + 0.4f * _escalation * ChargeEscalation);
             at = mote.From + Engine::Vector2{mote.Drift * d + s, rise};
             size = {w, w * FlameStretch};
             rotation = 0.6f * s;
-            colour = Engine::Lerp(Engine::Color::White(), Accent, Engine::Clamp01(2.2f * d)).WithAlpha(Engine::Clamp01(1.4f - 1.5f * d));
+            colour = Engine::Lerp(Engine::Colour::White(), Accent, Engine::Clamp01(2.2f * d))
+                         .WithAlpha(Engine::Clamp01(1.4f - 1.5f * d));
         } else {
             // Slows linearly to rest at the end of its life.
             at = mote.From + mote.Velocity * (mote.Life * (d - d * d / 2));

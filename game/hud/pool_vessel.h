@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/math/color.h"
+#include "engine/math/colour.h"
 #include "engine/math/geometry.h"
 #include "engine/render/sprite.h"
 #include "engine/runtime/component.h"
@@ -28,7 +28,7 @@ class PoolVessel : public Engine::Component,
                    public Engine::IPointerDownHandler,
                    public Engine::IPointerUpHandler,
                    public Engine::IPointerExitHandler {
-public:
+  public:
     enum class State : std::int32_t { Idle = 0, Charging = 1, Ready = 2, Triggered = 3 };
     using Callback = std::function<void()>;
 
@@ -51,7 +51,7 @@ public:
     std::shared_ptr<const Engine::Sprite> IdlePlate, ChargingPlate, ReadyPlate, TriggeredPlate;
     Engine::Ref<Engine::UiImage> Plate;
     Engine::Ref<Engine::UiImage> Fill;
-    Engine::Color Accent = Engine::Color::White();
+    Engine::Colour Accent = Engine::Colour::White();
     float FillAlpha = 1;
     std::shared_ptr<const Engine::Sprite> MoteSprite;
     Engine::Ref<Engine::UiImage> Glow;
@@ -104,10 +104,10 @@ public:
     void OnPointerUp(const Engine::PointerEventData& data) override;
     void OnPointerExit(const Engine::PointerEventData& data) override;
 
-protected:
+  protected:
     void Update() override;
 
-private:
+  private:
     float Now() const;
     float Random(float min, float max);
     const std::shared_ptr<const Engine::Sprite>& PlateFor(State look) const;

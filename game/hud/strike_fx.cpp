@@ -46,7 +46,7 @@ ImagePool& StrikeFx::PoolFor(const std::shared_ptr<const Engine::Sprite>& sprite
 }
 
 StrikeFx::Part& StrikeFx::Add(const std::shared_ptr<const Engine::Sprite>& sprite, Engine::Vector2 at,
-                              float angle, Engine::Vector2 size, Engine::Color tint, float life, float delay,
+                              float angle, Engine::Vector2 size, Engine::Colour tint, float life, float delay,
                               float draw, bool flicker) {
     Part part;
     // Taken clear, not switched off: a waiting part keeps its image from the next strike, and the
@@ -69,7 +69,7 @@ StrikeFx::Part& StrikeFx::Add(const std::shared_ptr<const Engine::Sprite>& sprit
 }
 
 Engine::Routine StrikeFx::Discharge(Engine::RectTransform* from, Engine::RectTransform* target,
-                                    Engine::Color tint, Kind kind, Callback landed) {
+                                    Engine::Colour tint, Kind kind, Callback landed) {
     ++_busy;
     // Read now: the rectangles may go while the charge flies.
     const Engine::Vector2 start = from ? Place(*from) : Engine::Vector2{};
@@ -77,12 +77,12 @@ Engine::Routine StrikeFx::Discharge(Engine::RectTransform* from, Engine::RectTra
     if (from && target && OrbSprite) {
         const auto& glowSprite = GlowSprite ? GlowSprite : OrbSprite;
         Engine::Ref<Engine::UiImage> glow = PoolFor(glowSprite).TakeHidden(start, tint);
-        Engine::Ref<Engine::UiImage> core = PoolFor(OrbSprite).TakeHidden(start, Engine::Color::White());
+        Engine::Ref<Engine::UiImage> core = PoolFor(OrbSprite).TakeHidden(start, Engine::Colour::White());
         Engine::Vector2 side{-(end.y - start.y), end.x - start.x};
         const float length = side.Length();
         if (length > 1e-6f) side = side / length;
         const Engine::Vector2 control = (start + end) / 2 + side * Bow;
-        const Engine::Color coreColour = Engine::Lerp(Engine::Color::White(), tint, 0.35f);
+        const Engine::Colour coreColour = Engine::Lerp(Engine::Colour::White(), tint, 0.35f);
         float age = 0, puffs = 0;
         while (age < FlightSeconds) {
             const float dt = static_cast<float>(GetWorld().GetTime().DeltaTime());
@@ -116,7 +116,7 @@ Engine::Routine StrikeFx::Discharge(Engine::RectTransform* from, Engine::RectTra
     --_busy;
 }
 
-void StrikeFx::Blow(Engine::Vector2 at, Engine::Color tint, Kind kind) {
+void StrikeFx::Blow(Engine::Vector2 at, Engine::Colour tint, Kind kind) {
     switch (kind) {
         case Kind::Slash:
         case Kind::GoldSlash:
@@ -131,31 +131,31 @@ void StrikeFx::Blow(Engine::Vector2 at, Engine::Color tint, Kind kind) {
     }
 }
 
-void StrikeFx::Stroke(Engine::Vector2 at, float angle, float length, float thickness, Engine::Color colour,
+void StrikeFx::Stroke(Engine::Vector2 at, float angle, float length, float thickness, Engine::Colour colour,
                       float delay) {
     if (!StreakSprite) return;
     Add(StreakSprite, at, angle, {length, thickness}, colour,
         SlashDrawSeconds + SlashHoldSeconds + SlashFadeSeconds, delay, 0, false);
 }
 
-void StrikeFx::Segment(Engine::Vector2 a, Engine::Vector2 b, float thickness, Engine::Color colour,
+void StrikeFx::Segment(Engine::Vector2 a, Engine::Vector2 b, float thickness, Engine::Colour colour,
                        float delay) {
     const Engine::Vector2 d = b - a;
     Add(StreakSprite, (a + b) / 2, std::atan2(d.y, d.x) * Degrees, {d.Length() + 0.6f * thickness, thickness},
         colour, BoltSeconds, delay, 1, true);
 }
 
-void StrikeFx::ShowFlash(Engine::Vector2 at, Engine::Color tint, float edge) {
+void StrikeFx::ShowFlash(Engine::Vector2 at, Engine::Colour tint, float edge) {
     if (!FlashSprite) return;
-    Add(FlashSprite, at, Random(0, 360), {edge, edge}, Engine::Lerp(tint, Engine::Color::White(), 0.5f),
+    Add(FlashSprite, at, Random(0, 360), {edge, edge}, Engine::Lerp(tint, Engine::Colour::White(), 0.5f),
         FlashSeconds, 0, 1, false);
 }
 
-void StrikeFx::Slash(Engine::Vector2 at, Engine::Color tint) {
+void StrikeFx::Slash(Engine::Vector2 at, Engine::Colour tint) {
     const float length = (_rect ? _rect->Size().x : 0) * SlashLength;
     const float angle = Random(-6, 6) - 32;
-    const Engine::Color dark{0.75f * tint.r, 0.75f * tint.g, 0.75f * tint.b, tint.a + 0.25f * (1 - tint.a)};
-    auto bright = [&](float k) { return Engine::Lerp(tint, Engine::Color::White(), k); };
+    const Engine::Colour dark{0.75f * tint.r, 0.75f * tint.g, 0.75f * tint.b, tint.a + 0.25f * (1 - tint.a)};
+    auto bright = [&](float k) { return Engine::Lerp(tint, Engine::Colour::White(), k); };
     Stroke(at, angle, length, SlashWidth, dark, 0);
     Stroke(at, angle, 0.96f * length, 0.34f * SlashWidth, bright(0.75f), 0.02f);
     const float ox = Random(-40, 40);
@@ -165,7 +165,7 @@ void StrikeFx::Slash(Engine::Vector2 at, Engine::Color tint) {
     ShowFlash(at, tint, 0.8f * FlashSize);
 }
 
-void StrikeFx::Lightning(Engine::Vector2 at, Engine::Color tint) {
+void StrikeFx::Lightning(Engine::Vector2 at, Engine::Colour tint) {
     if (!StreakSprite) return;
     const float height = _rect ? _rect->Size().y : 0;
     const int n = std::max(BoltSegments, 1);
@@ -183,8 +183,8 @@ void StrikeFx::Lightning(Engine::Vector2 at, Engine::Color tint) {
                 const float jx = Random(-BoltJitter, BoltJitter);
                 q = q + Engine::Vector2{jx, Random(-0.4f * BoltJitter, 0.4f * BoltJitter)};
             }
-            Segment(previous, q, BoltWidth, Engine::Lerp(tint, Engine::Color::White(), 0.2f), delay);
-            Segment(previous, q, 0.35f * BoltWidth, Engine::Color::White(), delay);
+            Segment(previous, q, BoltWidth, Engine::Lerp(tint, Engine::Colour::White(), 0.2f), delay);
+            Segment(previous, q, 0.35f * BoltWidth, Engine::Colour::White(), delay);
             previous = q;
         }
     }

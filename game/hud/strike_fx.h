@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/math/color.h"
+#include "engine/math/colour.h"
 #include "engine/math/geometry.h"
 #include "engine/render/sprite.h"
 #include "engine/runtime/component.h"
@@ -33,7 +33,7 @@ class StrikeFx : public Engine::Component {
         Engine::Vector2 At;
         float Angle = 0;       // degrees about the view axis
         Engine::Vector2 Size;  // length (or width) and thickness
-        Engine::Color Tint;
+        Engine::Colour Tint;
         float Age = 0, Life = 0, Delay = 0;
         float Draw = 1;        // below 1: a slash stroke that draws itself on
         bool Flicker = false;  // a bolt segment
@@ -61,10 +61,10 @@ class StrikeFx : public Engine::Component {
 
     // Flies one charge and lands the blow; `landed` runs exactly once, in the landing step. Missing
     // rectangles or orb sprite land at once.
-    Engine::Routine Discharge(Engine::RectTransform* from, Engine::RectTransform* target, Engine::Color tint,
+    Engine::Routine Discharge(Engine::RectTransform* from, Engine::RectTransform* target, Engine::Colour tint,
                               Kind kind, Callback landed);
     // The blow alone, at a point of the layer's space.
-    void Blow(Engine::Vector2 at, Engine::Color tint, Kind kind);
+    void Blow(Engine::Vector2 at, Engine::Colour tint, Kind kind);
 
   protected:
     void Awake() override;
@@ -75,13 +75,13 @@ class StrikeFx : public Engine::Component {
     Engine::Vector2 Place(const Engine::RectTransform& rect) const;
     ImagePool& PoolFor(const std::shared_ptr<const Engine::Sprite>& sprite);
     Part& Add(const std::shared_ptr<const Engine::Sprite>& sprite, Engine::Vector2 at, float angle,
-              Engine::Vector2 size, Engine::Color tint, float life, float delay, float draw, bool flicker);
-    void Stroke(Engine::Vector2 at, float angle, float length, float thickness, Engine::Color colour,
+              Engine::Vector2 size, Engine::Colour tint, float life, float delay, float draw, bool flicker);
+    void Stroke(Engine::Vector2 at, float angle, float length, float thickness, Engine::Colour colour,
                 float delay);
-    void Segment(Engine::Vector2 a, Engine::Vector2 b, float thickness, Engine::Color colour, float delay);
-    void ShowFlash(Engine::Vector2 at, Engine::Color tint, float edge);
-    void Slash(Engine::Vector2 at, Engine::Color tint);
-    void Lightning(Engine::Vector2 at, Engine::Color tint);
+    void Segment(Engine::Vector2 a, Engine::Vector2 b, float thickness, Engine::Colour colour, float delay);
+    void ShowFlash(Engine::Vector2 at, Engine::Colour tint, float edge);
+    void Slash(Engine::Vector2 at, Engine::Colour tint);
+    void Lightning(Engine::Vector2 at, Engine::Colour tint);
     void Advance(Part& part) const;
 
     std::vector<Part> _live;

@@ -13,7 +13,7 @@ Engine::UiImage& ImagePool::Make() {
     return image;
 }
 
-Engine::UiImage& ImagePool::TakeHidden(Engine::Vector2 at, Engine::Color tint) {
+Engine::UiImage& ImagePool::TakeHidden(Engine::Vector2 at, Engine::Colour tint) {
     Engine::UiImage& image = Take();
     image.GetRectTransform().SetAnchoredPosition(at);
     image.Colour = tint.WithAlpha(0);

@@ -14,21 +14,21 @@
 namespace Ombrel::Game {
 
 class ImagePool : public RendererPool<Engine::UiImage> {
-public:
+  public:
     ImagePool(Engine::GameObject& parent, std::string name, std::shared_ptr<const Engine::Sprite> sprite)
         : RendererPool(parent, std::move(name)), _sprite(std::move(sprite)) {}
 
     // An image placed at `at` in `tint` made clear: it stays taken while its user waits to show it,
     // and never shows a frame where its last user left it.
-    Engine::UiImage& TakeHidden(Engine::Vector2 at, Engine::Color tint);
+    Engine::UiImage& TakeHidden(Engine::Vector2 at, Engine::Colour tint);
 
-protected:
+  protected:
     // Anchored at the parent's centre, so a position is measured from there; never catches a touch.
     Engine::UiImage& Make() override;
     bool Free(const Engine::UiImage& item) const override { return !item.Enabled(); }
     void Wake(Engine::UiImage& item) override { item.SetEnabled(true); }
 
-private:
+  private:
     const std::shared_ptr<const Engine::Sprite> _sprite;
 };
 
@@ -36,8 +36,8 @@ private:
 // need under `parent`) placed at `from` and clear in `tint`. The record keeps Image, From and Life.
 template <class Record>
 Record& SpawnPooled(std::vector<Record>& live, std::unique_ptr<ImagePool>& pool, Engine::GameObject& parent,
-                    const char* name, const std::shared_ptr<const Engine::Sprite>& sprite, Engine::Vector2 from,
-                    Engine::Color tint, float life) {
+                    const char* name, const std::shared_ptr<const Engine::Sprite>& sprite,
+                    Engine::Vector2 from, Engine::Colour tint, float life) {
     if (!pool) pool = std::make_unique<ImagePool>(parent, name, sprite);
     Record record;
     record.Image = &pool->TakeHidden(from, tint);
@@ -48,17 +48,17 @@ Record& SpawnPooled(std::vector<Record>& live, std::unique_ptr<ImagePool>& pool,
 }
 
 class TrailPool : public RendererPool<MoteTrail> {
-public:
+  public:
     TrailPool(Engine::GameObject& parent, std::string name, std::shared_ptr<const Engine::Sprite> sprite)
         : RendererPool(parent, std::move(name)), _sprite(std::move(sprite)) {}
 
-protected:
+  protected:
     // Stretched over the parent, so trail points share the parent's space.
     MoteTrail& Make() override;
     bool Free(const MoteTrail& item) const override { return !item.Enabled(); }
     void Wake(MoteTrail& item) override { item.SetEnabled(true); }
 
-private:
+  private:
     const std::shared_ptr<const Engine::Sprite> _sprite;
 };
 

@@ -55,7 +55,7 @@ using Engine::RectLayout;
 using Engine::Vector2;
 
 using namespace SceneParts;
-constexpr Engine::Color Shadow{0.05f, 0.04f, 0.07f, 0.72f};
+constexpr Engine::Colour Shadow{0.05f, 0.04f, 0.07f, 0.72f};
 
 // The baked art the scene draws with, each piece optional.
 struct Art {
@@ -80,7 +80,7 @@ Engine::Camera& BuildCamera(Engine::World& world, CameraShake*& shake, BoardCame
     GameObject& eye = world.CreateObject("Main Camera");
     eye.GetTransform().SetPosition({0, 0, -10});
     auto& camera = eye.AddComponent<Engine::Camera>();
-    camera.BackgroundColor = {0.03f, 0.03f, 0.05f, 1};
+    camera.BackgroundColour = {0.03f, 0.03f, 0.05f, 1};
     fit = &eye.AddComponent<BoardCamera>();
     shake = &eye.AddComponent<CameraShake>();
     return camera;
@@ -166,7 +166,7 @@ BaseParts BuildBase(GameObject& hud, const Art& art, BoardHud& readouts) {
     constexpr float Slot = 200;
     for (int i = 0; i < Core::StoneTypes::Count; ++i) {
         const Core::StoneType type = Core::StoneTypes::All[static_cast<std::size_t>(i)];
-        const Engine::Color accent = AccentOf(art.Stones.get(), type);
+        const Engine::Colour accent = AccentOf(art.Stones.get(), type);
         const float x = (static_cast<float>(i) - 2) * Slot;
         GameObject& slot =
             Rect(base, "Vessel" + std::to_string(i), At({.5f, 0}, {.5f, .5f}, {x, 210}, {176, 176}));
@@ -183,8 +183,8 @@ BaseParts BuildBase(GameObject& hud, const Art& art, BoardHud& readouts) {
         fillImage.FillAmount = 0;
         // The type's stone, faint, so an empty vessel still says which pool it is.
         Decor(Rect(slot, "Stone", Centred({96, 96})), art.Stones ? art.Stones->Normal(type, 0) : nullptr,
-              Engine::Color::White().WithAlpha(0.45f));
-        auto& drain = Decor(Rect(slot, "Drain", Centred({120, 120})), nullptr, Engine::Color::Clear());
+              Engine::Colour::White().WithAlpha(0.45f));
+        auto& drain = Decor(Rect(slot, "Drain", Centred({120, 120})), nullptr, Engine::Colour::Clear());
 
         auto& vessel = slot.AddComponent<PoolVessel>();
         vessel.Accent = accent;
@@ -338,7 +338,7 @@ void BoardScene::Build(Engine::World& world) {
 
     // Just above the board's top edge: the orb and the weave's countdown beside it.
     GameObject& orbObject = Rect(hud, "Orb", Centred({150, 150}));
-    auto& face = Decor(Rect(orbObject, "Face", Centred({150, 150})), art.Glow, Engine::Color::White());
+    auto& face = Decor(Rect(orbObject, "Face", Centred({150, 150})), art.Glow, Engine::Colour::White());
     auto& orb = orbObject.AddComponent<AttackOrb>();
     orb.Face = &face;
     orb.Target = &Engine::RectTransformOf(bossBar);
@@ -396,7 +396,7 @@ void BoardScene::Build(Engine::World& world) {
     overlayCanvas.Scaler = {Reference, 0};
     overlayCanvas.SortingOrder = 10;
     GameObject& cover = Rect(overlay, "Fade", Covering());
-    Decor(cover, nullptr, Engine::Color::Black());
+    Decor(cover, nullptr, Engine::Colour::Black());
     auto& fade = cover.AddComponent<Engine::CanvasGroup>();
     fade.Alpha = 0;
     fade.BlocksRaycasts = false;

@@ -5,9 +5,9 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
+#include "engine/log/log.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
-#include "engine/log/log.h"
 #include "engine/runtime/world.h"
 #include "game/board/stone_palette.h"
 #include "game/hud/boss_names.h"

@@ -13,7 +13,7 @@ Engine::GameObject& Rect(Engine::GameObject& parent, const std::string& name,
     return object;
 }
 
-Engine::UiImage& Decor(Engine::GameObject& object, Sprite_t sprite, Engine::Color colour, bool sliced) {
+Engine::UiImage& Decor(Engine::GameObject& object, Sprite_t sprite, Engine::Colour colour, bool sliced) {
     auto& image = object.AddComponent<Engine::UiImage>();
     image.Sprite = std::move(sprite);
     image.Type = sliced ? Engine::ImageType::Sliced : Engine::ImageType::Simple;

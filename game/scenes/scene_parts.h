@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/math/color.h"
+#include "engine/math/colour.h"
 #include "engine/render/sprite.h"
 #include "engine/runtime/game_object.h"
 #include "engine/ui/label.h"
@@ -26,7 +26,7 @@ using Sprite_t = std::shared_ptr<const Engine::Sprite>;
 
 // The canvases are laid out for a phone 1080 units wide, whatever its height.
 inline constexpr Engine::Vector2 Reference{1080, 2340};
-inline constexpr Engine::Color Ink{0.93f, 0.89f, 0.80f, 1};
+inline constexpr Engine::Colour Ink{0.93f, 0.89f, 0.80f, 1};
 inline constexpr float PlateBorder = 24;
 
 inline Engine::RectLayout At(Engine::Vector2 anchor, Engine::Vector2 pivot, Engine::Vector2 position,
@@ -43,7 +43,7 @@ inline Engine::RectLayout Covering() {
 Engine::GameObject& Rect(Engine::GameObject& parent, const std::string& name,
                          const Engine::RectLayout& layout);
 // A picture that only decorates: it never takes a touch meant for something under it.
-Engine::UiImage& Decor(Engine::GameObject& object, Sprite_t sprite, Engine::Color colour,
+Engine::UiImage& Decor(Engine::GameObject& object, Sprite_t sprite, Engine::Colour colour,
                        bool sliced = false);
 // A one-line label in the scene's ink.
 Engine::Label& Words(Engine::GameObject& parent, const std::string& name, const Engine::RectLayout& layout,

@@ -20,8 +20,8 @@ using Engine::Vector2;
 using namespace SceneParts;
 
 // The plate sprite is dark with a light rim: a warm tint keeps buttons readable on the dark picture.
-constexpr Engine::Color Plate{1, 0.86f, 0.62f, 1};
-constexpr Engine::Color Dim{0.66f, 0.62f, 0.58f, 1};
+constexpr Engine::Colour Plate{1, 0.86f, 0.62f, 1};
+constexpr Engine::Colour Dim{0.66f, 0.62f, 0.58f, 1};
 // Below the skills page's tabs and above the page bar: where the pages' screens lie.
 constexpr float PagesTop = 220;
 constexpr float PagesBottom = 220;
@@ -154,7 +154,7 @@ void TitleScene::Build(Engine::World& world) {
     // Over everything: the cover, and over it the intro, as wide as the screen and its own shape (the
     // cover is the black around it); a tap skips it.
     GameObject& cover = Rect(canvas, "Fade", Covering());
-    Decor(cover, nullptr, Engine::Color::Black());
+    Decor(cover, nullptr, Engine::Colour::Black());
     title.Fade = &Group(cover);
     title.IntroClip = assets.Clip("intro");
     const float introHeight = title.IntroClip && title.IntroClip->Width > 0

@@ -17,7 +17,9 @@ void Place(Engine::RectTransform* piece, Engine::Vector2 anchorMin, Engine::Vect
 }
 }  // namespace
 
-void ButtonArt::OnEnable() { Apply(); }
+void ButtonArt::OnEnable() {
+    Apply();
+}
 
 void ButtonArt::LateUpdate() {
     const auto* rect = GetComponent<Engine::RectTransform>();

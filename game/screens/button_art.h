@@ -13,7 +13,7 @@ class RectTransform;
 namespace Ombrel::Game {
 
 class ButtonArt : public Engine::Component {
-public:
+  public:
     // The art's pieces, child rectangles of the button; each optional.
     Engine::Ref<Engine::RectTransform> EndL, StripL, Mid, StripR, EndR;
     // The art's native height, a cap's native width and the middle piece's native width.
@@ -23,12 +23,12 @@ public:
 
     void Apply();
 
-protected:
+  protected:
     void OnEnable() override;
     // The button's size can change with any layout, so it is watched rather than told.
     void LateUpdate() override;
 
-private:
+  private:
     Engine::Vector2 _appliedFor{-1, -1};
 };
 

@@ -17,9 +17,15 @@ bool Approximately(float a, float b) {
 }
 }  // namespace
 
-void ButtonPress::OnPointerDown(const Engine::PointerEventData&) { _target = Pressed; }
-void ButtonPress::OnPointerUp(const Engine::PointerEventData&) { _target = 1; }
-void ButtonPress::OnPointerExit(const Engine::PointerEventData&) { _target = 1; }
+void ButtonPress::OnPointerDown(const Engine::PointerEventData&) {
+    _target = Pressed;
+}
+void ButtonPress::OnPointerUp(const Engine::PointerEventData&) {
+    _target = 1;
+}
+void ButtonPress::OnPointerExit(const Engine::PointerEventData&) {
+    _target = 1;
+}
 
 void ButtonPress::Update() {
     Engine::Transform& transform = GetTransform();

@@ -10,7 +10,7 @@ class ButtonPress : public Engine::Component,
                     public Engine::IPointerDownHandler,
                     public Engine::IPointerUpHandler,
                     public Engine::IPointerExitHandler {
-public:
+  public:
     // The scale while pressed.
     float Pressed = 0.96f;
     // The time a change of 0.1 in scale takes (at least 0.01 s).
@@ -20,10 +20,10 @@ public:
     void OnPointerUp(const Engine::PointerEventData& data) override;
     void OnPointerExit(const Engine::PointerEventData& data) override;
 
-protected:
+  protected:
     void Update() override;
 
-private:
+  private:
     float _target = 1;
 };
 

@@ -23,7 +23,8 @@ class ConfirmDialog : public ScreenGroup {
     Engine::Ref<Engine::Label> NoLabel;
 
     // Sets the texts whose labels are set, keeps onYes as the pending action (replacing any) and shows.
-    void Show(std::string title, std::string body, std::string yes, std::function<void()> onYes, std::string no);
+    void Show(std::string title, std::string body, std::string yes, std::function<void()> onYes,
+              std::string no);
     // Drops the pending action and hides.
     void Hide();
     // Hides, drops the pending action, then runs it if there was one.

@@ -5,7 +5,7 @@
 namespace Ombrel::Game {
 
 namespace {
-constexpr const char* kDash = "\xE2\x80\x94";
+constexpr const char* Dash = "\xE2\x80\x94";
 }
 
 std::string RankingsScreen::StageText(const Core::RunRecord& run) {
@@ -37,14 +37,14 @@ void RankingsScreen::Show(const Core::RunLedger* ledger) {
 }
 
 void RankingsScreen::Fill(const Row& row, int index, const Core::RunRecord& run) const {
-    const Engine::Color colour = index == 0 ? Gold : run.Scored ? Parchment : Muted;
+    const Engine::Colour colour = index == 0 ? Gold : run.Scored ? Parchment : Muted;
     ScreenText::Set(row.Rank, std::to_string(index + 1), colour);
     ScreenText::Set(row.Stage, StageText(run), colour);
     ScreenText::Set(row.Time, Core::RunLedger::TimeText(run.Ms), colour);
     if (run.Scored) {
         ScreenText::Set(row.Score, std::to_string(run.Score), colour);
     } else {
-        ScreenText::Set(row.Score, kDash, Muted);
+        ScreenText::Set(row.Score, Dash, Muted);
     }
     ScreenText::Set(row.Note, run.Scored ? "wave " + std::to_string(run.Waves + 1) : std::string(), Muted);
 }

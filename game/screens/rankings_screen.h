@@ -30,11 +30,11 @@ class RankingsScreen : public Engine::Component {
     Engine::Ref<Engine::Label> Empty;
     std::vector<Row> Rows;
     // The best run's row.
-    Engine::Color Gold = ScreenText::Rgb(232, 197, 106);
+    Engine::Colour Gold = ScreenText::Rgb(232, 197, 106);
     // Other scored runs.
-    Engine::Color Parchment = ScreenText::Rgb(236, 227, 207);
+    Engine::Colour Parchment = ScreenText::Rgb(236, 227, 207);
     // Unscored runs, the dash of an unscored score, every note.
-    Engine::Color Muted = ScreenText::Rgb(154, 143, 122);
+    Engine::Colour Muted = ScreenText::Rgb(154, 143, 122);
 
     // Fills the table from the ledger; none counts as an empty one.
     void Show(const Core::RunLedger* ledger);

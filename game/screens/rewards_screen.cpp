@@ -29,14 +29,15 @@ void RewardsScreen::RequestReset() {
         return;
     }
     // The dialog may outlive this screen; a reset confirmed after it is gone does nothing.
-    Confirm->Show("RESET THE CAREER?",
-                  "This takes everything: the build, the skill points, every challenge, and the rung you "
-                  "reached. The ladder starts again from the first boss.",
-                  "RESET",
-                  [self = Engine::Ref<RewardsScreen>(this)] {
-                      if (self) self->Reset();
-                  },
-                  "KEEP");
+    Confirm->Show(
+        "RESET THE CAREER?",
+        "This takes everything: the build, the skill points, every challenge, and the rung you "
+        "reached. The ladder starts again from the first boss.",
+        "RESET",
+        [self = Engine::Ref<RewardsScreen>(this)] {
+            if (self) self->Reset();
+        },
+        "KEEP");
 }
 
 void RewardsScreen::Reset() {

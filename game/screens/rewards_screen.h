@@ -35,11 +35,11 @@ class RewardsScreen : public ScreenGroup {
     Engine::Ref<Engine::ScrollView> Scroll;
     std::vector<Row> Rows;
     // Title of a completed challenge.
-    Engine::Color Done = ScreenText::Rgb(236, 227, 207);
+    Engine::Colour Done = ScreenText::Rgb(236, 227, 207);
     // Points of a completed challenge.
-    Engine::Color DoneGold = ScreenText::Rgb(232, 197, 106);
+    Engine::Colour DoneGold = ScreenText::Rgb(232, 197, 106);
     // Title and points of an open challenge.
-    Engine::Color Open = ScreenText::Rgb(154, 143, 122);
+    Engine::Colour Open = ScreenText::Rgb(154, 143, 122);
     // Raised after a reset; the title sets it.
     Engine::Event<> Changed;
 

@@ -17,18 +17,22 @@ using Engine::GameObject;
 using Engine::RectLayout;
 using Engine::Vector2;
 
-const Engine::Color kVeil{0.03f, 0.03f, 0.05f, 0.82f};
-const Engine::Color kPanel{0.12f, 0.11f, 0.14f, 1};
-const Engine::Color kButton{0.30f, 0.24f, 0.18f, 1};
-const Engine::Color kText = ScreenText::Rgb(236, 227, 207);
+const Engine::Colour Veil{0.03f, 0.03f, 0.05f, 0.82f};
+const Engine::Colour Panel{0.12f, 0.11f, 0.14f, 1};
+const Engine::Colour ButtonColour{0.30f, 0.24f, 0.18f, 1};
+const Engine::Colour TextColour = ScreenText::Rgb(236, 227, 207);
 
 // A rectangle centred on a point of the parent (offsets from the parent's centre), of a fixed size.
-RectLayout At(Vector2 centre, Vector2 size) { return {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, centre, size}; }
+RectLayout At(Vector2 centre, Vector2 size) {
+    return {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, centre, size};
+}
 // A rectangle hung from the parent's top edge, `top` units down, across its width less the margins.
 RectLayout Band(float top, float height, float margin = 60) {
     return {{0, 1}, {1, 1}, {.5f, 1}, {0, -top}, {-2 * margin, height}};
 }
-RectLayout Cover() { return {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}}; }
+RectLayout Cover() {
+    return {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}};
+}
 
 GameObject& Element(GameObject& parent, const std::string& name, const RectLayout& layout) {
     GameObject& object = parent.CreateChild(name);
@@ -36,7 +40,8 @@ GameObject& Element(GameObject& parent, const std::string& name, const RectLayou
     return object;
 }
 
-Engine::UiImage& Picture(GameObject& object, std::shared_ptr<const Engine::Sprite> sprite, Engine::Color colour) {
+Engine::UiImage& Picture(GameObject& object, std::shared_ptr<const Engine::Sprite> sprite,
+                         Engine::Colour colour) {
     auto& image = object.AddComponent<Engine::UiImage>();
     image.Sprite = std::move(sprite);
     // A plate with nine-slice borders keeps its rim at every size; a picture without borders draws whole.
@@ -52,7 +57,7 @@ Engine::Label& Text(GameObject& parent, const std::string& name, const RectLayou
     label.FontSize = size;
     label.Alignment = alignment;
     label.Vertical = Engine::TextVerticalAlignment::Middle;
-    label.Colour = kText;
+    label.Colour = TextColour;
     return label;
 }
 
@@ -60,12 +65,13 @@ struct Pressable {
     Engine::Button* Button;
     Engine::Label* Label;
 };
-Pressable MakeButton(GameObject& parent, const std::string& name, const RectLayout& layout, const ScreenArt& art,
-                     std::string words) {
+Pressable MakeButton(GameObject& parent, const std::string& name, const RectLayout& layout,
+                     const ScreenArt& art, std::string words) {
     GameObject& object = Element(parent, name, layout);
-    Picture(object, art.Plate, kButton);
+    Picture(object, art.Plate, ButtonColour);
     auto& button = object.AddComponent<Engine::Button>();
-    Engine::Label& label = Text(object, "Label", Cover(), art.FontSize, Engine::TextAlignment::Center, std::move(words));
+    Engine::Label& label =
+        Text(object, "Label", Cover(), art.FontSize, Engine::TextAlignment::Center, std::move(words));
     return {&button, &label};
 }
 
@@ -73,21 +79,24 @@ Pressable MakeButton(GameObject& parent, const std::string& name, const RectLayo
 template <class Screen>
 Screen& Root(GameObject& parent, const std::string& name) {
     GameObject& root = Element(parent, name, Cover());
-    Picture(root, nullptr, kVeil);
+    Picture(root, nullptr, Veil);
     auto& screen = root.AddComponent<Screen>();
-    if constexpr (std::is_base_of_v<ScreenGroup, Screen>) screen.Group = root.AddComponent<Engine::CanvasGroup>();
+    if constexpr (std::is_base_of_v<ScreenGroup, Screen>)
+        screen.Group = root.AddComponent<Engine::CanvasGroup>();
     return screen;
 }
 
 GameObject& PanelOf(Engine::Component& screen, const ScreenArt& art, Vector2 size) {
     GameObject& panel = Element(screen.Owner(), "Panel", At({0, 0}, size));
-    Picture(panel, art.Plate, kPanel);
+    Picture(panel, art.Plate, Panel);
     return panel;
 }
 
 // A scroll view over the panel below `top`, its content `height` tall.
-Engine::ScrollView& ScrollArea(GameObject& panel, const std::string& name, float top, float bottom, float height) {
-    GameObject& view = Element(panel, name, {{0, 0}, {1, 1}, {.5f, .5f}, {0, (bottom - top) / 2}, {-80, -(top + bottom)}});
+Engine::ScrollView& ScrollArea(GameObject& panel, const std::string& name, float top, float bottom,
+                               float height) {
+    GameObject& view =
+        Element(panel, name, {{0, 0}, {1, 1}, {.5f, .5f}, {0, (bottom - top) / 2}, {-80, -(top + bottom)}});
     GameObject& content = Element(view, "Content", {{0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, height}});
     auto& scroll = view.AddComponent<Engine::ScrollView>();
     scroll.Content = Engine::RectTransformOf(content);
@@ -124,10 +133,11 @@ RankingsScreen& BuildRankings(GameObject& parent, const ScreenArt& art, int rows
     GameObject& root = screen.Owner();
     const float size = art.FontSize * 0.8f;
     screen.Header = Text(root, "Header", Band(40, 100), art.FontSize);
-    screen.Empty = Text(root, "Empty", Band(400, 120), art.FontSize, Engine::TextAlignment::Center, "No runs yet.");
-    constexpr float kRowHeight = 110;
+    screen.Empty =
+        Text(root, "Empty", Band(400, 120), art.FontSize, Engine::TextAlignment::Center, "No runs yet.");
+    constexpr float RowHeight = 110;
     for (int i = 0; i < rows; ++i) {
-        GameObject& row = Element(root, "Row" + std::to_string(i), Band(180 + kRowHeight * i, kRowHeight - 10));
+        GameObject& row = Element(root, "Row" + std::to_string(i), Band(180 + RowHeight * i, RowHeight - 10));
         auto cell = [&](const char* name, float from, float to, Engine::TextAlignment alignment) {
             RectLayout layout{{from, 0}, {to, 1}, {.5f, .5f}, {0, 0}, {0, 0}};
             Engine::Label& label = Text(row, name, layout, size, alignment);
@@ -148,23 +158,28 @@ RewardsScreen& BuildRewards(GameObject& parent, const ScreenArt& art, ConfirmDia
     GameObject& panel = PanelOf(screen, art, {1000, 1700});
     screen.Header = Text(panel, "Header", Band(40, 100), art.FontSize);
     const auto& challenges = Core::Challenges::All();
-    constexpr float kRowHeight = 96;
+    constexpr float RowHeight = 96;
     Engine::ScrollView& scroll =
-        ScrollArea(panel, "Scroll", 160, 220, kRowHeight * static_cast<float>(challenges.size()));
+        ScrollArea(panel, "Scroll", 160, 220, RowHeight * static_cast<float>(challenges.size()));
     screen.Scroll = scroll;
     GameObject& content = scroll.Content->Owner();
     const float size = art.FontSize * 0.8f;
     for (std::size_t i = 0; i < challenges.size(); ++i) {
         const Core::Challenge& challenge = challenges[i];
-        GameObject& row = Element(content, challenge.Id, Band(kRowHeight * static_cast<float>(i), kRowHeight, 0));
+        GameObject& row =
+            Element(content, challenge.Id, Band(RowHeight * static_cast<float>(i), RowHeight, 0));
         Engine::Label& title = Text(row, "Title", {{0, 0}, {.8f, 1}, {.5f, .5f}, {0, 0}, {0, 0}}, size,
                                     Engine::TextAlignment::Left, challenge.Title);
         Engine::Label& points = Text(row, "Points", {{.8f, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}}, size,
                                      Engine::TextAlignment::Right, "+" + std::to_string(challenge.Points));
         screen.Rows.push_back({challenge.Id, title, points});
     }
-    screen.CloseButton = MakeButton(panel, "Close", {{.5f, 0}, {.5f, 0}, {.5f, 0}, {220, 40}, {380, 130}}, art, "CLOSE").Button;
-    screen.ResetButton = MakeButton(panel, "Reset", {{.5f, 0}, {.5f, 0}, {.5f, 0}, {-220, 40}, {380, 130}}, art, "RESET").Button;
+    screen.CloseButton =
+        MakeButton(panel, "Close", {{.5f, 0}, {.5f, 0}, {.5f, 0}, {220, 40}, {380, 130}}, art, "CLOSE")
+            .Button;
+    screen.ResetButton =
+        MakeButton(panel, "Reset", {{.5f, 0}, {.5f, 0}, {.5f, 0}, {-220, 40}, {380, 130}}, art, "RESET")
+            .Button;
     screen.Confirm = confirm;
     return screen;
 }
@@ -176,27 +191,31 @@ TutorialMenu& BuildTutorialMenu(GameObject& parent, const ScreenArt& art) {
     Text(panel, "Title", Band(40, 110), art.FontSize * 1.3f, Engine::TextAlignment::Center, "LESSONS");
     for (std::size_t i = 0; i < lessons.size(); ++i) {
         GameObject& button = Element(panel, lessons[i].Id, Band(170 + 170 * static_cast<float>(i), 150));
-        Picture(button, art.Plate, kButton);
+        Picture(button, art.Plate, ButtonColour);
         menu.LessonButtons.push_back(&button.AddComponent<Engine::Button>());
         Text(button, "Title", {{0, .45f}, {1, 1}, {.5f, .5f}, {0, 0}, {-40, 0}}, art.FontSize,
              Engine::TextAlignment::Center, ScreenText::Upper(lessons[i].Title));
         Text(button, "Line", {{0, 0}, {1, .5f}, {.5f, .5f}, {0, 0}, {-40, 0}}, art.FontSize * 0.6f,
              Engine::TextAlignment::Center, lessons[i].Line);
     }
-    menu.AllButton = MakeButton(panel, "All", {{.5f, 0}, {.5f, 0}, {.5f, 0}, {-200, 40}, {360, 130}}, art, "ALL").Button;
-    menu.CloseButton = MakeButton(panel, "Close", {{.5f, 0}, {.5f, 0}, {.5f, 0}, {200, 40}, {360, 130}}, art, "CLOSE").Button;
+    menu.AllButton =
+        MakeButton(panel, "All", {{.5f, 0}, {.5f, 0}, {.5f, 0}, {-200, 40}, {360, 130}}, art, "ALL").Button;
+    menu.CloseButton =
+        MakeButton(panel, "Close", {{.5f, 0}, {.5f, 0}, {.5f, 0}, {200, 40}, {360, 130}}, art, "CLOSE")
+            .Button;
     return menu;
 }
 
 TutorialPanel& BuildTutorialPanel(GameObject& parent, const ScreenArt& art) {
     // Over the top of the board only: the board stays playable beneath the rest of the screen.
     GameObject& root = Element(parent, "LessonPanel", Band(40, 380, 40));
-    Picture(root, art.Plate, kPanel);
+    Picture(root, art.Plate, Panel);
     auto& panel = root.AddComponent<TutorialPanel>();
     panel.Group = root.AddComponent<Engine::CanvasGroup>();
     panel.Progress = Text(root, "Progress", Band(20, 60, 30), art.FontSize * 0.6f);
     panel.Caption = Text(root, "Caption", Band(90, 180, 30), art.FontSize * 0.85f);
-    panel.SkipButton = MakeButton(root, "Skip", {{1, 0}, {1, 0}, {1, 0}, {-30, 20}, {220, 80}}, art, "SKIP").Button;
+    panel.SkipButton =
+        MakeButton(root, "Skip", {{1, 0}, {1, 0}, {1, 0}, {-30, 20}, {220, 80}}, art, "SKIP").Button;
     return panel;
 }
 
@@ -205,29 +224,32 @@ SkillsScreen& BuildSkills(GameObject& parent, const ScreenArt& art) {
     GameObject& panel = PanelOf(screen, art, {1040, 1860});
     screen.Header = Text(panel, "Header", Band(30, 80), art.FontSize * 0.8f);
 
-    constexpr int kPaths = 5;
-    constexpr float kTabWidth = 190;
-    for (int p = 0; p < kPaths; ++p) {
+    constexpr int Paths = 5;
+    constexpr float TabWidth = 190;
+    for (int p = 0; p < Paths; ++p) {
         const auto path = static_cast<Core::SkillPath>(p);
-        const float x = (static_cast<float>(p) - (kPaths - 1) / 2.0f) * (kTabWidth + 6);
-        GameObject& tab = Element(panel, "Tab" + std::to_string(p), {{.5f, 1}, {.5f, 1}, {.5f, 1}, {x, -120}, {kTabWidth, 150}});
+        const float x = (static_cast<float>(p) - (Paths - 1) / 2.0f) * (TabWidth + 6);
+        GameObject& tab = Element(panel, "Tab" + std::to_string(p),
+                                  {{.5f, 1}, {.5f, 1}, {.5f, 1}, {x, -120}, {TabWidth, 150}});
         SkillsScreen::Tab record;
         record.Path = path;
-        Picture(tab, art.Plate, kButton);
+        Picture(tab, art.Plate, ButtonColour);
         record.Button = &tab.AddComponent<Engine::Button>();
-        record.Emblem = &Picture(Element(tab, "Emblem", At({0, 15}, {90, 90})), art.Card, Engine::Color::White());
+        record.Emblem =
+            &Picture(Element(tab, "Emblem", At({0, 15}, {90, 90})), art.Card, Engine::Colour::White());
         record.Points = Text(tab, "Points", {{0, 0}, {1, 0}, {.5f, 0}, {0, 4}, {0, 40}}, art.FontSize * 0.5f);
-        record.Marker = &Picture(Element(tab, "Marker", {{0, 0}, {1, 0}, {.5f, 1}, {0, -4}, {-30, 8}}), nullptr,
-                                 screen.PointsLit);
+        record.Marker = &Picture(Element(tab, "Marker", {{0, 0}, {1, 0}, {.5f, 1}, {0, -4}, {-30, 8}}),
+                                 nullptr, screen.PointsLit);
         screen.Tabs.push_back(record);
     }
 
     // A page per path; the rungs rise from the roots at the bottom to the charge at the top.
-    constexpr float kRungHeight = 240;
-    constexpr int kRungs = 7;
-    for (int p = 0; p < kPaths; ++p) {
+    constexpr float RungHeight = 240;
+    constexpr int Rungs = 7;
+    for (int p = 0; p < Paths; ++p) {
         const auto path = static_cast<Core::SkillPath>(p);
-        Engine::ScrollView& scroll = ScrollArea(panel, "Page" + std::to_string(p), 290, 560, kRungHeight * kRungs);
+        Engine::ScrollView& scroll =
+            ScrollArea(panel, "Page" + std::to_string(p), 290, 560, RungHeight * Rungs);
         screen.Pages.push_back(&scroll.Owner());
         screen.Scrolls.push_back(scroll);
         GameObject& content = scroll.Content->Owner();
@@ -235,8 +257,9 @@ SkillsScreen& BuildSkills(GameObject& parent, const ScreenArt& art) {
             const int rung = static_cast<int>(node->Rung);
             const int ranks = Core::Skills::RanksOf(node->Rung);
             const float x = ranks == 1 ? 0.0f : (node->Rank == 1 ? -180.0f : 180.0f);
-            const float y = kRungHeight * (static_cast<float>(rung) + 0.5f);
-            GameObject& card = Element(content, node->Id, {{.5f, 0}, {.5f, 0}, {.5f, .5f}, {x, y}, {200, 200}});
+            const float y = RungHeight * (static_cast<float>(rung) + 0.5f);
+            GameObject& card =
+                Element(content, node->Id, {{.5f, 0}, {.5f, 0}, {.5f, .5f}, {x, y}, {200, 200}});
             SkillsScreen::Card record;
             record.Id = node->Id;
             record.Path = node->Path;
@@ -247,10 +270,11 @@ SkillsScreen& BuildSkills(GameObject& parent, const ScreenArt& art) {
             GameObject& face = Element(card, "Art", Cover());
             record.Art = &Picture(face, art.Card ? art.Card : art.Plate, screen.CardOpen);
             record.Button = &face.AddComponent<Engine::Button>();
-            record.Lit = &Picture(Element(card, "Lit", {{0, 0}, {1, 0}, {.5f, 0}, {0, 12}, {-60, 14}}), nullptr,
-                                  screen.PointsLit);
-            Text(card, "Name", At({0, 0}, {190, 190}), art.FontSize * 0.45f, Engine::TextAlignment::Center, node->Name)
-                .Colour = Engine::Color{0.1f, 0.08f, 0.1f, 1};
+            record.Lit = &Picture(Element(card, "Lit", {{0, 0}, {1, 0}, {.5f, 0}, {0, 12}, {-60, 14}}),
+                                  nullptr, screen.PointsLit);
+            Text(card, "Name", At({0, 0}, {190, 190}), art.FontSize * 0.45f, Engine::TextAlignment::Center,
+                 node->Name)
+                .Colour = Engine::Colour{0.1f, 0.08f, 0.1f, 1};
             screen.Cards.push_back(record);
         }
     }
@@ -259,13 +283,16 @@ SkillsScreen& BuildSkills(GameObject& parent, const ScreenArt& art) {
     screen.DetailName = Text(detail, "Name", Band(0, 70, 0), art.FontSize * 0.8f);
     screen.DetailLine = Text(detail, "Line", Band(80, 170, 0), art.FontSize * 0.65f);
     screen.DetailPrice = Text(detail, "Price", Band(260, 70, 0), art.FontSize * 0.65f);
-    const Pressable take = MakeButton(panel, "Take", {{.5f, 0}, {.5f, 0}, {.5f, 0}, {-300, 40}, {400, 130}}, art, "TAKE");
-    const Pressable undo = MakeButton(panel, "Undo", {{.5f, 0}, {.5f, 0}, {.5f, 0}, {120, 40}, {300, 130}}, art, "UNDO");
+    const Pressable take =
+        MakeButton(panel, "Take", {{.5f, 0}, {.5f, 0}, {.5f, 0}, {-300, 40}, {400, 130}}, art, "TAKE");
+    const Pressable undo =
+        MakeButton(panel, "Undo", {{.5f, 0}, {.5f, 0}, {.5f, 0}, {120, 40}, {300, 130}}, art, "UNDO");
     screen.TakeButton = take.Button;
     screen.TakeLabel = take.Label;
     screen.UndoButton = undo.Button;
     screen.UndoLabel = undo.Label;
-    screen.CloseButton = MakeButton(panel, "Close", {{.5f, 0}, {.5f, 0}, {.5f, 0}, {390, 40}, {200, 130}}, art, "X").Button;
+    screen.CloseButton =
+        MakeButton(panel, "Close", {{.5f, 0}, {.5f, 0}, {.5f, 0}, {390, 40}, {200, 130}}, art, "X").Button;
     return screen;
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/math/color.h"
+#include "engine/math/colour.h"
 #include "engine/runtime/ref.h"
 #include "engine/ui/label.h"
 
@@ -13,18 +13,20 @@ namespace Ombrel::Game::ScreenText {
 inline constexpr std::string_view Dot = "   \xC2\xB7   ";
 
 // A colour given in 8-bit channels, opaque.
-constexpr Engine::Color Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1}; }
+constexpr Engine::Colour Rgb(int r, int g, int b) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f, 1};
+}
 
 // Writes the text into the label, when the scene set one.
 inline void Set(const Engine::Ref<Engine::Label>& label, std::string text) {
     if (label) label->Text = std::move(text);
 }
-inline void Set(const Engine::Ref<Engine::Label>& label, std::string text, Engine::Color colour) {
+inline void Set(const Engine::Ref<Engine::Label>& label, std::string text, Engine::Colour colour) {
     if (!label) return;
     label->Text = std::move(text);
     label->Colour = colour;
 }
-inline void Paint(const Engine::Ref<Engine::Label>& label, Engine::Color colour) {
+inline void Paint(const Engine::Ref<Engine::Label>& label, Engine::Colour colour) {
     if (label) label->Colour = colour;
 }
 

@@ -5,9 +5,11 @@
 namespace Ombrel::Game {
 
 namespace {
-constexpr float kOpenTabScale = 1.12f;
+constexpr float OpenTabScale = 1.12f;
 
-std::size_t IndexOf(Core::SkillPath path) { return static_cast<std::size_t>(path); }
+std::size_t IndexOf(Core::SkillPath path) {
+    return static_cast<std::size_t>(path);
+}
 }  // namespace
 
 void SkillsScreen::Awake() {
@@ -25,11 +27,16 @@ void SkillsScreen::Awake() {
 
 std::string SkillsScreen::Word(Core::BuildRefusal why) {
     switch (why) {
-        case Core::BuildRefusal::Taken: return "TAKEN";
-        case Core::BuildRefusal::Missing: return "NEEDS THE RUNG BELOW";
-        case Core::BuildRefusal::ThirdCharge: return "TWO CHARGES ALREADY";
-        case Core::BuildRefusal::Budget: return "NOT ENOUGH POINTS";
-        default: return "TAKE";
+        case Core::BuildRefusal::Taken:
+            return "TAKEN";
+        case Core::BuildRefusal::Missing:
+            return "NEEDS THE RUNG BELOW";
+        case Core::BuildRefusal::ThirdCharge:
+            return "TWO CHARGES ALREADY";
+        case Core::BuildRefusal::Budget:
+            return "NOT ENOUGH POINTS";
+        default:
+            return "TAKE";
     }
 }
 
@@ -99,9 +106,9 @@ void SkillsScreen::Redraw() {
     if (Header) {
         Header->Text = career.Earned() <= 0
                            ? "NO POINTS YET" + std::string(ScreenText::Dot) + "CHALLENGES PAY THEM"
-                           : "TO PLACE  " + std::to_string(career.Spendable()) + std::string(ScreenText::Dot) +
-                                 "PLACED  " + std::to_string(career.Spent()) + " / " +
-                                 std::to_string(career.Budget());
+                           : "TO PLACE  " + std::to_string(career.Spendable()) +
+                                 std::string(ScreenText::Dot) + "PLACED  " + std::to_string(career.Spent()) +
+                                 " / " + std::to_string(career.Budget());
     }
     for (const Tab& tab : Tabs) RedrawTab(tab, build);
     for (const Card& card : Cards) RedrawCard(card, build);
@@ -120,7 +127,7 @@ void SkillsScreen::RedrawTab(const Tab& tab, const Core::Build& build) const {
     const bool open = tab.Path == _open;
     if (tab.Emblem) {
         tab.Emblem->Colour = placed > 0 || open ? TabLit : TabIdle;
-        const float scale = open ? kOpenTabScale : 1.0f;
+        const float scale = open ? OpenTabScale : 1.0f;
         tab.Emblem->GetTransform().SetLocalScale({scale, scale});
     }
     ScreenText::Set(tab.Points, placed <= 0 ? std::string() : ScreenText::Counted(placed, "PT"),
@@ -131,7 +138,7 @@ void SkillsScreen::RedrawTab(const Tab& tab, const Core::Build& build) const {
 void SkillsScreen::RedrawCard(const Card& card, const Core::Build& build) const {
     const bool taken = build.Has(card.Id);
     if (card.Art) {
-        Engine::Color colour = CardTaken;
+        Engine::Colour colour = CardTaken;
         if (!taken) {
             const Core::BuildCheck check = Core::Build::CanTake(_career, card.Id);
             // Points and the charge limit can change; a missing rung below or an unknown id cannot
@@ -156,8 +163,8 @@ void SkillsScreen::RedrawDetail() {
         ScreenText::Set(TakeLabel, "TAKE");
         return;
     }
-    ScreenText::Set(DetailName,
-                    ScreenText::Upper(node->Name) + std::string(ScreenText::Dot) + ScreenText::Counted(node->Cost, "POINT"));
+    ScreenText::Set(DetailName, ScreenText::Upper(node->Name) + std::string(ScreenText::Dot) +
+                                    ScreenText::Counted(node->Cost, "POINT"));
     ScreenText::Set(DetailLine, node->Line + ".");
     if (node->Price) {
         ScreenText::Set(DetailPrice, "Price: " + *node->Price + ".", Harm);

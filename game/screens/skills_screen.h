@@ -65,16 +65,16 @@ class SkillsScreen : public ScreenGroup {
     Engine::Ref<Engine::Label> UndoLabel;
     Engine::Ref<Engine::Button> CloseButton;
     // The price line.
-    Engine::Color Harm = ScreenText::Rgb(224, 74, 90);
+    Engine::Colour Harm = ScreenText::Rgb(224, 74, 90);
     // A card that can be taken, or is held back only by points or by the charge limit.
-    Engine::Color CardOpen = Engine::Color::White();
-    Engine::Color CardTaken = Engine::Color::White();
-    Engine::Color CardLocked{0.42f, 0.40f, 0.44f, 1};
+    Engine::Colour CardOpen = Engine::Colour::White();
+    Engine::Colour CardTaken = Engine::Colour::White();
+    Engine::Colour CardLocked{0.42f, 0.40f, 0.44f, 1};
     // The emblem of a tab that is neither open nor holds points.
-    Engine::Color TabIdle{0.55f, 0.52f, 0.50f, 1};
-    Engine::Color TabLit = Engine::Color::White();
-    Engine::Color PointsIdle = ScreenText::Rgb(154, 143, 122);
-    Engine::Color PointsLit = ScreenText::Rgb(232, 197, 106);
+    Engine::Colour TabIdle{0.55f, 0.52f, 0.50f, 1};
+    Engine::Colour TabLit = Engine::Colour::White();
+    Engine::Colour PointsIdle = ScreenText::Rgb(154, 143, 122);
+    Engine::Colour PointsLit = ScreenText::Rgb(232, 197, 106);
     // Raised after a take or an undo, once the career is saved; the title sets it.
     Engine::Event<> Changed;
 

@@ -24,18 +24,21 @@ Engine::Vector2 UiCurve::Point(float t) const {
     return A * (u * u) + Control * (2 * t * u) + B * (t * t);
 }
 
-bool UiCurve::LookChanged(const Engine::UiBuildContext&) { return !(Current() == _built); }
+bool UiCurve::LookChanged(const Engine::UiBuildContext&) {
+    return !(Current() == _built);
+}
 
 void UiCurve::PopulateMesh(Engine::UiMesh& mesh, const Engine::Rect&, const Engine::UiBuildContext&) {
     mesh.Clear();
     _built = Current();
     const int n = std::max(Segments, 4);
-    const Engine::Color c = Colour;
+    const Engine::Colour c = Colour;
     const float w = std::clamp(CoreBlend, 0.0f, 1.0f);
     const float half = Thickness / 2;
-    const Engine::Color core{c.r + (1 - c.r) * w, c.g + (1 - c.g) * w, c.b + (1 - c.b) * w, std::min(c.a * 1.6f, 1.0f)};
+    const Engine::Colour core{c.r + (1 - c.r) * w, c.g + (1 - c.g) * w, c.b + (1 - c.b) * w,
+                              std::min(c.a * 1.6f, 1.0f)};
     const float offsets[5] = {-half, -half * CoreShare, 0, half * CoreShare, half};
-    const Engine::Color colours[5] = {c.WithAlpha(0), c, core, c, c.WithAlpha(0)};
+    const Engine::Colour colours[5] = {c.WithAlpha(0), c, core, c, c.WithAlpha(0)};
     const float step = 1.0f / static_cast<float>(n);
     for (int i = 0; i <= n; ++i) {
         const float l = static_cast<float>(i) * step;

@@ -3,14 +3,14 @@
 // a decorative connector on screens. Five lanes run along it: clear edges, a solid body and a
 // lighter, denser core line.
 
-#include "engine/math/color.h"
+#include "engine/math/colour.h"
 #include "engine/math/geometry.h"
 #include "engine/ui/graphic.h"
 
 namespace Ombrel::Game {
 
 class UiCurve : public Engine::Graphic {
-public:
+  public:
     // Start, control point and end, in the graphic's local space.
     Engine::Vector2 A, Control, B;
     float Thickness = 6;
@@ -27,17 +27,18 @@ public:
 
     UiCurve() { RaycastTarget = false; }
 
-protected:
-    void PopulateMesh(Engine::UiMesh& mesh, const Engine::Rect& rect, const Engine::UiBuildContext& context) override;
+  protected:
+    void PopulateMesh(Engine::UiMesh& mesh, const Engine::Rect& rect,
+                      const Engine::UiBuildContext& context) override;
     // The scene may move the points or change the colour directly, without asking for a rebuild.
     bool LookChanged(const Engine::UiBuildContext& context) override;
 
-private:
+  private:
     struct Shape {
         Engine::Vector2 A, Control, B;
         float Thickness, CoreShare, CoreBlend;
         int Segments;
-        Engine::Color Colour;
+        Engine::Colour Colour;
         friend bool operator==(const Shape&, const Shape&) = default;
     };
     Shape Current() const { return {A, Control, B, Thickness, CoreShare, CoreBlend, Segments, Colour}; }

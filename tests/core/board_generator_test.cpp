@@ -15,7 +15,7 @@ namespace {
 using Testing::AfterDraws;
 
 // No swap of neighbours makes a line: every row and column steps through the types.
-constexpr const char* kDeadBoard =
+constexpr const char* DeadBoard =
     "A S V M R A\n"
     "V M R A S V\n"
     "R A S V M R\n"
@@ -144,7 +144,7 @@ TEST(HasWeavableMoveTest, FindsLineMakingSwapsOnly) {
         // A void holds no stone to swap with, nor does an empty cell.
         {"A A . A", false},
         {"A A _ A", false},
-        {kDeadBoard, false},
+        {DeadBoard, false},
     };
     for (const WeavableCase& c : cases) {
         Board board = BoardText::Parse(c.board);
@@ -221,7 +221,7 @@ TEST(ReformTest, HopelessBoardShufflesSixtyFourRoundsAndKeepsCellsInPlace) {
 }
 
 TEST(ReformTest, DeadBoardComesBackWeavableWithoutPatterns) {
-    Board board = BoardText::Parse(kDeadBoard);
+    Board board = BoardText::Parse(DeadBoard);
     ASSERT_FALSE(BoardGenerator::HasWeavableMove(board, Ruleset()));
     Rng rng = Rng::ForStream(77, RngStream::Reshuffle);
     EXPECT_TRUE(BoardGenerator::Reform(board, Ruleset(), rng));

@@ -68,8 +68,9 @@ TEST(BoardSessionPoolTest, APlainUseSpendsOnlyItsCost) {
         EXPECT_FALSE(used.Charged);
         EXPECT_EQ(used.Spent, cost);
         EXPECT_EQ(session.Totals.Pool(type), 5);
-        EXPECT_EQ(session.Log().Commands(),
-                  (std::vector<Command>{Command(200, CommandKind::Pool, {StoneTypes::IndexOf(type), 0}, {0, 0})}));
+        EXPECT_EQ(
+            session.Log().Commands(),
+            (std::vector<Command>{Command(200, CommandKind::Pool, {StoneTypes::IndexOf(type), 0}, {0, 0})}));
     }
 }
 
@@ -125,7 +126,8 @@ TEST(BoardSessionPoolTest, RestoreHealsOrWards) {
         std::int32_t Healed;
         bool Warded;
     };
-    const std::vector<RestoreCase> cases{{0, 0, 0, false}, {0, 50, 0, true}, {10, 50, 10, false}, {20, 0, 12, false}};
+    const std::vector<RestoreCase> cases{
+        {0, 0, 0, false}, {0, 50, 0, true}, {10, 50, 10, false}, {20, 0, 12, false}};
     for (const RestoreCase& c : cases) {
         SCOPED_TRACE(c.Hurt * 1000 + c.WardPct);
         Ruleset rules;
@@ -191,8 +193,9 @@ TEST(BoardSessionPoolTest, ALandedDrainEmptiesItsPool) {
     session.BeginEncounter(DrainOn(StoneType::Arcane), 0);
     session.Totals.Mana = 25;
     ASSERT_EQ(session.Advance(30000), std::nullopt);
-    const auto drained = std::find_if(session.BossEvents.begin(), session.BossEvents.end(),
-                                      [](const EncounterEvent& e) { return e.Kind == EncounterEventKind::Drained; });
+    const auto drained =
+        std::find_if(session.BossEvents.begin(), session.BossEvents.end(),
+                     [](const EncounterEvent& e) { return e.Kind == EncounterEventKind::Drained; });
     ASSERT_NE(drained, session.BossEvents.end());
     EXPECT_EQ(drained->Tick, 8000);
     EXPECT_EQ(drained->Damage, 25);
@@ -201,7 +204,8 @@ TEST(BoardSessionPoolTest, ALandedDrainEmptiesItsPool) {
 
 Ruleset EveryCharge() {
     Ruleset rules;
-    rules.Charges = {Charge::Rampage, Charge::Shieldstorm, Charge::Bloodlust, Charge::Shock, Charge::Stillness};
+    rules.Charges = {Charge::Rampage, Charge::Shieldstorm, Charge::Bloodlust, Charge::Shock,
+                     Charge::Stillness};
     return rules;
 }
 
@@ -228,8 +232,9 @@ TEST(BoardSessionChargeTest, AChargeNeedsItsChargeAndAFullPool) {
         EXPECT_EQ(fired.Action, PoolActions::For(type));
         EXPECT_EQ(fired.Spent, 45);
         EXPECT_EQ(charged.Totals.Pool(type), 0);
-        EXPECT_EQ(charged.Log().Commands(),
-                  (std::vector<Command>{Command(50, CommandKind::Charge, {StoneTypes::IndexOf(type), 0}, {0, 0})}));
+        EXPECT_EQ(
+            charged.Log().Commands(),
+            (std::vector<Command>{Command(50, CommandKind::Charge, {StoneTypes::IndexOf(type), 0}, {0, 0})}));
     }
 }
 

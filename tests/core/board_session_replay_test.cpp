@@ -27,7 +27,8 @@ struct Input {
 
 Ruleset RunRules() {
     Ruleset rules;
-    rules.Charges = {Charge::Rampage, Charge::Shieldstorm, Charge::Bloodlust, Charge::Shock, Charge::Stillness};
+    rules.Charges = {Charge::Rampage, Charge::Shieldstorm, Charge::Bloodlust, Charge::Shock,
+                     Charge::Stillness};
     rules.BreakPushMs = 4000;
     rules.WardPct = 50;
     rules.DispelCount = 1;
@@ -55,11 +56,19 @@ struct Played {
 
 Played Issue(BoardSession& session, const Input& input) {
     switch (input.What) {
-        case Input::Kind::Move: return {true, session.Submit(input.Tick, input.From, input.To).Resolution.has_value()};
-        case Input::Kind::End: return {false, session.EndWeave(input.Tick).Resolution.has_value()};
-        case Input::Kind::Pool: session.UsePool(input.Tick, input.Type, false); break;
-        case Input::Kind::Charge: session.UsePool(input.Tick, input.Type, true); break;
-        case Input::Kind::Thaw: session.Thaw(input.Until); break;
+        case Input::Kind::Move:
+            return {true, session.Submit(input.Tick, input.From, input.To).Resolution.has_value()};
+        case Input::Kind::End:
+            return {false, session.EndWeave(input.Tick).Resolution.has_value()};
+        case Input::Kind::Pool:
+            session.UsePool(input.Tick, input.Type, false);
+            break;
+        case Input::Kind::Charge:
+            session.UsePool(input.Tick, input.Type, true);
+            break;
+        case Input::Kind::Thaw:
+            session.Thaw(input.Until);
+            break;
     }
     return {};
 }
@@ -67,7 +76,7 @@ Played Issue(BoardSession& session, const Input& input) {
 // A plain seeded player: weaves up to three moves, now and then spends a pool, ends a weave early,
 // drags a bound stone or off the board, or comes back from a pause.
 class Bot {
-public:
+  public:
     std::optional<Input> Decide(BoardSession& session, std::int32_t tick) {
         Input input;
         input.Tick = tick;
@@ -107,13 +116,14 @@ public:
         return std::nullopt;
     }
 
-private:
+  private:
     // A swap that makes no pattern, which closes the open weave with the swap made.
     std::optional<Input> Closing(BoardSession& session, Input input) {
         const Board& board = session.Board();
         for (int attempt = 0; attempt < 20; ++attempt) {
-            input.From = Coord(static_cast<std::int32_t>(_rng() % static_cast<std::uint32_t>(board.Width())),
-                               static_cast<std::int32_t>(_rng() % static_cast<std::uint32_t>(board.Height())));
+            input.From =
+                Coord(static_cast<std::int32_t>(_rng() % static_cast<std::uint32_t>(board.Width())),
+                      static_cast<std::int32_t>(_rng() % static_cast<std::uint32_t>(board.Height())));
             const Coord offset = Coord::MoveOffsets[_rng() % Coord::MoveOffsets.size()];
             input.To = input.From.Offset(offset.X, offset.Y);
             if (session.Preview(input.From, input.To) == MoveVerdict::ClosingMove) return input;
@@ -173,7 +183,8 @@ RunRecord PlayByFrames(BoardSession& session) {
 }
 
 void ExpectSameRun(const BoardSession& a, const BoardSession& b) {
-    EXPECT_EQ(Echo::Fingerprint(a.Board(), a.Totals, a.WeaveCount()), Echo::Fingerprint(b.Board(), b.Totals, b.WeaveCount()));
+    EXPECT_EQ(Echo::Fingerprint(a.Board(), a.Totals, a.WeaveCount()),
+              Echo::Fingerprint(b.Board(), b.Totals, b.WeaveCount()));
     // The board itself, afflictions and their clocks included.
     EXPECT_EQ(a.Board(), b.Board());
     EXPECT_EQ(a.Totals, b.Totals);
@@ -265,8 +276,9 @@ TEST(BoardSessionReplayTest, OneLongAdvanceEqualsManyShortOnes) {
     EXPECT_EQ(once.Log().EndTick(), 5900);
     ExpectSameRun(once, often);
     // The weave closed at 5900, after the step that landed at 5000 and before the ones after it.
-    const auto first = std::find_if(once.BossEvents.begin(), once.BossEvents.end(),
-                                    [](const EncounterEvent& e) { return e.Kind == EncounterEventKind::Placed; });
+    const auto first =
+        std::find_if(once.BossEvents.begin(), once.BossEvents.end(),
+                     [](const EncounterEvent& e) { return e.Kind == EncounterEventKind::Placed; });
     ASSERT_NE(first, once.BossEvents.end());
     EXPECT_EQ(first->Tick, 5000);
 }
@@ -279,7 +291,8 @@ TEST(BoardSessionReplayTest, AThawGivesAnUnwatchedTellItsLeadAndIsLogged) {
     ASSERT_EQ(session.Advance(4000), std::nullopt);
     session.Thaw(4600);
     EXPECT_EQ(session.Encounter()->NextStepTick(), 5500);
-    ASSERT_EQ(session.Log().Commands(), (std::vector<Command>{Command(4000, CommandKind::Thaw, {4600, 0}, {0, 0})}));
+    ASSERT_EQ(session.Log().Commands(),
+              (std::vector<Command>{Command(4000, CommandKind::Thaw, {4600, 0}, {0, 0})}));
     EXPECT_EQ(session.Log().EndTick(), 4600);
     // The tell is spoken at the resumption, its full lead before the step.
     ASSERT_FALSE(session.BossEvents.empty());
@@ -341,10 +354,11 @@ TEST(BoardSessionReplayTest, TheClockRunToTheLastTickEnds) {
         session.Advance(BoardSession::Never);
     });
     // Echoes whose end, or a command, lies at the last tick.
-    for (const char* text : {"ombrel-echo 1\nseed 1\nboss 1\nend 2147483647\n",
-                             "ombrel-echo 1\nseed 7\nstage 5\nboss 1\nend 0\nm 2147483647 0 0 1 0\np 2147483647 1\n",
-                             "ombrel-echo 1\r\nseed 18446744073709551615\r\nbuild A1+D2\r\nend 2147483647\r\n"
-                             "m +0 -1 5 5 5\r\ne 10\r\ns 0 5\r\nc 20 4\r\n"}) {
+    for (const char* text :
+         {"ombrel-echo 1\nseed 1\nboss 1\nend 2147483647\n",
+          "ombrel-echo 1\nseed 7\nstage 5\nboss 1\nend 0\nm 2147483647 0 0 1 0\np 2147483647 1\n",
+          "ombrel-echo 1\r\nseed 18446744073709551615\r\nbuild A1+D2\r\nend 2147483647\r\n"
+          "m +0 -1 5 5 5\r\ne 10\r\ns 0 5\r\nc 20 4\r\n"}) {
         SCOPED_TRACE(text);
         EndsInTime([text] { Echo::Replay(CommandLog::Parse(text)); });
     }

@@ -57,7 +57,8 @@ TEST(BoardTest, BadShapesThrow) {
 }
 
 TEST(BoardTest, CopyFromOtherShapeThrowsAndLeavesTarget) {
-    Board target = BoardText::Parse("A S V M R A\nA S V M R A\nA S V M R A\nA S V M R A\nA S V M R A\nA S V M R A");
+    Board target =
+        BoardText::Parse("A S V M R A\nA S V M R A\nA S V M R A\nA S V M R A\nA S V M R A\nA S V M R A");
     const Board before = target.Clone();
     Board wide(7, 6);
     try {

@@ -10,7 +10,7 @@ namespace {
 
 TEST(BossScriptTest, EachStageHasItsBoss) {
     const std::vector<std::pair<int, std::string>> cases = {
-        {-3, "The Reader"}, {0, "The Reader"},   {1, "The Reader"},   {2, "The Drainer"},
+        {-3, "The Reader"},   {0, "The Reader"}, {1, "The Reader"},    {2, "The Drainer"},
         {3, "The Corrupted"}, {4, "The Warden"}, {5, "The True Form"}, {7, "The True Form"},
     };
     for (const auto& [stage, name] : cases) EXPECT_EQ(BossScript::Stage(stage).Name, name) << stage;
@@ -29,8 +29,8 @@ std::string Shape(const BossScript& s) {
     std::string out;
     for (const BossStep& step : s.Steps)
         out += std::to_string(step.DelayMs) + ":" + std::to_string(static_cast<int>(step.Kind)) + "/" +
-               std::to_string(step.Level) + "x" + std::to_string(step.Count) + "@" + std::to_string(step.CountdownMs) +
-               (step.Tell.empty() ? "-" : "+") + " ";
+               std::to_string(step.Level) + "x" + std::to_string(step.Count) + "@" +
+               std::to_string(step.CountdownMs) + (step.Tell.empty() ? "-" : "+") + " ";
     return out;
 }
 
@@ -47,9 +47,11 @@ TEST(BossScriptTest, TheFiveBossesAreAsDesigned) {
         {BossScript::TheDrainer(), 220, 5500, 7000, 2, 2,
          "5000:5/1x1@6000+ 9000:8/1x1@7000+ 9000:5/2x1@6000+ 9000:1/2x1@7000+ 7000:0/1x1@6000+ "},
         {BossScript::TheCorrupted(), 300, 5000, 7000, 2, 2,
-         "5000:3/1x1@8000+ 8000:5/1x1@6000+ 8000:3/1x1@8000+ 0:1/2x1@7000- 9000:5/2x1@6000+ 7000:0/1x1@6000+ "},
+         "5000:3/1x1@8000+ 8000:5/1x1@6000+ 8000:3/1x1@8000+ 0:1/2x1@7000- 9000:5/2x1@6000+ "
+         "7000:0/1x1@6000+ "},
         {BossScript::TheWarden(), 400, 4500, 6000, 2, 2,
-         "5000:6/1x2@6000+ 8000:1/2x1@6500+ 9000:7/1x2@6000+ 9000:6/1x2@6000+ 0:2/1x2@6500- 11000:7/1x2@6000+ "
+         "5000:6/1x2@6000+ 8000:1/2x1@6500+ 9000:7/1x2@6000+ 9000:6/1x2@6000+ 0:2/1x2@6500- "
+         "11000:7/1x2@6000+ "
          "0:1/2x1@6500- 7000:0/1x1@6000+ "},
         {BossScript::TheTrueForm(), 150, 4000, 6000, 3, 3,
          "5000:1/2x1@7000+ 0:7/2x1@6000+ 8000:3/2x1@7000+ 0:2/2x1@7000- 8000:5/2x1@6000+ 8000:7/2x1@6000+ "
@@ -73,7 +75,8 @@ TEST(BossScriptTest, TheFiveBossesAreAsDesigned) {
     }
     EXPECT_EQ(BossScript::TheCorrupted().InfectionMs, 8000);
     EXPECT_EQ(BossScript::TheDrainer().Steps[1].Pool, StoneType::Defense);
-    EXPECT_EQ(BossScript::TheReader().Steps[0].Tell, "It studies you \xE2\x80\x94 a single thread pulls taut.");
+    EXPECT_EQ(BossScript::TheReader().Steps[0].Tell,
+              "It studies you \xE2\x80\x94 a single thread pulls taut.");
 }
 
 TEST(BossScriptTest, ADefaultScriptIsThePracticeBoss) {

@@ -9,7 +9,7 @@
 namespace Ombrel::Core {
 namespace {
 
-const std::string kHeader = "ombrel-echo 1\nseed 42\nruleset 0.2.0\nstage 1\nboss 1\nbuild \nend 4000\n";
+const std::string Header = "ombrel-echo 1\nseed 42\nruleset 0.2.0\nstage 1\nboss 1\nbuild \nend 4000\n";
 
 TEST(CommandLogTest, SerializesTheRunOfTheExampleByteForByte) {
     CommandLog log(42, "0.2.0");
@@ -17,7 +17,7 @@ TEST(CommandLogTest, SerializesTheRunOfTheExampleByteForByte) {
     log.Move(1200, Coord(2, 3), Coord(3, 3));
     log.Pool(2500, StoneType::Defense, false);
     log.Touch(4000);
-    EXPECT_EQ(log.Serialize(), kHeader + "m 1200 2 3 3 3\np 2500 1\n");
+    EXPECT_EQ(log.Serialize(), Header + "m 1200 2 3 3 3\np 2500 1\n");
 }
 
 TEST(CommandLogTest, LogsOnlyThePlayersDecisions) {
@@ -87,20 +87,22 @@ struct Accepted {
 TEST(CommandLogTest, AcceptsTheTextsOtherWritersMayProduce) {
     const std::string body = "m 1200 2 3 3 3\np 2500 1\n";
     std::string crlf;
-    for (char c : kHeader + body) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (char c : Header + body) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     const std::vector<Accepted> cases = {
         {"CRLF line ends", crlf},
-        {"a leading plus", kHeader + "m +1200 +2 3 3 +3\np 2500 +1\n"},
-        {"white space around a number", kHeader + "m 1200\t 2 3 3 3\np 2500 1\n"},
-        {"unknown and blank lines", kHeader + "\nnote hello there\n   \nm 1200 2 3 3 3\nx\np 2500 1\n\n"},
-        {"extra fields and no last line end", kHeader + "m 1200 2 3 3 3 9 9\np 2500 1"},
-        {"header lines in another order", "ombrel-echo 9\nend 4000\nbuild\nboss 0\nboss 1\nstage 1\nruleset 0.2.0\n"
-                                          "seed 42\n" + body},
+        {"a leading plus", Header + "m +1200 +2 3 3 +3\np 2500 +1\n"},
+        {"white space around a number", Header + "m 1200\t 2 3 3 3\np 2500 1\n"},
+        {"unknown and blank lines", Header + "\nnote hello there\n   \nm 1200 2 3 3 3\nx\np 2500 1\n\n"},
+        {"extra fields and no last line end", Header + "m 1200 2 3 3 3 9 9\np 2500 1"},
+        {"header lines in another order",
+         "ombrel-echo 9\nend 4000\nbuild\nboss 0\nboss 1\nstage 1\nruleset 0.2.0\n"
+         "seed 42\n" +
+             body},
     };
     for (const Accepted& c : cases) {
         SCOPED_TRACE(c.name);
         const CommandLog log = CommandLog::Parse(c.text);
-        EXPECT_EQ(log.Serialize(), kHeader + body);
+        EXPECT_EQ(log.Serialize(), Header + body);
     }
 }
 
@@ -144,7 +146,8 @@ TEST(CommandLogTest, RefusesMalformedText) {
         {head + "end -2147483649\n", "Number '-2147483649' out of range on echo line 2."},
         {head + "seed -1\n", "Number '-1' out of range on echo line 2."},
         {head + "seed 18446744073709551616\n", "Number '18446744073709551616' out of range on echo line 2."},
-        {head + "e 99999999999999999999999999x\n", "Malformed number '99999999999999999999999999x' on echo line 2."},
+        {head + "e 99999999999999999999999999x\n",
+         "Malformed number '99999999999999999999999999x' on echo line 2."},
         {head + "build a\tb\n", "White space inside a field on echo line 2."},
         {head + "ruleset 0.2\v0\n", "White space inside a field on echo line 2."},
     };

@@ -22,15 +22,16 @@ inline Board MixedBoard() {
 }
 
 inline const char* KindName(EncounterEventKind kind) {
-    static const char* const names[] = {"Tell",     "Placed",  "Detonated", "BossDown",   "PlayerDown", "Blocked",
-                                        "Escalated", "Rotted", "WaveBroken", "Drained", "DrainLifted"};
+    static const char* const names[] = {"Tell",       "Placed",  "Detonated",  "BossDown",
+                                        "PlayerDown", "Blocked", "Escalated",  "Rotted",
+                                        "WaveBroken", "Drained", "DrainLifted"};
     return names[static_cast<int>(kind)];
 }
 
 // One event as a line, e.g. "5000 Placed Threat/1 (1,5)", so a failing timeline prints readably.
 inline std::string Describe(const EncounterEvent& e) {
-    static const char* const afflictions[] = {"None",       "Threat", "ArcaneThreat", "Infection", "Corruption",
-                                              "Weaken",     "Frozen", "Void",         "Drain"};
+    static const char* const afflictions[] = {"None",   "Threat", "ArcaneThreat", "Infection", "Corruption",
+                                              "Weaken", "Frozen", "Void",         "Drain"};
     std::string out = std::to_string(e.Tick) + " " + KindName(e.Kind);
     if (e.Kind == EncounterEventKind::Tell) return out + " " + e.Text;
     if (e.Affliction != AfflictionKind::None)
@@ -70,7 +71,8 @@ struct Fight {
         Boss.Advance(tick, Cells, &Events, Bound, Pools);
         for (std::size_t i = mark; i < Events.size(); ++i)
             if (Events[i].Kind == EncounterEventKind::Drained) Pools.Spend(Events[i].Pool, Events[i].Damage);
-        return Describe(std::vector<EncounterEvent>(Events.begin() + static_cast<std::ptrdiff_t>(mark), Events.end()));
+        return Describe(
+            std::vector<EncounterEvent>(Events.begin() + static_cast<std::ptrdiff_t>(mark), Events.end()));
     }
 };
 

@@ -52,7 +52,8 @@ TEST(EncounterPlacementTest, WhichStonesMayCarryWhat) {
         Cell cell = BoardText::ParseCell(r.cell);
         if (r.afflicted) cell = cell.With(Affliction::Hollow);
         SCOPED_TRACE(std::string(r.cell) + " kind " + std::to_string(static_cast<int>(r.kind)));
-        EXPECT_EQ(Encounter::CanCarry(cell, r.kind, r.bound ? std::span<const Coord>(bound) : std::span<const Coord>(), at),
+        EXPECT_EQ(Encounter::CanCarry(cell, r.kind,
+                                      r.bound ? std::span<const Coord>(bound) : std::span<const Coord>(), at),
                   r.expected);
     }
 }
@@ -118,8 +119,8 @@ TEST(EncounterPlacementTest, BlocksStopThreatsAsTheyArePlaced) {
         const Ruleset* rules;
         int returned;
     };
-    for (const Row& r : std::vector<Row>{{"plain", false, nullptr, 0}, {"riposte", false, &riposte, 2},
-                                         {"spiked", true, &riposte, 4}}) {
+    for (const Row& r : std::vector<Row>{
+             {"plain", false, nullptr, 0}, {"riposte", false, &riposte, 2}, {"spiked", true, &riposte, 4}}) {
         SCOPED_TRACE(r.name);
         Fight f(OneStep(K::Threat, 1, 2), 4, BoardText::Parse("A A"), 0, r.rules);
         f.Boss.ArmBlocks(1, r.spiked);

@@ -16,7 +16,7 @@ using Testing::Fight;
 using Strings = std::vector<std::string>;
 using K = AfflictionKind;
 
-const std::string kTightens = "The Weave tightens \xE2\x80\x94 it has learned you.";
+const std::string Tightens = "The Weave tightens \xE2\x80\x94 it has learned you.";
 
 TEST(EncounterTest, TheReadersOpeningTickByTick) {
     Fight f(BossScript::TheReader(), 42);
@@ -32,7 +32,8 @@ TEST(EncounterTest, TheReadersOpeningTickByTick) {
     Rng stream = Rng::ForStream(42, RngStream::BossPatterns);
     EXPECT_EQ(stream.NextInt(24), 20);
     EXPECT_EQ(f.To(5000), Strings{"5000 Placed Threat/1 (1,5)"});
-    EXPECT_EQ(f.Cells[Coord(1, 5)].Affliction, Affliction(K::Threat, 1, 12000, 5000));  // max(7000, 6000) later
+    EXPECT_EQ(f.Cells[Coord(1, 5)].Affliction,
+              Affliction(K::Threat, 1, 12000, 5000));  // max(7000, 6000) later
     EXPECT_FALSE(f.Boss.Telegraphing(5000));
     EXPECT_EQ(f.Boss.StepIndex(), 1);
     EXPECT_EQ(f.Boss.StepsLanded(), 1);
@@ -55,7 +56,8 @@ struct State {
 
 State Capture(const Fight& f) {
     const Encounter& e = f.Boss;
-    return State{Testing::Describe(f.Events), f.Cells,
+    return State{Testing::Describe(f.Events),
+                 f.Cells,
                  {e.BossHp(), e.PlayerHp(), e.StepIndex(), e.StepsLanded(), e.NextStepTick(), e.NextRotTick(),
                   e.Escalation(), e.Draining(), e.DrainDeadlineTick(), e.Waves(), f.Pools.Guard}};
 }
@@ -129,16 +131,14 @@ TEST(EncounterTest, EscalationScalesGapsClocksAndDamageRoundingHalfToEven) {
     // At 2, 0.85 x 10 is exactly 8.5 and 1.15 x 30 exactly 34.5: half up would give 9 and 35.
     // At 3, 0.85^2 x 5000 lies just below 3612.5 in double precision.
     const std::vector<Row> rows = {
-        {1, 5000, 7000, 4, 10, 30, 1, 1},
-        {2, 4250, 6440, 5, 8, 34, 1, 1},
-        {3, 3612, 5925, 5, 7, 40, 2, 1},
-        {4, 3071, 5451, 6, 6, 46, 2, 2},
-        {7, 1886, 4244, 9, 4, 69, 4, 3},
+        {1, 5000, 7000, 4, 10, 30, 1, 1}, {2, 4250, 6440, 5, 8, 34, 1, 1}, {3, 3612, 5925, 5, 7, 40, 2, 1},
+        {4, 3071, 5451, 6, 6, 46, 2, 2},  {7, 1886, 4244, 9, 4, 69, 4, 3},
     };
     BossScript endless = BossScript::TheTrueForm();
     Encounter e(endless, 1, 0);
     for (const Row& r : rows) {
-        while (e.Escalation() < r.escalation) e.HitBoss(e.BossHp(), 0, nullptr);  // each broken wave escalates
+        while (e.Escalation() < r.escalation)
+            e.HitBoss(e.BossHp(), 0, nullptr);  // each broken wave escalates
         SCOPED_TRACE(r.escalation);
         EXPECT_EQ(e.Gap(5000), r.gapOf5000);
         EXPECT_EQ(e.Countdown(7000), r.countdownOf7000);
@@ -163,7 +163,7 @@ TEST(EncounterTest, TheTrueFormEscalatesWithEachLoop) {
 
     // The loop's line, then at once the first step's tell: its step is only 8 ms away.
     const Strings wrap = f.To(46000);
-    EXPECT_EQ(wrap, (Strings{"46000 Tell " + kTightens, "46000 Tell It opens without warning."}));
+    EXPECT_EQ(wrap, (Strings{"46000 Tell " + Tightens, "46000 Tell It opens without warning."}));
     EXPECT_EQ(f.Boss.Escalation(), 2);
     EXPECT_EQ(f.Boss.StepIndex(), 0);
     EXPECT_EQ(f.Boss.NextStepTick(), 46008);
@@ -257,7 +257,8 @@ TEST(EncounterTest, ADrainLandsOnItsPoolOrIsLifted) {
     used.Boss.LiftDrain(15000, StoneType::Defense, &used.Events);
     EXPECT_EQ(Testing::Describe(used.Events.back()), "15000 DrainLifted Drain/0 pool 1");
     EXPECT_EQ(used.Boss.DrainDeadlineTick(), Ticks::Never);
-    for (const std::string& event : used.To(54999)) EXPECT_EQ(event.find("Drain/"), std::string::npos) << event;
+    for (const std::string& event : used.To(54999))
+        EXPECT_EQ(event.find("Drain/"), std::string::npos) << event;
 
     // On an empty pool it is lifted the moment it is placed.
     Fight empty(BossScript::TheDrainer(), 8);
@@ -304,17 +305,33 @@ BossScript RandomScript(Rng& r) {
 // What the session does between advances, always at the tick it has advanced to.
 void Change(Fight& f, int what, std::int32_t tick) {
     switch (what) {
-        case 0: f.Boss.Thaw(tick); break;
-        case 1: f.Boss.Shock(1000); break;
-        case 2: f.Boss.Hold(2000, &f.Cells); break;
-        case 3: f.Boss.Delay(1500, &f.Cells); break;
-        case 4: f.Boss.HitBoss(600000, tick, &f.Events); break;
-        case 5: f.Boss.LiftDrain(tick, StoneType::Defense, &f.Events); break;
+        case 0:
+            f.Boss.Thaw(tick);
+            break;
+        case 1:
+            f.Boss.Shock(1000);
+            break;
+        case 2:
+            f.Boss.Hold(2000, &f.Cells);
+            break;
+        case 3:
+            f.Boss.Delay(1500, &f.Cells);
+            break;
+        case 4:
+            f.Boss.HitBoss(600000, tick, &f.Events);
+            break;
+        case 5:
+            f.Boss.LiftDrain(tick, StoneType::Defense, &f.Events);
+            break;
         case 6:  // a resolution that answered everything
             for (Coord c : f.Cells.AllCoords()) f.Cells[c] = f.Cells[c].Cleansed();
             break;
-        case 7: f.Cells[Coord(2, 2)] = f.Cells[Coord(2, 2)].With(Affliction(K::Corruption, 1, 0, 0)); break;
-        default: f.Pools.Guard += 7; break;
+        case 7:
+            f.Cells[Coord(2, 2)] = f.Cells[Coord(2, 2)].With(Affliction(K::Corruption, 1, 0, 0));
+            break;
+        default:
+            f.Pools.Guard += 7;
+            break;
     }
 }
 

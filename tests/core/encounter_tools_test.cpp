@@ -16,13 +16,14 @@ using Testing::Fight;
 using Strings = std::vector<std::string>;
 using K = AfflictionKind;
 
-const std::string kTightens = "The Weave tightens \xE2\x80\x94 it has learned you.";
+const std::string Tightens = "The Weave tightens \xE2\x80\x94 it has learned you.";
 
 TEST(EncounterToolsTest, TheEndlessBossBreaksInWavesCarryingTheOverflow) {
     struct Row {
         int hp, hit, left, events;
     };
-    for (const Row& r : std::vector<Row>{{4, 10, 144, 2}, {4, 400, 1, 2}, {150, 149, 1, 0}, {150, 150, 150, 2}}) {
+    for (const Row& r :
+         std::vector<Row>{{4, 10, 144, 2}, {4, 400, 1, 2}, {150, 149, 1, 0}, {150, 150, 150, 2}}) {
         SCOPED_TRACE(std::to_string(r.hp) + " hit by " + std::to_string(r.hit));
         Encounter e(BossScript::TheTrueForm(), 1, 0);
         e.HitBoss(150 - r.hp, 0, nullptr);
@@ -35,7 +36,7 @@ TEST(EncounterToolsTest, TheEndlessBossBreaksInWavesCarryingTheOverflow) {
             continue;
         }
         // At most one wave per hit, however large.
-        EXPECT_EQ(Describe(events), (Strings{"300 WaveBroken level 2", "300 Tell " + kTightens}));
+        EXPECT_EQ(Describe(events), (Strings{"300 WaveBroken level 2", "300 Tell " + Tightens}));
         EXPECT_EQ(e.Waves(), 1);
         EXPECT_EQ(e.Escalation(), 2);
     }
@@ -77,7 +78,8 @@ TEST(EncounterToolsTest, AWardSoftensOneHit) {
     struct Row {
         int wardPct, hit, hpAfter, wardsAfter;
     };
-    for (const Row& r : std::vector<Row>{{0, 10, 20, 0}, {50, 9, 26, 0}, {100, 50, 30, 0}, {150, 10, 30, 0}}) {
+    for (const Row& r :
+         std::vector<Row>{{0, 10, 20, 0}, {50, 9, 26, 0}, {100, 50, 30, 0}, {150, 10, 30, 0}}) {
         SCOPED_TRACE(r.wardPct);
         Ruleset rules;
         rules.WardPct = r.wardPct;
@@ -165,15 +167,19 @@ TEST(EncounterToolsTest, HoldMovesEveryClockButTheNextStepAndDelayMovesBoth) {
         const std::int32_t drain = f.Boss.DrainDeadlineTick();
         const Board before = f.Cells;
         ASSERT_EQ(before[Coord(2, 0)].Affliction.Kind, K::Infection);
-        if (delay) f.Boss.Delay(3000, &f.Cells);
-        else f.Boss.Hold(3000, &f.Cells);
+        if (delay)
+            f.Boss.Delay(3000, &f.Cells);
+        else
+            f.Boss.Hold(3000, &f.Cells);
         EXPECT_EQ(f.Boss.NextStepTick(), delay ? step + 3000 : step);
         EXPECT_EQ(f.Boss.NextRotTick(), rot + 3000);
         EXPECT_EQ(f.Boss.DrainDeadlineTick(), drain + 3000);
         for (Coord c : f.Cells.AllCoords()) {
             const Affliction was = before[c].Affliction;
-            const bool clocked = was.Kind == K::Threat || was.Kind == K::ArcaneThreat || was.Kind == K::Infection;
-            EXPECT_EQ(f.Cells[c].Affliction, clocked ? was.Until(was.DeadlineTick + 3000) : was) << c.ToString();
+            const bool clocked =
+                was.Kind == K::Threat || was.Kind == K::ArcaneThreat || was.Kind == K::Infection;
+            EXPECT_EQ(f.Cells[c].Affliction, clocked ? was.Until(was.DeadlineTick + 3000) : was)
+                << c.ToString();
         }
     }
     Encounter idle(BossScript::TheReader(), 1, 0);
@@ -228,7 +234,9 @@ TEST(EncounterToolsTest, AForgedSpecialInheritsItsInfection) {
     Encounter e(BossScript::TheCorrupted(), 1, 0);
     b[Coord(0, 0)] = b[Coord(0, 0)].With(Affliction(K::Threat, 1, 100, 0));
     e.InfectForged(&b, Coord(0, 0), 3, 500);
-    EXPECT_EQ(b[Coord(0, 0)], Cell::Special(StoneType::Attack, 2, BurstAxis::Row).With(Affliction(K::Infection, 3, 6500, 500)));
+    EXPECT_EQ(
+        b[Coord(0, 0)],
+        Cell::Special(StoneType::Attack, 2, BurstAxis::Row).With(Affliction(K::Infection, 3, 6500, 500)));
     const Board untouched = b;
     e.InfectForged(&b, Coord(1, 0), 1, 500);  // no stone
     e.InfectForged(&b, Coord(2, 0), 1, 500);  // torn

@@ -76,7 +76,8 @@ TEST(HeuristicPlayerTest, ScoresAnswersAndShortfalls) {
         board[Coord(0, 0)] = board[Coord(0, 0)].With(Affliction(AfflictionKind::Threat, 2, 5000));
         BoardSession session = BoardSession::StartWith(board, 1, Ruleset());
         const std::vector<Pattern> patterns = PatternFinder::FindAll(board);
-        EXPECT_EQ(HeuristicPlayer::Score(board, session, patterns, HeuristicPlayer::MostUrgent(board)), c.expected);
+        EXPECT_EQ(HeuristicPlayer::Score(board, session, patterns, HeuristicPlayer::MostUrgent(board)),
+                  c.expected);
     }
 }
 

@@ -7,7 +7,8 @@ namespace {
 
 TEST(PayoutTotalsTest, PoolsFollowTheirTypes) {
     PayoutTotals totals;
-    for (int i = 0; i < StoneTypes::Count; ++i) totals.AddPool(StoneTypes::All[static_cast<std::size_t>(i)], i + 1);
+    for (int i = 0; i < StoneTypes::Count; ++i)
+        totals.AddPool(StoneTypes::All[static_cast<std::size_t>(i)], i + 1);
     EXPECT_EQ(totals, (PayoutTotals{1, 2, 3, 4, 5, 0}));
     totals.AddPool(static_cast<StoneType>(12), 10);
     EXPECT_EQ(totals.Pool(StoneType::Rune), 15);

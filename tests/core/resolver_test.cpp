@@ -46,10 +46,10 @@ std::string FallsText(const std::vector<Fall>& falls) {
 }
 
 // Seeds whose refills make no cascade on their fixtures, so the woven step's figures are the whole result.
-constexpr std::uint64_t kQuietSeed = 1;
+constexpr std::uint64_t QuietSeed = 1;
 
 // An Attack row of five through a tier-2 column special; the forge cell is the plain stone at (3,2).
-constexpr const char* kWovenBoard =
+constexpr const char* WovenBoard =
     "S V M R S V\n"
     "V M S V R M\n"
     "A A A2c A A S\n"
@@ -58,7 +58,7 @@ constexpr const char* kWovenBoard =
     "S M R S V M";
 
 TEST(WovenStepTest, ForgesPaysBurstsClearsFallsAndRefills) {
-    Board board = BoardText::Parse(kWovenBoard);
+    Board board = BoardText::Parse(WovenBoard);
     Afflict(board, Coord(2, 4), AfflictionKind::Frozen, 1, 900);
     WeaveState weave;
     weave.Bound.push_back(Bound(board, Coord(3, 2), Coord(3, 2)));
@@ -323,7 +323,7 @@ TEST(SettleTest, GravityKeepsSettledStonesAndStacksTheRestBetweenVoids) {
     EXPECT_EQ(BoardText::Format(board), "_\n.\nA\nS\nV\n.");
 }
 
-constexpr const char* kFusionBoard =
+constexpr const char* FusionBoard =
     "S V M R S V\n"
     "V M S V R M\n"
     "M R A2 S2c V R\n"
@@ -332,12 +332,12 @@ constexpr const char* kFusionBoard =
     "V M S R V M";
 
 TEST(ResolveTest, FusionAloneFiresItsRecipeAndScalesTheTotals) {
-    Board board = BoardText::Parse(kFusionBoard);
+    Board board = BoardText::Parse(FusionBoard);
     Afflict(board, Coord(5, 2), AfflictionKind::Threat, 1, 2500);
     WeaveState weave;
     weave.Fusions.push_back(Fused(board, Coord(2, 2), Coord(3, 2)));
-    Rng refill = Rng::ForStream(kQuietSeed, RngStream::Refill);
-    Rng reshuffle = Rng::ForStream(kQuietSeed, RngStream::Reshuffle);
+    Rng refill = Rng::ForStream(QuietSeed, RngStream::Refill);
+    Rng reshuffle = Rng::ForStream(QuietSeed, RngStream::Reshuffle);
     const ResolutionResult result =
         Resolver::Resolve(board, Ruleset(), weave, WeaveEndReason::Timer, refill, reshuffle, 0);
 
@@ -492,7 +492,7 @@ TEST(ResolveTest, DeadBoardIsReformedFromTheReshuffleStream) {
     }
 }
 
-constexpr const char* kHealingBoard =
+constexpr const char* HealingBoard =
     "V V V V V S\n"
     "S M S M S M\n"
     "V V V V V M\n"
@@ -500,14 +500,14 @@ constexpr const char* kHealingBoard =
     "R A R A R A";
 
 TEST(ResolveTest, HealingRoundsEachVitalityEntryDown) {
-    Board board = BoardText::Parse(kHealingBoard);
+    Board board = BoardText::Parse(HealingBoard);
     Ruleset rules;
     rules.SalveStonesPerHealth = 3;
     WeaveState weave;
     weave.Bound.push_back(Bound(board, Coord(0, 0), Coord(0, 0), false));
     weave.Bound.push_back(Bound(board, Coord(0, 2), Coord(0, 2), false));
-    Rng refill = Rng::ForStream(kQuietSeed, RngStream::Refill);
-    Rng reshuffle = Rng::ForStream(kQuietSeed, RngStream::Reshuffle);
+    Rng refill = Rng::ForStream(QuietSeed, RngStream::Refill);
+    Rng reshuffle = Rng::ForStream(QuietSeed, RngStream::Reshuffle);
     const ResolutionResult result =
         Resolver::Resolve(board, rules, weave, WeaveEndReason::Timer, refill, reshuffle, 0);
     ASSERT_EQ(result.CascadeCount(), 0);
@@ -515,8 +515,8 @@ TEST(ResolveTest, HealingRoundsEachVitalityEntryDown) {
     EXPECT_EQ(result.RawTotals, (PayoutTotals{0, 0, 10, 0, 0, 0}));
 
     // Without the salve nothing heals.
-    Board plain = BoardText::Parse(kHealingBoard);
-    Rng refill2 = Rng::ForStream(kQuietSeed, RngStream::Refill);
+    Board plain = BoardText::Parse(HealingBoard);
+    Rng refill2 = Rng::ForStream(QuietSeed, RngStream::Refill);
     EXPECT_EQ(
         Resolver::Resolve(plain, Ruleset(), weave, WeaveEndReason::Timer, refill2, reshuffle, 0).Healing, 0);
 }

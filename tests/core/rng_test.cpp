@@ -33,7 +33,8 @@ std::uint32_t Reference(std::uint64_t& state, std::uint64_t inc) {
 }
 
 TEST(RngTest, MatchesReferenceIncludingZeroRotations) {
-    for (RngStream stream : {RngStream::StartingBoard, RngStream::Refill, RngStream::Reshuffle, RngStream::BossPatterns}) {
+    for (RngStream stream :
+         {RngStream::StartingBoard, RngStream::Refill, RngStream::Reshuffle, RngStream::BossPatterns}) {
         Rng rng = Rng::ForStream(0xDEADBEEFULL, stream);
         std::uint64_t state = rng.State();
         int zeroRotations = 0;
@@ -64,7 +65,8 @@ TEST(RngTest, StreamsAreIndependentAndRepeatable) {
 TEST(RngTest, NextIntRejectsBelowThreshold) {
     // A plain modulo would keep the first raw draw; the rejection rule skips it and takes the next.
     const std::int32_t bound = (1 << 30) + 1;  // rejects about a quarter of raw draws
-    const std::uint32_t threshold = (0u - static_cast<std::uint32_t>(bound)) % static_cast<std::uint32_t>(bound);
+    const std::uint32_t threshold =
+        (0u - static_cast<std::uint32_t>(bound)) % static_cast<std::uint32_t>(bound);
     for (std::uint64_t seed = 0;; ++seed) {
         Rng probe(seed, 3);
         std::uint32_t first = probe.NextUInt();
@@ -101,8 +103,17 @@ TEST(PctTest, RoundsHalfUpAndFloorsNegatives) {
         std::int32_t value, pct, expected;
     };
     const Case cases[] = {
-        {5, 50, 3}, {3, 50, 2}, {-5, 50, -2}, {-3, 50, -1}, {7, 150, 11}, {-1, 1, 0}, {-1, 51, -1},
-        {0, 100, 0}, {2000000000, 100, 2000000000}, {2000000000, 50, 1000000000}, {-2000000000, 100, -2000000000},
+        {5, 50, 3},
+        {3, 50, 2},
+        {-5, 50, -2},
+        {-3, 50, -1},
+        {7, 150, 11},
+        {-1, 1, 0},
+        {-1, 51, -1},
+        {0, 100, 0},
+        {2000000000, 100, 2000000000},
+        {2000000000, 50, 1000000000},
+        {-2000000000, 100, -2000000000},
     };
     for (const Case& c : cases) EXPECT_EQ(Pct::Round(c.value, c.pct), c.expected) << c.value << " " << c.pct;
 }

@@ -62,8 +62,8 @@ TEST(RulesetTest, WeightsAndTiers) {
 
 TEST(RulesetTest, WindowPerMove) {
     Ruleset rules;
-    const int windows[][2] = {{0, 0}, {1, 0}, {2, 2000}, {3, 1900}, {4, 1600}, {5, 1100}, {6, 500}, {40, 500},
-                              {INT32_MAX, 500}};
+    const int windows[][2] = {{0, 0},    {1, 0},   {2, 2000}, {3, 1900},       {4, 1600},
+                              {5, 1100}, {6, 500}, {40, 500}, {INT32_MAX, 500}};
     for (auto [move, window] : windows) EXPECT_EQ(rules.WindowMsForMove(move), window) << move;
 }
 

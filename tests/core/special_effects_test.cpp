@@ -64,7 +64,7 @@ TEST(FindRecipeTest, TiersPickTheRecipe) {
 }
 
 // A board with holes in it: areas list only stones.
-constexpr const char* kBoard =
+constexpr const char* SampleBoard =
     "A S V M R A\n"
     "V _ R A S V\n"
     "R A . V M R\n"
@@ -74,12 +74,12 @@ constexpr const char* kBoard =
 
 std::string Area(const FusionRecipe& recipe, Coord anchor) {
     std::vector<Coord> area;
-    SpecialEffects::CollectRecipeArea(BoardText::Parse(kBoard), anchor, recipe, area);
+    SpecialEffects::CollectRecipeArea(BoardText::Parse(SampleBoard), anchor, recipe, area);
     return CellsText(area);
 }
 
 TEST(CollectAreaTest, TierAreas) {
-    const Board board = BoardText::Parse(kBoard);
+    const Board board = BoardText::Parse(SampleBoard);
     auto tierArea = [&](Coord at, std::int32_t tier, StoneType type, BurstAxis axis) {
         std::vector<Coord> area;
         SpecialEffects::CollectTierArea(board, at, tier, type, axis, area);
@@ -133,7 +133,7 @@ TEST(CollectAreaTest, RecipeAreas) {
     EXPECT_EQ(Area(recipe(RecipeKind::GreaterExplosion, BurstAxis::Row, StoneType::Attack), Coord(1, 1)),
               "(0,0) (1,0) (2,0) (3,0) (0,1) (2,1) (3,1) (0,2) (1,2) (3,2) (0,3) (1,3) (2,3) (3,3)");
     std::vector<Coord> all;
-    SpecialEffects::CollectRecipeArea(BoardText::Parse(kBoard), Coord(5, 5),
+    SpecialEffects::CollectRecipeArea(BoardText::Parse(SampleBoard), Coord(5, 5),
                                       recipe(RecipeKind::TotalCollapse, BurstAxis::Row, StoneType::Attack),
                                       all);
     EXPECT_EQ(all.size(), 34u);

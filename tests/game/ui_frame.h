@@ -19,12 +19,14 @@
 namespace Ombrel::Game::Testing {
 
 class UiFrame {
-public:
+  public:
     static constexpr float Width = 540;
     static constexpr float Height = 960;
     static constexpr double Step = 1.0 / 60.0;
 
-    UiFrame() : _gl(Engine::Testing::SharedGl()), Target(static_cast<int>(Width), static_cast<int>(Height), "UI frame") {
+    UiFrame()
+        : _gl(Engine::Testing::SharedGl()),
+          Target(static_cast<int>(Width), static_cast<int>(Height), "UI frame") {
         world.GetTime().SetCaptureStep(Step);
         Root = &world.CreateObject("Canvas");
         Canvas = &Root->AddComponent<Engine::Canvas>();
@@ -37,12 +39,13 @@ public:
     Engine::GameObject& Element(const std::string& name, Engine::GameObject& parent, Engine::Vector2 position,
                                 Engine::Vector2 size) {
         Engine::GameObject& object = parent.CreateChild(name);
-        object.AddComponent<Engine::RectTransform>().SetLayout({{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, position, size});
+        object.AddComponent<Engine::RectTransform>().SetLayout(
+            {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, position, size});
         return object;
     }
 
     // Steps one frame (which draws) and reads it back; keeps it as a PNG beside the tests for a look.
-    Engine::Image Draw(const std::string& name, Engine::Color background = {0, 0, 0, 1}) {
+    Engine::Image Draw(const std::string& name, Engine::Colour background = {0, 0, 0, 1}) {
         Target.Clear(background);
         world.Step(Step);
         Engine::Image image = Target.ReadPixels();
@@ -65,15 +68,16 @@ public:
         int count = 0;
         for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.height); ++y)
             for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.width); ++x)
-                if (x >= 0 && y >= 0 && x < image.Width && y < image.Height && test(At(image, {x + .5f, y + .5f})))
+                if (x >= 0 && y >= 0 && x < image.Width && y < image.Height &&
+                    test(At(image, {x + .5f, y + .5f})))
                     ++count;
         return count;
     }
 
-private:
+  private:
     Engine::HeadlessGl& _gl;
 
-public:
+  public:
     Engine::RenderTarget Target;
     Engine::World world;
     Engine::GameObject* Root = nullptr;

@@ -45,7 +45,8 @@ std::vector<Job> Jobs() {
     };
     for (int type = 0; type < static_cast<int>(StoneLooks.size()); ++type)
         for (int tier = 0; tier < StoneTiers; ++tier) {
-            const std::string stem = "stone_" + std::string(StoneLooks[type].Name) + "_" + std::to_string(tier);
+            const std::string stem =
+                "stone_" + std::string(StoneLooks[type].Name) + "_" + std::to_string(tier);
             sprite(stem + ".png", [=] { return StoneNormal(type, tier); });
             sprite(stem + "_glow.png", [=] { return StoneHighlight(type, tier); });
         }
@@ -62,15 +63,18 @@ std::vector<Job> Jobs() {
     for (const HudSprite& hud : HudSprites()) sprite(hud.File, hud.Paint);
 
     for (std::string_view cue : CueNames)
-        jobs.push_back({"sounds/" + Snake(cue) + ".wav", [cue](const fs::path& path) { WriteWav(path, Cue(cue)); }});
-    for (std::string_view piece : MusicNames)
         jobs.push_back(
-            {"music/" + std::string(piece) + ".wav", [piece](const fs::path& path) { WriteWav(path, Music(piece)); }});
+            {"sounds/" + Snake(cue) + ".wav", [cue](const fs::path& path) { WriteWav(path, Cue(cue)); }});
+    for (std::string_view piece : MusicNames)
+        jobs.push_back({"music/" + std::string(piece) + ".wav",
+                        [piece](const fs::path& path) { WriteWav(path, Music(piece)); }});
 
     for (const ClipSpec& clip : Clips())
-        jobs.push_back({"clips/" + clip.File, [clip](const fs::path& path) { BakeClip(clip, path.parent_path()); }});
+        jobs.push_back(
+            {"clips/" + clip.File, [clip](const fs::path& path) { BakeClip(clip, path.parent_path()); }});
     // The clips take longest: start them first so the threads finish together.
-    std::stable_partition(jobs.begin(), jobs.end(), [](const Job& j) { return j.File.starts_with("clips/"); });
+    std::stable_partition(jobs.begin(), jobs.end(),
+                          [](const Job& j) { return j.File.starts_with("clips/"); });
     return jobs;
 }
 
@@ -90,7 +94,9 @@ std::uint64_t Fnv1a(const std::vector<char>& bytes) {
 std::vector<std::string> BakeAll(const fs::path& folder, int threads, std::span<const std::string> only) {
     std::vector<Job> jobs = Jobs();
     if (!only.empty())
-        std::erase_if(jobs, [&](const Job& job) { return std::find(only.begin(), only.end(), job.File) == only.end(); });
+        std::erase_if(jobs, [&](const Job& job) {
+            return std::find(only.begin(), only.end(), job.File) == only.end();
+        });
     fs::remove(folder / "manifest.txt");
     for (const char* sub : {"sprites", "sounds", "music", "clips"}) fs::create_directories(folder / sub);
 

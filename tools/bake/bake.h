@@ -17,8 +17,8 @@ namespace Ombrel::Bake {
 //   the board's effects, white or grey for tinting, distinct in shape: sprites/ring_<kind>_empty.png and
 //       ring_<kind>_full.png (128², <kind> physical, arcane, infection; band at 0.36 of the height),
 //       chip.png (64²), rot.png, rot_bound.png, frost.png, void.png (128²), shard_0..3.png (32², one world
-//       unit at 32 pixels a unit), flash.png (128²), beam.png (128 × 32), thread.png (64 × 16), mote.png (32²),
-//       aura.png (128²)
+//       unit at 32 pixels a unit), flash.png (128²), beam.png (128 × 32), thread.png (64 × 16), mote.png
+//       (32²), aura.png (128²)
 //   the board HUD (hud_sprites.h, which lists each file's size and nine-slice border):
 //       sprites/hud_bar_frame.png, hud_bar_fill_boss.png, hud_bar_fill_player.png (64 × 32, sliced),
 //       hud_base_panel.png (128², sliced), vessel_<type>_<idle|charging|ready>.png and vessel_fill.png

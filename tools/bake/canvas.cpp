@@ -23,31 +23,44 @@ Colour Lighten(Colour c, float t) {
     return Mix(c, target, std::fabs(t));
 }
 
-Colour WithAlpha(Colour c, float a) { return {c.r, c.g, c.b, a}; }
+Colour WithAlpha(Colour c, float a) {
+    return {c.r, c.g, c.b, a};
+}
 
 Colour Hsv(float hue, float saturation, float value, float alpha) {
     const float h = (hue - std::floor(hue)) * 6;
     const int sector = static_cast<int>(h) % 6;
     const float f = h - std::floor(h);
-    const float p = value * (1 - saturation), q = value * (1 - saturation * f), t = value * (1 - saturation * (1 - f));
+    const float p = value * (1 - saturation), q = value * (1 - saturation * f),
+                t = value * (1 - saturation * (1 - f));
     switch (sector) {
-        case 0: return {value, t, p, alpha};
-        case 1: return {q, value, p, alpha};
-        case 2: return {p, value, t, alpha};
-        case 3: return {p, q, value, alpha};
-        case 4: return {t, p, value, alpha};
-        default: return {value, p, q, alpha};
+        case 0:
+            return {value, t, p, alpha};
+        case 1:
+            return {q, value, p, alpha};
+        case 2:
+            return {p, value, t, alpha};
+        case 3:
+            return {p, q, value, alpha};
+        case 4:
+            return {t, p, value, alpha};
+        default:
+            return {value, p, q, alpha};
     }
 }
 
-float Length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+float Length(Vec2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
 
 Vec2 Rotate(Vec2 v, float radians) {
     const float c = std::cos(radians), s = std::sin(radians);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
-float CircleDistance(Vec2 p, float radius) { return Length(p) - radius; }
+float CircleDistance(Vec2 p, float radius) {
+    return Length(p) - radius;
+}
 
 float RoundedBoxDistance(Vec2 p, Vec2 halfSize, float cornerRadius) {
     const Vec2 q{std::fabs(p.x) - halfSize.x + cornerRadius, std::fabs(p.y) - halfSize.y + cornerRadius};
@@ -72,7 +85,9 @@ float PolygonDistance(Vec2 p, int sides, float radius) {
     return q.y > apothem ? d : -std::min(apothem - q.y, d);
 }
 
-float TriangleDistance(Vec2 p, float radius) { return PolygonDistance(p, 3, radius); }
+float TriangleDistance(Vec2 p, float radius) {
+    return PolygonDistance(p, 3, radius);
+}
 
 float RhombusDistance(Vec2 p, Vec2 halfSize) {
     const Vec2 q{std::fabs(p.x), std::fabs(p.y)};
@@ -96,14 +111,17 @@ float StarDistance(Vec2 p, int points, float radius, float innerShare) {
     const Vec2 tip{0, radius};
     const Vec2 inner{radius * innerShare * std::sin(wedge / 2), radius * innerShare * std::cos(wedge / 2)};
     const Vec2 edge = inner - tip, toQ = q - tip;
-    const float t = std::clamp((toQ.x * edge.x + toQ.y * edge.y) / (edge.x * edge.x + edge.y * edge.y), 0.0f, 1.0f);
+    const float t =
+        std::clamp((toQ.x * edge.x + toQ.y * edge.y) / (edge.x * edge.x + edge.y * edge.y), 0.0f, 1.0f);
     const float d = Length(q - (tip + edge * t));
     // The side of the edge line tells inside from outside (cross product sign).
     const float side = edge.x * toQ.y - edge.y * toQ.x;
     return side < 0 ? -d : d;
 }
 
-float Coverage(float d) { return Clamp01(0.5f - d); }
+float Coverage(float d) {
+    return Clamp01(0.5f - d);
+}
 
 Canvas::Canvas(int width, int height, Colour fill)
     : _width(width), _height(height), _pixels(static_cast<std::size_t>(width) * height, fill) {}

@@ -29,9 +29,15 @@ float SmoothStep(float edge0, float edge1, float v);
 struct Vec2 {
     float x = 0, y = 0;
 };
-inline Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-inline Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-inline Vec2 operator*(Vec2 a, float s) { return {a.x * s, a.y * s}; }
+inline Vec2 operator+(Vec2 a, Vec2 b) {
+    return {a.x + b.x, a.y + b.y};
+}
+inline Vec2 operator-(Vec2 a, Vec2 b) {
+    return {a.x - b.x, a.y - b.y};
+}
+inline Vec2 operator*(Vec2 a, float s) {
+    return {a.x * s, a.y * s};
+}
 float Length(Vec2 v);
 Vec2 Rotate(Vec2 v, float radians);
 
@@ -53,7 +59,7 @@ float Coverage(float d);
 
 // An RGBA picture drawn in floating point, straight alpha; row 0 is the top.
 class Canvas {
-public:
+  public:
     Canvas(int width, int height, Colour fill = {0, 0, 0, 0});
 
     int Width() const { return _width; }
@@ -76,7 +82,7 @@ public:
     // 8-bit RGBA rows, top first.
     std::vector<std::uint8_t> Bytes() const;
 
-private:
+  private:
     int _width, _height;
     std::vector<Colour> _pixels;
 };

@@ -28,7 +28,7 @@ constexpr Vec2 BossCentre{0.5f, 0.46f};
 
 // Everything about the boss that moves from frame to frame.
 struct Pose {
-    float BodyAngle = 0;   // radians
+    float BodyAngle = 0;  // radians
     float BodyScale = 1;
     float Aura = 0.5f;     // 0..~1.3, the rim's glow
     float PupilAngle = 0;  // radians
@@ -83,7 +83,8 @@ Pose AttackPose(const BossArt& boss, int frame, int frames) {
 Pose IdlePose(int frame, int frames) {
     const float t = float(frame) / std::max(frames - 1, 1);
     Pose pose;
-    pose.Blink = std::max(std::exp(-std::pow((t - 0.3f) / 0.05f, 2.0f)), std::exp(-std::pow((t - 0.62f) / 0.05f, 2.0f)));
+    pose.Blink = std::max(std::exp(-std::pow((t - 0.3f) / 0.05f, 2.0f)),
+                          std::exp(-std::pow((t - 0.62f) / 0.05f, 2.0f)));
     pose.PupilAngle = Pi;
     pose.PupilReach = std::sin(Pi * t);
     pose.MoteRadius = 0.33f + 0.07f * std::sin(Pi * t);
@@ -134,7 +135,8 @@ Pose ArrivalPose(int frame, int frames, bool falling) {
 }
 
 float BodyDistance(const BossArt& boss, Vec2 p, float radius) {
-    return boss.Sides > 0 ? PolygonDistance(p, boss.Sides, radius) : StarDistance(p, -boss.Sides, radius, 0.62f);
+    return boss.Sides > 0 ? PolygonDistance(p, boss.Sides, radius)
+                          : StarDistance(p, -boss.Sides, radius, 0.62f);
 }
 
 // The boss's scene behind it: a dusky sky in its hue over a dark floor with a glowing horizon. `unit` is
@@ -145,8 +147,9 @@ void PaintBackground(Canvas& canvas, float hue, float saturation) {
         const float v = (y + 0.5f) / unit;
         const float sky = Clamp01(v / 0.75f);
         Colour row = Mix(Hsv(hue, saturation * 0.6f, 0.24f), Hsv(hue + 0.06f, saturation * 0.5f, 0.07f), sky);
-        if (v > 0.75f) row = Mix(Hsv(hue, saturation * 0.4f, 0.09f), Hsv(hue, saturation * 0.3f, 0.03f),
-                                 Clamp01((v - 0.75f) / 1.0f));
+        if (v > 0.75f)
+            row = Mix(Hsv(hue, saturation * 0.4f, 0.09f), Hsv(hue, saturation * 0.3f, 0.03f),
+                      Clamp01((v - 0.75f) / 1.0f));
         const float horizon = std::exp(-std::pow((v - 0.75f) / 0.06f, 2.0f));
         row = Mix(row, Hsv(hue, saturation * 0.5f, 0.5f), 0.5f * horizon);
         for (int x = 0; x < canvas.Width(); ++x) {
@@ -164,8 +167,10 @@ void PaintBackground(Canvas& canvas, float hue, float saturation) {
 // only the pixels it can change.
 template <class Paint>
 void ForEachNear(Canvas& canvas, Vec2 centre, float radius, Paint&& paint) {
-    const int x0 = std::max(0, int(centre.x - radius)), x1 = std::min(canvas.Width(), int(centre.x + radius) + 1);
-    const int y0 = std::max(0, int(centre.y - radius)), y1 = std::min(canvas.Height(), int(centre.y + radius) + 1);
+    const int x0 = std::max(0, int(centre.x - radius)),
+              x1 = std::min(canvas.Width(), int(centre.x + radius) + 1);
+    const int y0 = std::max(0, int(centre.y - radius)),
+              y1 = std::min(canvas.Height(), int(centre.y + radius) + 1);
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) paint(x, y, Vec2{x + 0.5f, y + 0.5f} - centre);
 }
@@ -182,7 +187,8 @@ void PaintBoss(Canvas& canvas, const BossArt& boss, const Pose& pose) {
     // The body: a dark shape with a glowing rim and halo.
     ForEachNear(canvas, centre, radius * 1.9f, [&](int x, int y, Vec2 p) {
         const float d = BodyDistance(boss, Rotate(p, -pose.BodyAngle), radius);
-        canvas.AddLight(x, y, rimColour, here * 0.55f * pose.Aura * std::exp(-std::max(d, 0.0f) / (0.05f * unit)));
+        canvas.AddLight(x, y, rimColour,
+                        here * 0.55f * pose.Aura * std::exp(-std::max(d, 0.0f) / (0.05f * unit)));
         const Colour body = Lighten(bodyColour, 0.25f * Clamp01(-p.y / radius));
         canvas.Blend(x, y, body, here * Coverage(d + 2.5f));
         canvas.Blend(x, y, rimColour, here * Coverage(std::fabs(d + 1.2f) - 1.2f));
@@ -190,7 +196,8 @@ void PaintBoss(Canvas& canvas, const BossArt& boss, const Pose& pose) {
 
     // The eye, its pupil wandering once round per loop.
     const float eye = 0.062f * unit;
-    const Vec2 pupil = Vec2{std::cos(pose.PupilAngle), std::sin(pose.PupilAngle)} * (0.028f * unit * pose.PupilReach);
+    const Vec2 pupil =
+        Vec2{std::cos(pose.PupilAngle), std::sin(pose.PupilAngle)} * (0.028f * unit * pose.PupilReach);
     // A blink squeezes the eye shut from above and below.
     const float open = std::max(1 - pose.Blink, 0.06f);
     ForEachNear(canvas, centre, eye * 2.2f, [&](int x, int y, Vec2 p) {
@@ -217,7 +224,8 @@ void PaintBoss(Canvas& canvas, const BossArt& boss, const Pose& pose) {
     if (pose.RingRadius > 0) {
         canvas.ForEach([&](int x, int y, Vec2 pixel) {
             const float d = std::fabs(Length(pixel - centre) - pose.RingRadius * unit) - 3;
-            canvas.AddLight(x, y, rimColour, pose.RingAlpha * (0.8f * Coverage(d) + 0.3f * std::exp(-std::max(d, 0.0f) / 8)));
+            canvas.AddLight(x, y, rimColour,
+                            pose.RingAlpha * (0.8f * Coverage(d) + 0.3f * std::exp(-std::max(d, 0.0f) / 8)));
         });
     }
     if (pose.Flash > 0.004f)
@@ -230,7 +238,8 @@ void PaintIntro(Canvas& canvas, int frame, int frames) {
     const float t = float(frame) / std::max(frames - 1, 1);
     const float fadeIn = SmoothStep(0, 0.2f, t), fadeOut = 1 - SmoothStep(0.85f, 1, t);
     PaintBackground(canvas, 0.72f, 0.6f);
-    canvas.ForEach([&](int x, int y, Vec2) { canvas.At(x, y) = Lighten(canvas.At(x, y), -(1 - fadeIn * fadeOut)); });
+    canvas.ForEach(
+        [&](int x, int y, Vec2) { canvas.At(x, y) = Lighten(canvas.At(x, y), -(1 - fadeIn * fadeOut)); });
     const Vec2 centre{canvas.Width() / 2.0f, canvas.Height() * 0.45f};
     const float light = SmoothStep(0.35f, 0.8f, t) * fadeOut;
     ForEachNear(canvas, centre, 140, [&](int x, int y, Vec2 p) {
@@ -255,13 +264,20 @@ void PaintIntro(Canvas& canvas, int frame, int frames) {
 Pose BossPose(const ClipSpec& clip, int frame) {
     const BossArt& boss = Bosses[clip.Boss];
     switch (clip.Kind) {
-        case ClipKind::Attack: return AttackPose(boss, frame, clip.Frames);
-        case ClipKind::Idle: return IdlePose(frame, clip.Frames);
-        case ClipKind::IdleAlt: return IdleAltPose(boss, frame, clip.Frames);
-        case ClipKind::Recovery: return RecoveryPose(frame, clip.Frames);
-        case ClipKind::Appears: return ArrivalPose(frame, clip.Frames, false);
-        case ClipKind::Defeated: return ArrivalPose(frame, clip.Frames, true);
-        default: return LoopPose(boss, frame, clip.Frames);
+        case ClipKind::Attack:
+            return AttackPose(boss, frame, clip.Frames);
+        case ClipKind::Idle:
+            return IdlePose(frame, clip.Frames);
+        case ClipKind::IdleAlt:
+            return IdleAltPose(boss, frame, clip.Frames);
+        case ClipKind::Recovery:
+            return RecoveryPose(frame, clip.Frames);
+        case ClipKind::Appears:
+            return ArrivalPose(frame, clip.Frames, false);
+        case ClipKind::Defeated:
+            return ArrivalPose(frame, clip.Frames, true);
+        default:
+            return LoopPose(boss, frame, clip.Frames);
     }
 }
 
@@ -277,14 +293,14 @@ std::vector<ClipSpec> Clips() {
                          ClipKind::Attack, b});
         clips.push_back({"boss_" + name + "_idle.webm", BossClipSize, BossClipSize, ClipRate, 2 * ClipRate,
                          ClipKind::Idle, b});
-        clips.push_back({"boss_" + name + "_idle_alt.webm", BossClipSize, BossClipSize, ClipRate, 2 * ClipRate,
-                         ClipKind::IdleAlt, b});
-        clips.push_back({"boss_" + name + "_recovery.webm", BossClipSize, BossClipSize, ClipRate, 3 * ClipRate / 2,
-                         ClipKind::Recovery, b});
-        clips.push_back({"boss_" + name + "_appears.webm", BossClipSize, BossClipSize, ClipRate, 5 * ClipRate / 2,
-                         ClipKind::Appears, b});
-        clips.push_back({"boss_" + name + "_defeated.webm", BossClipSize, BossClipSize, ClipRate, 5 * ClipRate / 2,
-                         ClipKind::Defeated, b});
+        clips.push_back({"boss_" + name + "_idle_alt.webm", BossClipSize, BossClipSize, ClipRate,
+                         2 * ClipRate, ClipKind::IdleAlt, b});
+        clips.push_back({"boss_" + name + "_recovery.webm", BossClipSize, BossClipSize, ClipRate,
+                         3 * ClipRate / 2, ClipKind::Recovery, b});
+        clips.push_back({"boss_" + name + "_appears.webm", BossClipSize, BossClipSize, ClipRate,
+                         5 * ClipRate / 2, ClipKind::Appears, b});
+        clips.push_back({"boss_" + name + "_defeated.webm", BossClipSize, BossClipSize, ClipRate,
+                         5 * ClipRate / 2, ClipKind::Defeated, b});
     }
     clips.push_back({"intro.webm", StillWidth, StillHeight, ClipRate, 4 * ClipRate, ClipKind::Intro, -1});
     return clips;

@@ -33,14 +33,14 @@ struct CueRecipe {
 
 // A small deterministic generator, so noise is the same on every bake.
 class Noise {
-public:
+  public:
     explicit Noise(std::uint32_t seed) : _state(seed * 2654435761u + 1) {}
     double Next() {
         _state = _state * 1664525u + 1013904223u;
         return (_state >> 8) / double(1 << 23) - 1;
     }
 
-private:
+  private:
     std::uint32_t _state;
 };
 
@@ -53,9 +53,12 @@ std::uint32_t Seed(std::string_view name) {
 double Oscillator(Wave kind, double phase) {
     const double x = phase - std::floor(phase);
     switch (kind) {
-        case Wave::Triangle: return 4 * std::fabs(x - 0.5) - 1;
-        case Wave::Square: return std::tanh(4 * std::sin(TauDouble * x));  // rounded, so it does not buzz
-        default: return std::sin(TauDouble * x);
+        case Wave::Triangle:
+            return 4 * std::fabs(x - 0.5) - 1;
+        case Wave::Square:
+            return std::tanh(4 * std::sin(TauDouble * x));  // rounded, so it does not buzz
+        default:
+            return std::sin(TauDouble * x);
     }
 }
 
@@ -117,7 +120,8 @@ const std::vector<CueRecipe>& CueRecipes() {
         {"ThreatPlaced", {{Square, 240, 160, 0, 0.25}}},
         {"ThreatAnswered", {{Triangle, 600, 900, 0, 0.2}, {Sine, 1200, 1200, 0.05, 0.15, 0.6}}},
         {"CorruptedStone", {{Square, 90, 70, 0, 0.4}, {Noise, 400, 300, 0, 0.4, 0.7}}},
-        {"BossSpawn", {{Sine, 55, 110, 0, 1.2}, {Triangle, 110, 220, 0, 1.2, 0.5}, {Noise, 300, 150, 0, 0.8, 0.6}}},
+        {"BossSpawn",
+         {{Sine, 55, 110, 0, 1.2}, {Triangle, 110, 220, 0, 1.2, 0.5}, {Noise, 300, 150, 0, 0.8, 0.6}}},
         {"BossDefeated",
          {{Triangle, 440, 110, 0, 1.4}, {Noise, 1200, 200, 0, 1.0, 0.7}, {Sine, 880, 220, 0, 1.2, 0.5}}},
         {"StageTransition", {{Sine, 220, 880, 0, 1.0}, {Sine, 330, 1320, 0, 1.0, 0.6}}},
@@ -127,7 +131,8 @@ const std::vector<CueRecipe>& CueRecipes() {
         {"CastGuard", {{Sine, 260, 260, 0, 0.4}, {Sine, 390, 390, 0, 0.4, 0.7}}},
         {"CastEssence", {{Sine, 520, 780, 0, 0.4}, {Sine, 1040, 1040, 0.1, 0.3, 0.5}}},
         {"CastMana", {{Triangle, 700, 1400, 0, 0.4}, {Sine, 2100, 2100, 0, 0.3, 0.4}}},
-        {"CastResonance", {{Sine, 400, 400, 0, 0.5}, {Sine, 404, 404, 0, 0.5}, {Sine, 800, 800, 0, 0.4, 0.5}}},
+        {"CastResonance",
+         {{Sine, 400, 400, 0, 0.5}, {Sine, 404, 404, 0, 0.5}, {Sine, 800, 800, 0, 0.4, 0.5}}},
         {"PoolIgnite", {{Noise, 1500, 3000, 0, 0.4, 0.6}, {Triangle, 200, 800, 0, 0.4}}},
         {"PoolGather", {{Sine, 300, 600, 0, 0.5}}},
         {"StrikeSlash", {{Noise, 4000, 800, 0, 0.22}}},
@@ -144,7 +149,9 @@ std::array<std::string_view, 32> NamesOfCues() {
     return names;
 }
 
-double NoteFrequency(int semitonesFromA4) { return 440 * std::pow(2.0, semitonesFromA4 / 12.0); }
+double NoteFrequency(int semitonesFromA4) {
+    return 440 * std::pow(2.0, semitonesFromA4 / 12.0);
+}
 
 // A chord as semitones from A4.
 using Chord = std::array<int, 3>;
@@ -152,7 +159,8 @@ using Chord = std::array<int, 3>;
 // A pad note: a soft tone and its octave, swelling and fading, written around the loop.
 void AddPad(std::vector<double>& out, Noise& noise, double at, double length, double frequency, double gain) {
     AddVoice(out, {Wave::Sine, frequency, frequency, 0, length, gain, true}, at, noise, true);
-    AddVoice(out, {Wave::Triangle, frequency * 2, frequency * 2, 0, length, gain * 0.25, true}, at, noise, true);
+    AddVoice(out, {Wave::Triangle, frequency * 2, frequency * 2, 0, length, gain * 0.25, true}, at, noise,
+             true);
 }
 
 std::vector<std::int16_t> TitleMusic() {

@@ -13,7 +13,8 @@ namespace Ombrel::Bake {
 inline constexpr int SampleRate = 48000;
 
 // Writes 16-bit mono PCM as a WAV file; throws std::runtime_error when it cannot be written.
-void WriteWav(const std::filesystem::path& path, std::span<const std::int16_t> samples, int rate = SampleRate);
+void WriteWav(const std::filesystem::path& path, std::span<const std::int16_t> samples,
+              int rate = SampleRate);
 // The same file's bytes, for sounds made in memory.
 std::vector<std::uint8_t> WavBytes(std::span<const std::int16_t> samples, int rate = SampleRate);
 

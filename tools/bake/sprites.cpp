@@ -27,18 +27,30 @@ float StoneDistance(int type, Vec2 p, float scale) {
     p = p * (1 / scale);
     float d = 0;
     switch (type) {
-        case 0: d = TriangleDistance(p + Vec2{0, -14}, 58); break;  // lowered so its box is centred
-        case 1: d = RoundedBoxDistance(p, {42, 42}, 11); break;
-        case 2: d = CircleDistance(p, 46); break;
-        case 3: d = StarDistance(p + Vec2{0, -5}, 5, 55, 0.5f); break;
-        default: d = RhombusDistance(p, {40, 54}); break;
+        case 0:
+            d = TriangleDistance(p + Vec2{0, -14}, 58);
+            break;  // lowered so its box is centred
+        case 1:
+            d = RoundedBoxDistance(p, {42, 42}, 11);
+            break;
+        case 2:
+            d = CircleDistance(p, 46);
+            break;
+        case 3:
+            d = StarDistance(p + Vec2{0, -5}, 5, 55, 0.5f);
+            break;
+        default:
+            d = RhombusDistance(p, {40, 54});
+            break;
     }
     return d * scale;
 }
 
 namespace {
 
-Vec2 FromCentre(Vec2 pixel, int size) { return pixel - Vec2{size / 2.0f, size / 2.0f}; }
+Vec2 FromCentre(Vec2 pixel, int size) {
+    return pixel - Vec2{size / 2.0f, size / 2.0f};
+}
 
 // The pips of a special: one per tier, set in a small circle at the centre.
 float PipDistance(Vec2 p, int tier) {
@@ -76,7 +88,8 @@ Canvas StoneNormal(int type, int tier) {
             const float inner = std::fabs(StoneDistance(type, p, 0.52f)) - 1.6f;
             canvas.Blend(x, y, Lighten(accent, 0.75f), 0.9f * Coverage(inner));
             canvas.Blend(x, y, {1, 1, 1, 1}, Coverage(PipDistance(p, tier)));
-            if (tier >= 4) canvas.AddLight(x, y, Lighten(accent, 0.6f), 0.35f * (1 - SmoothStep(0, 30, Length(p))));
+            if (tier >= 4)
+                canvas.AddLight(x, y, Lighten(accent, 0.6f), 0.35f * (1 - SmoothStep(0, 30, Length(p))));
         }
     });
     return canvas;

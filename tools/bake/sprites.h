@@ -30,10 +30,10 @@ Canvas StoneNormal(int type, int tier);
 Canvas StoneHighlight(int type, int tier);
 
 // Effect sprites, white so that renderers tint them.
-Canvas SoftDot();      // 64², a round fall-off
-Canvas Ring();         // 128², a thin anti-aliased ring
-Canvas Glow();         // 128², a wide soft halo
-Canvas Plate();        // 96², a rounded panel with a light rim, drawn nine-sliced with 24-pixel borders
+Canvas SoftDot();  // 64², a round fall-off
+Canvas Ring();     // 128², a thin anti-aliased ring
+Canvas Glow();     // 128², a wide soft halo
+Canvas Plate();    // 96², a rounded panel with a light rim, drawn nine-sliced with 24-pixel borders
 inline constexpr int PlateBorder = 24;
 
 }  // namespace Ombrel::Bake

@@ -10,7 +10,7 @@ namespace Ombrel::Bake {
 // Encodes pictures to VP9 in a WebM file, one frame per Add, at a fixed frame rate. The settings keep the
 // bytes the same from bake to bake (one encoder thread, bit-exact muxing, no clock in the file).
 class WebmWriter {
-public:
+  public:
     WebmWriter(const std::filesystem::path& path, int width, int height, int framesPerSecond);
     ~WebmWriter();
     WebmWriter(const WebmWriter&) = delete;
@@ -21,7 +21,7 @@ public:
     // Drains the encoder and closes the file; throws std::runtime_error on a failure.
     void Finish();
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> _state;
 };

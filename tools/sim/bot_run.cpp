@@ -28,7 +28,8 @@ BotRun PlayBotRun(const BotRunOptions& options) {
         const Encounter& fight = *session.Encounter();
         if (fight.PlayerDown()) break;
         if (fight.BossDown()) {
-            if (session.Stage() < BossScript::Stages) session.NextStage(BossScript::Stage(session.Stage() + 1), tick);
+            if (session.Stage() < BossScript::Stages)
+                session.NextStage(BossScript::Stage(session.Stage() + 1), tick);
             continue;
         }
         if (tick < nextDecision) continue;
@@ -36,10 +37,17 @@ BotRun PlayBotRun(const BotRunOptions& options) {
         bot.Now = tick;
         const HeuristicPlayer::Decision decision = bot.Decide(session);
         switch (decision.What) {
-            case HeuristicPlayer::Decision::Act::Spend: session.UsePool(tick, decision.Pool, false); break;
-            case HeuristicPlayer::Decision::Act::Move: session.Submit(tick, decision.Move.From, decision.Move.To); break;
-            case HeuristicPlayer::Decision::Act::EndWeave: session.EndWeave(tick); break;
-            case HeuristicPlayer::Decision::Act::Wait: break;
+            case HeuristicPlayer::Decision::Act::Spend:
+                session.UsePool(tick, decision.Pool, false);
+                break;
+            case HeuristicPlayer::Decision::Act::Move:
+                session.Submit(tick, decision.Move.From, decision.Move.To);
+                break;
+            case HeuristicPlayer::Decision::Act::EndWeave:
+                session.EndWeave(tick);
+                break;
+            case HeuristicPlayer::Decision::Act::Wait:
+                break;
         }
         session.BossEvents.clear();
     }

@@ -35,7 +35,8 @@ struct UsageError : std::runtime_error {
 };
 
 constexpr const char* Usage =
-    "usage: ombrel-sim play --seed N [--stage S] [--max-ms T] [--frame-ms A-B] --echo FILE | ombrel-sim replay FILE";
+    "usage: ombrel-sim play --seed N [--stage S] [--max-ms T] [--frame-ms A-B] --echo FILE | ombrel-sim "
+    "replay FILE";
 
 template <typename T>
 T Number(std::string_view text, std::string_view what) {
@@ -49,8 +50,8 @@ T Number(std::string_view text, std::string_view what) {
 }
 
 void Report(BoardSession& session, std::int32_t tick) {
-    std::printf("fingerprint 0x%016llx\n",
-                static_cast<unsigned long long>(Echo::Fingerprint(session.Board(), session.Totals, session.WeaveCount())));
+    std::printf("fingerprint 0x%016llx\n", static_cast<unsigned long long>(Echo::Fingerprint(
+                                               session.Board(), session.Totals, session.WeaveCount())));
     std::printf("stage %d\n", session.Stage());
     std::printf("score %d\n", session.Score(tick).Damage);
     std::printf("ticks %d\n", tick);
@@ -99,7 +100,8 @@ PlayOptions ParsePlay(const std::vector<std::string_view>& args) {
             options.HasSeed = true;
         } else if (flag == "--stage") {
             options.Run.Stage = Number<std::int32_t>(value, "--stage");
-            if (options.Run.Stage < 1 || options.Run.Stage > BossScript::Stages) throw UsageError("--stage must be 1 to 5");
+            if (options.Run.Stage < 1 || options.Run.Stage > BossScript::Stages)
+                throw UsageError("--stage must be 1 to 5");
         } else if (flag == "--max-ms") {
             options.Run.MaxMs = Number<std::int32_t>(value, "--max-ms");
             if (options.Run.MaxMs < 0) throw UsageError("--max-ms must not be negative");
@@ -108,7 +110,8 @@ PlayOptions ParsePlay(const std::vector<std::string_view>& args) {
             if (dash == std::string_view::npos) throw UsageError("--frame-ms takes A-B");
             options.Run.FrameMin = Number<std::int32_t>(value.substr(0, dash), "--frame-ms");
             options.Run.FrameMax = Number<std::int32_t>(value.substr(dash + 1), "--frame-ms");
-            if (options.Run.FrameMin < 1 || options.Run.FrameMax < options.Run.FrameMin || options.Run.FrameMax > 1000)
+            if (options.Run.FrameMin < 1 || options.Run.FrameMax < options.Run.FrameMin ||
+                options.Run.FrameMax > 1000)
                 throw UsageError("--frame-ms needs 1 <= A <= B <= 1000");
         } else if (flag == "--echo") {
             options.Echo = std::string(value);

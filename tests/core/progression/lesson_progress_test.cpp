@@ -17,7 +17,9 @@ namespace {
 
 using K = AfflictionKind;
 
-const Lesson& LessonAt(std::size_t index) { return Lessons::All()[index]; }
+const Lesson& LessonAt(std::size_t index) {
+    return Lessons::All()[index];
+}
 
 // A progress standing on the given step (an index from 0).
 LessonProgress At(std::size_t lesson, std::int32_t index) {
@@ -143,7 +145,8 @@ TEST(LessonProgressTest, PlacingSetsPoolsExactlyAndHurtsThePlayer) {
     EXPECT_EQ(session->Encounter()->PlayerHp(), 18);
 
     // Without a boss the pools are still set; there is no one to hurt.
-    BoardSession bare = BoardSession::StartWith(BoardText::Parse(Lessons::Base), Lessons::Seed, Lessons::Rules());
+    BoardSession bare =
+        BoardSession::StartWith(BoardText::Parse(Lessons::Base), Lessons::Seed, Lessons::Rules());
     progress.Place(bare, 100);
     EXPECT_EQ(bare.Totals.Essence, 12);
     EXPECT_EQ(bare.Encounter(), nullptr);
@@ -298,18 +301,32 @@ TEST(LessonProgressTest, GoalsAreNotMetByTheWrongPlay) {
     const std::vector<Case> cases = {
         {"a refused first move", 0, 0, nullptr, false, {0, 0}, {1, 0}},
         {"a weave of three against four", 0, 1, nullptr, false, {2, 0}, {2, 1}},
-        {"a threat whose price is four, met by three", 1, 0,
-         [](BoardSession& s) { Testing::Afflict(s.EditBoard(), Coord(2, 1), K::Threat, 2, 600000); }, true, {}, {}},
-        {"an infection answered where corruption is asked", 1, 4,
-         [](BoardSession& s) { Testing::Afflict(s.EditBoard(), Coord(3, 1), K::Infection, 1, 600000); }, true, {}, {}},
+        {"a threat whose price is four, met by three",
+         1,
+         0,
+         [](BoardSession& s) { Testing::Afflict(s.EditBoard(), Coord(2, 1), K::Threat, 2, 600000); },
+         true,
+         {},
+         {}},
+        {"an infection answered where corruption is asked",
+         1,
+         4,
+         [](BoardSession& s) { Testing::Afflict(s.EditBoard(), Coord(3, 1), K::Infection, 1, 600000); },
+         true,
+         {},
+         {}},
         {"a guard pool one short", 2, 0, [](BoardSession& s) { s.Totals.Guard = 8; }, true, {}, {}},
-        {"a frost off the line", 3, 0,
+        {"a frost off the line",
+         3,
+         0,
          [](BoardSession& s) {
              Board& b = s.EditBoard();
              b[Coord(2, 1)] = b[Coord(2, 1)].Cleansed();
              Testing::Afflict(b, Coord(5, 5), K::Frozen, 1);
          },
-         true, {}, {}},
+         true,
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -319,7 +336,8 @@ TEST(LessonProgressTest, GoalsAreNotMetByTheWrongPlay) {
         std::optional<BoardSession> session = board.Begin(0, Lessons::Seed);
         board.Place(*session, 0);
         // A kept board is reached by the scripted moves before it.
-        if (c.scripted && anchor < static_cast<std::size_t>(c.index) && LessonAt(c.lesson).Steps[anchor].HasMove())
+        if (c.scripted && anchor < static_cast<std::size_t>(c.index) &&
+            LessonAt(c.lesson).Steps[anchor].HasMove())
             board.Restore(*session, 0, c.index);
         progress.Place(*session, 0);
         if (c.before) c.before(*session);
@@ -372,7 +390,8 @@ TEST(LessonProgressTest, AnchorAndRewindGoBackToTheLastOwnBoard) {
         std::int32_t index, anchor;
     };
     const std::vector<Case> cases = {
-        {0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {0, 3, 3}, {1, 4, 3}, {1, 2, 2}, {2, 1, 0}, {3, 1, 1}, {0, 4, 4}, {3, 2, 2},
+        {0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {0, 3, 3}, {1, 4, 3},
+        {1, 2, 2}, {2, 1, 0}, {3, 1, 1}, {0, 4, 4}, {3, 2, 2},
     };
     for (const Case& c : cases) {
         LessonProgress progress = At(c.lesson, c.index);

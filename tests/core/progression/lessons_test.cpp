@@ -43,9 +43,9 @@ TEST(LessonsTest, EveryBoardTextIsASixBySixBoardWithNothingStanding) {
         std::string_view name, text;
     };
     const std::vector<Case> cases = {
-        {"Base", Lessons::Base},           {"Weaving1", Lessons::Weaving1},   {"Weaving4", Lessons::Weaving4},
-        {"Guard3", Lessons::Guard3},       {"Guard4", Lessons::Guard4},       {"Vitality3", Lessons::Vitality3},
-        {"Vitality4", Lessons::Vitality4}, {"Rune3", Lessons::Rune3},         {"Rune3Torn", Lessons::Rune3Torn},
+        {"Base", Lessons::Base},           {"Weaving1", Lessons::Weaving1}, {"Weaving4", Lessons::Weaving4},
+        {"Guard3", Lessons::Guard3},       {"Guard4", Lessons::Guard4},     {"Vitality3", Lessons::Vitality3},
+        {"Vitality4", Lessons::Vitality4}, {"Rune3", Lessons::Rune3},       {"Rune3Torn", Lessons::Rune3Torn},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name));
@@ -57,7 +57,8 @@ TEST(LessonsTest, EveryBoardTextIsASixBySixBoardWithNothingStanding) {
         std::string odd;
         for (Coord at : board.AllCoords()) {
             const Cell& cell = board[at];
-            if (!cell.HasStone() || cell.IsSpecial() || cell.IsStateful()) odd += at.ToString() + BoardText::FormatCell(cell);
+            if (!cell.HasStone() || cell.IsSpecial() || cell.IsStateful())
+                odd += at.ToString() + BoardText::FormatCell(cell);
         }
         const std::string expected = c.name == "Weaving4" ? "(3,1)A2" : c.name == "Rune3Torn" ? "(4,3)." : "";
         EXPECT_EQ(odd, expected);
@@ -71,8 +72,8 @@ TEST(LessonsTest, EveryBoardTextIsASixBySixBoardWithNothingStanding) {
 std::string MarksText(const LessonStep& step) {
     std::string out;
     for (const Mark& m : step.Marks)
-        out += std::to_string(static_cast<int>(m.Kind)) + "/" + std::to_string(m.Level) + m.At.ToString() + "@" +
-               std::to_string(m.ClockMs) + " ";
+        out += std::to_string(static_cast<int>(m.Kind)) + "/" + std::to_string(m.Level) + m.At.ToString() +
+               "@" + std::to_string(m.ClockMs) + " ";
     for (const auto& [type, amount] : step.Pools)
         out += "pool" + std::string(1, BoardText::Letter(type)) + "=" + std::to_string(amount) + " ";
     if (step.Hurt != 0) out += "hurt" + std::to_string(step.Hurt);
@@ -139,7 +140,8 @@ TEST(LessonsTest, EveryStepHasItsBoardMoveGoalAndMarks) {
 // Played on plain swaps (the moves of a weave are not resolved between them), each scripted move
 // makes, through its own cells, a pattern of the size its step is about.
 TEST(LessonsTest, EveryScriptedMoveMakesThePatternItsStepTeaches) {
-    const std::vector<std::vector<std::int32_t>> sizes = {{3, 4, 5, 4}, {3, 4, 3, 0, 4}, {3, 0, 3, 0}, {3, 3}};
+    const std::vector<std::vector<std::int32_t>> sizes = {
+        {3, 4, 5, 4}, {3, 4, 3, 0, 4}, {3, 0, 3, 0}, {3, 3}};
     for (std::size_t l = 0; l < sizes.size(); ++l) {
         const Lesson& lesson = Lessons::All()[l];
         Board board(6, 6);
@@ -171,7 +173,8 @@ TEST(LessonsTest, AStepAllowsOnlyItsScriptedMoveEitherWayRound) {
         {{2, 0}, {2, 1}, true},  {{2, 1}, {2, 0}, true},  {{2, 0}, {3, 0}, false},
         {{2, 0}, {2, 0}, false}, {{1, 0}, {1, 1}, false}, {{2, 1}, {3, 1}, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(first.Allows(c.a, c.b), c.allowed) << c.a.ToString() << c.b.ToString();
+    for (const Case& c : cases)
+        EXPECT_EQ(first.Allows(c.a, c.b), c.allowed) << c.a.ToString() << c.b.ToString();
 
     const LessonStep& brace = Lessons::All()[2].Steps[1];
     ASSERT_FALSE(brace.HasMove());

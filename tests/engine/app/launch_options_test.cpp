@@ -11,91 +11,99 @@ const std::vector<GameOption> Game = {{"seed", "N", "fixed seed", UnsignedWholeN
                                       {"stage", "N", "stage", WholeNumberIn(1, 5)},
                                       {"name", "TEXT", "unchecked"}};
 
-LaunchOptions Parse(std::vector<std::string> args) { return ParseCommandLine(args, Game); }
+LaunchOptions Parse(std::vector<std::string> args) {
+    return ParseCommandLine(args, Game);
+}
 
 TEST(LaunchOptions, EngineAndGameOptions) {
-  const auto o = Parse({"--headless", "--frames", "12", "--frame-ms", "20", "--screenshot", "out.png", "--size",
-                        "90x195", "--data", "/tmp/d", "--seed", "123", "--no-bosses", "--as-device"});
-  EXPECT_TRUE(o.Headless);
-  EXPECT_EQ(o.Frames, 12);
-  EXPECT_EQ(o.FrameMs, 20.0);
-  EXPECT_EQ(o.Screenshot, std::filesystem::path("out.png"));
-  EXPECT_EQ(o.Width, 90);
-  EXPECT_EQ(o.Height, 195);
-  EXPECT_EQ(o.DataPath, std::filesystem::path("/tmp/d"));
-  EXPECT_TRUE(o.AsDevice);
-  EXPECT_THAT(o.Settings, ::testing::ElementsAre(::testing::Pair("no-bosses", "1"), ::testing::Pair("seed", "123")));
-  EXPECT_DOUBLE_EQ(o.CaptureStepSeconds(), 0.02);
+    const auto o =
+        Parse({"--headless", "--frames", "12", "--frame-ms", "20", "--screenshot", "out.png", "--size",
+               "90x195", "--data", "/tmp/d", "--seed", "123", "--no-bosses", "--as-device"});
+    EXPECT_TRUE(o.Headless);
+    EXPECT_EQ(o.Frames, 12);
+    EXPECT_EQ(o.FrameMs, 20.0);
+    EXPECT_EQ(o.Screenshot, std::filesystem::path("out.png"));
+    EXPECT_EQ(o.Width, 90);
+    EXPECT_EQ(o.Height, 195);
+    EXPECT_EQ(o.DataPath, std::filesystem::path("/tmp/d"));
+    EXPECT_TRUE(o.AsDevice);
+    EXPECT_THAT(o.Settings,
+                ::testing::ElementsAre(::testing::Pair("no-bosses", "1"), ::testing::Pair("seed", "123")));
+    EXPECT_DOUBLE_EQ(o.CaptureStepSeconds(), 0.02);
 }
 
 TEST(LaunchOptions, DefaultsArePortraitRealTimeOrSixtyFramesHeadless) {
-  const auto window = Parse({});
-  EXPECT_EQ(window.Width, 360);
-  EXPECT_EQ(window.Height, 780);
-  EXPECT_EQ(window.CaptureStepSeconds(), 0);
-  EXPECT_DOUBLE_EQ(Parse({"--headless"}).CaptureStepSeconds(), 1.0 / 60);
+    const auto window = Parse({});
+    EXPECT_EQ(window.Width, 360);
+    EXPECT_EQ(window.Height, 780);
+    EXPECT_EQ(window.CaptureStepSeconds(), 0);
+    EXPECT_DOUBLE_EQ(Parse({"--headless"}).CaptureStepSeconds(), 1.0 / 60);
 }
 
 TEST(LaunchOptions, BadArgumentsAreRefusedByName) {
-  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{"--frames"}, "--frames needs a value."},
-      {{"--frames", "0"}, "--frames needs a whole number above 0: \"0\" is out of range."},
-      {{"--frames", "3x"}, "--frames needs a whole number above 0: \"3x\" is not a number."},
-      {{"--frames", "99999999999999999999"},
-       "--frames needs a whole number above 0: \"99999999999999999999\" is out of range."},
-      {{"--frame-ms", "-5"}, "--frame-ms needs milliseconds above 0 and up to 1000: \"-5\" is out of range."},
-      {{"--frame-ms", "0"}, "--frame-ms needs milliseconds above 0 and up to 1000: \"0\" is out of range."},
-      {{"--frame-ms", "nan"}, "--frame-ms needs milliseconds above 0 and up to 1000: \"nan\" is out of range."},
-      {{"--frame-ms", "fast"}, "--frame-ms needs milliseconds above 0 and up to 1000: \"fast\" is not a number."},
-      {{"--size", "100"}, "--size needs WIDTHxHEIGHT between 16 and 8192: \"100\" is not a size."},
-      {{"--size", "4x4"}, "--size needs WIDTHxHEIGHT between 16 and 8192: \"4\" is out of range."},
-      {{"--size", "100x99999999999"}, "--size needs WIDTHxHEIGHT between 16 and 8192: \"99999999999\" is out of range."},
-      {{"--seed"}, "--seed needs a value."},
-      {{"--seed", "x"}, "--seed needs an unsigned 64-bit whole number: \"x\" is not a number."},
-      {{"--seed", "18446744073709551616"},
-       "--seed needs an unsigned 64-bit whole number: \"18446744073709551616\" is out of range."},
-      {{"--stage", "0"}, "--stage needs a whole number from 1 to 5: \"0\" is out of range."},
-      {{"--stage", "9"}, "--stage needs a whole number from 1 to 5: \"9\" is out of range."},
-      {{"--stage", "two"}, "--stage needs a whole number from 1 to 5: \"two\" is not a number."},
-      {{"--frames", "2", "--frames", "3"}, "--frames is given more than once."},
-      {{"--headless", "--headless"}, "--headless is given more than once."},
-      {{"--stage", "2", "--stage", "3"}, "--stage is given more than once."},
-      {{"--no-bosses", "--seed", "1", "--no-bosses"}, "--no-bosses is given more than once."},
-      {{"--nope"}, "Unknown option \"--nope\" (--help lists them)."},
-  };
-  for (const auto& [args, message] : cases) {
-    try {
-      Parse(args);
-      ADD_FAILURE() << "accepted " << args[0];
-    } catch (const std::invalid_argument& e) {
-      EXPECT_EQ(e.what(), message);
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--frames"}, "--frames needs a value."},
+        {{"--frames", "0"}, "--frames needs a whole number above 0: \"0\" is out of range."},
+        {{"--frames", "3x"}, "--frames needs a whole number above 0: \"3x\" is not a number."},
+        {{"--frames", "99999999999999999999"},
+         "--frames needs a whole number above 0: \"99999999999999999999\" is out of range."},
+        {{"--frame-ms", "-5"},
+         "--frame-ms needs milliseconds above 0 and up to 1000: \"-5\" is out of range."},
+        {{"--frame-ms", "0"}, "--frame-ms needs milliseconds above 0 and up to 1000: \"0\" is out of range."},
+        {{"--frame-ms", "nan"},
+         "--frame-ms needs milliseconds above 0 and up to 1000: \"nan\" is out of range."},
+        {{"--frame-ms", "fast"},
+         "--frame-ms needs milliseconds above 0 and up to 1000: \"fast\" is not a number."},
+        {{"--size", "100"}, "--size needs WIDTHxHEIGHT between 16 and 8192: \"100\" is not a size."},
+        {{"--size", "4x4"}, "--size needs WIDTHxHEIGHT between 16 and 8192: \"4\" is out of range."},
+        {{"--size", "100x99999999999"},
+         "--size needs WIDTHxHEIGHT between 16 and 8192: \"99999999999\" is out of range."},
+        {{"--seed"}, "--seed needs a value."},
+        {{"--seed", "x"}, "--seed needs an unsigned 64-bit whole number: \"x\" is not a number."},
+        {{"--seed", "18446744073709551616"},
+         "--seed needs an unsigned 64-bit whole number: \"18446744073709551616\" is out of range."},
+        {{"--stage", "0"}, "--stage needs a whole number from 1 to 5: \"0\" is out of range."},
+        {{"--stage", "9"}, "--stage needs a whole number from 1 to 5: \"9\" is out of range."},
+        {{"--stage", "two"}, "--stage needs a whole number from 1 to 5: \"two\" is not a number."},
+        {{"--frames", "2", "--frames", "3"}, "--frames is given more than once."},
+        {{"--headless", "--headless"}, "--headless is given more than once."},
+        {{"--stage", "2", "--stage", "3"}, "--stage is given more than once."},
+        {{"--no-bosses", "--seed", "1", "--no-bosses"}, "--no-bosses is given more than once."},
+        {{"--nope"}, "Unknown option \"--nope\" (--help lists them)."},
+    };
+    for (const auto& [args, message] : cases) {
+        try {
+            Parse(args);
+            ADD_FAILURE() << "accepted " << args[0];
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(e.what(), message);
+        }
     }
-  }
 }
 
 TEST(LaunchOptions, AScreenshotPathThatIsNoFileIsRefused) {
-  const std::string folder = std::filesystem::temp_directory_path().string();
-  try {
-    Parse({"--screenshot", folder});
-    ADD_FAILURE() << "accepted";
-  } catch (const std::invalid_argument& e) {
-    EXPECT_EQ(e.what(), "--screenshot: Could not write " + folder + ": it is not a regular file.");
-  }
-  EXPECT_NO_THROW(Parse({"--screenshot", folder + "/ombrel-no-such-shot.png"}));
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    try {
+        Parse({"--screenshot", folder});
+        ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(e.what(), "--screenshot: Could not write " + folder + ": it is not a regular file.");
+    }
+    EXPECT_NO_THROW(Parse({"--screenshot", folder + "/ombrel-no-such-shot.png"}));
 }
 
 TEST(LaunchOptions, CheckedGameValuesInRangeAreKept) {
-  const auto o = Parse({"--seed", "18446744073709551615", "--stage", "5", "--name", "anything"});
-  EXPECT_EQ(o.Settings.at("seed"), "18446744073709551615");
-  EXPECT_EQ(o.Settings.at("stage"), "5");
-  EXPECT_EQ(o.Settings.at("name"), "anything");
+    const auto o = Parse({"--seed", "18446744073709551615", "--stage", "5", "--name", "anything"});
+    EXPECT_EQ(o.Settings.at("seed"), "18446744073709551615");
+    EXPECT_EQ(o.Settings.at("stage"), "5");
+    EXPECT_EQ(o.Settings.at("name"), "anything");
 }
 
 TEST(LaunchOptions, UsageListsTheGamesOptions) {
-  const std::string usage = Usage("ombrel", Game);
-  EXPECT_THAT(usage, ::testing::HasSubstr("--seed N"));
-  EXPECT_THAT(usage, ::testing::HasSubstr("--no-bosses"));
-  EXPECT_THAT(usage, ::testing::HasSubstr("--screenshot FILE"));
+    const std::string usage = Usage("ombrel", Game);
+    EXPECT_THAT(usage, ::testing::HasSubstr("--seed N"));
+    EXPECT_THAT(usage, ::testing::HasSubstr("--no-bosses"));
+    EXPECT_THAT(usage, ::testing::HasSubstr("--screenshot FILE"));
 }
 
 }  // namespace

@@ -69,7 +69,8 @@ std::vector<std::int16_t> Recording(const fs::path& path) {
     std::vector<std::int16_t> left;
     for (std::size_t i = 0; i + 3 < bytes.size(); i += 4) {
         const auto l = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) | (bytes[i + 1] << 8));
-        const auto r = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i + 2]) | (bytes[i + 3] << 8));
+        const auto r =
+            static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i + 2]) | (bytes[i + 3] << 8));
         EXPECT_EQ(l, r);
         left.push_back(l);
     }
@@ -112,8 +113,8 @@ TEST(AudioSource, TheDiskRecordingHoldsTheBedAndTheCuesAtTheirVolumes) {
         if (levels.empty() || levels.back() != s) levels.push_back(s);
     }
     for (const auto& [level, count] : counts) {
-        const bool known = level == 0 || level == 4000 || level == 5000 || level == 7000 || level == 8000 ||
-                           level == 2000;
+        const bool known =
+            level == 0 || level == 4000 || level == 5000 || level == 7000 || level == 8000 || level == 2000;
         EXPECT_TRUE(known) << level << " heard " << count << " times";
     }
     const int tenth = 48000 / 10;

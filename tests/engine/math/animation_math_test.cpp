@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/math/color.h"
+#include "engine/math/colour.h"
 #include "engine/math/geometry.h"
 
 namespace Ombrel::Engine {
@@ -24,7 +24,7 @@ TEST(AnimationMath, BlendsRunFromTheFirstValueToTheSecondAndClampHoldsZeroToOne)
     EXPECT_FLOAT_EQ(Lerp(2, 6, 0.25f), 3);
     EXPECT_FLOAT_EQ(Lerp(2, 6, 1.5f), 8);  // not clamped: an overshooting easing carries past the end
     EXPECT_EQ(Lerp(Vector3(0, 2, 4), Vector3(4, 2, 0), 0.5f), Vector3(2, 2, 2));
-    EXPECT_EQ(Lerp(Color::Black(), Color::White(), 0.5f), (Color{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(Lerp(Colour::Black(), Colour::White(), 0.5f), (Colour{0.5f, 0.5f, 0.5f, 1}));
     EXPECT_FLOAT_EQ(Tau, 2 * Pi);
 }
 

@@ -13,33 +13,33 @@ using namespace Testing;
 // Scenes are built, and components that draw are tested, without a GL context; what they made
 // must then draw once a context is there.
 TEST(DeferredGpuTest, ResourcesMadeWithoutAContextDrawOnceOneOpens) {
-  // Starts as a fresh process does, with no context open.
-  Testing::CloseSharedGl();
-  ASSERT_FALSE(Gl::Loaded());
-  const auto white = Texture::White();
-  EXPECT_EQ(white->Width(), 4);
-  auto sprite = Sprite::Whole(white, 4, {1, 1, 1, 1}, "BoardVeil");
-  auto face = std::make_shared<Material>(Shader::Find("Sprites/Default"), "Backdrop");
-  face->SetColor({0, 1, 0, 1});
-  RenderTarget target(16, 16, "Boss A");
-  EXPECT_FALSE(target.IsCreated());
+    // Starts as a fresh process does, with no context open.
+    Testing::CloseSharedGl();
+    ASSERT_FALSE(Gl::Loaded());
+    const auto white = Texture::White();
+    EXPECT_EQ(white->Width(), 4);
+    auto sprite = Sprite::Whole(white, 4, {1, 1, 1, 1}, "BoardVeil");
+    auto face = std::make_shared<Material>(Shader::Find("Sprites/Default"), "Backdrop");
+    face->SetColour({0, 1, 0, 1});
+    RenderTarget target(16, 16, "Boss A");
+    EXPECT_FALSE(target.IsCreated());
 
-  World world;
-  world.SetScreenSize(16, 16);
-  auto& camera = world.CreateObject("Camera").AddComponent<Camera>();
-  camera.OrthographicSize = 1;
-  auto& renderer = world.CreateObject("Veil").AddComponent<SpriteRenderer>();
-  renderer.SetSprite(sprite);
-  renderer.SetSharedMaterial(face);
-  world.Step(1.0 / 60);  // the world pass has nothing to draw with and draws nothing
+    World world;
+    world.SetScreenSize(16, 16);
+    auto& camera = world.CreateObject("Camera").AddComponent<Camera>();
+    camera.OrthographicSize = 1;
+    auto& renderer = world.CreateObject("Veil").AddComponent<SpriteRenderer>();
+    renderer.SetSprite(sprite);
+    renderer.SetSharedMaterial(face);
+    world.Step(1.0 / 60);  // the world pass has nothing to draw with and draws nothing
 
-  HeadlessGl gl(16, 16);
-  target.Create();
-  ASSERT_TRUE(target.IsCreated());
-  camera.SetPixelSize(16, 16);
-  world.Service<WorldRenderPass>().RenderTo(target, camera);
-  EXPECT_TRUE(Near(target.ReadPixels().At(8, 8), Green));
-  EXPECT_TRUE(face->Shader()->HasProperty("_Color"));
+    HeadlessGl gl(16, 16);
+    target.Create();
+    ASSERT_TRUE(target.IsCreated());
+    camera.SetPixelSize(16, 16);
+    world.Service<WorldRenderPass>().RenderTo(target, camera);
+    EXPECT_TRUE(Near(target.ReadPixels().At(8, 8), Green));
+    EXPECT_TRUE(face->Shader()->HasProperty("_Color"));
 }
 
 }  // namespace

@@ -10,23 +10,23 @@
 namespace Ombrel::Engine::Testing {
 
 class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ombrel-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    _path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(_path, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
+  public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ombrel-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        _path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
 
-  const std::filesystem::path& Path() const { return _path; }
+    const std::filesystem::path& Path() const { return _path; }
 
- private:
-  std::filesystem::path _path;
+  private:
+    std::filesystem::path _path;
 };
 
 }  // namespace Ombrel::Engine::Testing

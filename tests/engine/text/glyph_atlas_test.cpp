@@ -1,6 +1,6 @@
 #include "engine/text/glyph_atlas.h"
 
-#include "engine/math/color.h"
+#include "engine/math/colour.h"
 #include "engine/math/geometry.h"
 
 #include <gtest/gtest.h>
@@ -9,62 +9,65 @@ namespace Ombrel::Engine {
 namespace {
 
 std::uint8_t AlphaAt(const GlyphAtlas& atlas, int x, int y) {
-  return atlas.Pixels().At(x, y).A;
+    return atlas.Pixels().At(x, y).A;
 }
 
 // The atlas's alpha under a glyph's box, row by row, to compare before and after the atlas changes.
 std::vector<std::uint8_t> Ink(const GlyphAtlas& atlas, const AtlasGlyph& g) {
-  std::vector<std::uint8_t> out;
-  for (int y = g.Y; y < g.Y + g.Height; ++y)
-    for (int x = g.X; x < g.X + g.Width; ++x) out.push_back(AlphaAt(atlas, x, y));
-  return out;
+    std::vector<std::uint8_t> out;
+    for (int y = g.Y; y < g.Y + g.Height; ++y)
+        for (int x = g.X; x < g.X + g.Width; ++x) out.push_back(AlphaAt(atlas, x, y));
+    return out;
 }
 
 class GlyphAtlasTest : public ::testing::Test {
- protected:
-  std::unique_ptr<FontLibrary> fonts = FontLibrary::FromDirectory(FontLibrary::DefaultDirectory());
+  protected:
+    std::unique_ptr<FontLibrary> fonts = FontLibrary::FromDirectory(FontLibrary::DefaultDirectory());
 };
 
 TEST_F(GlyphAtlasTest, PacksEachGlyphOnceWithoutOverlap) {
-  GlyphAtlas atlas(*fonts, 128, 128);
-  std::vector<AtlasGlyph> placed;
-  for (char32_t c = U'A'; c <= U'Z'; ++c) placed.push_back(atlas.Get(FontStyle::Regular, 20, c));
-  const auto version = atlas.Version();
-  EXPECT_EQ(atlas.Get(FontStyle::Regular, 20, U'A').X, placed[0].X);
-  EXPECT_EQ(atlas.Version(), version) << "a cached glyph draws nothing";
-  for (size_t i = 0; i < placed.size(); ++i) {
-    EXPECT_GT(placed[i].Width, 0);
-    EXPECT_LE(placed[i].X + placed[i].Width, atlas.Size());
-    EXPECT_LE(placed[i].Y + placed[i].Height, atlas.Size());
-    for (size_t j = i + 1; j < placed.size(); ++j) {
-      const Rect a{float(placed[i].X), float(placed[i].Y), float(placed[i].Width), float(placed[i].Height)};
-      const Rect b{float(placed[j].X), float(placed[j].Y), float(placed[j].Width), float(placed[j].Height)};
-      EXPECT_EQ(a.Intersect(b).width * a.Intersect(b).height, 0) << i << " and " << j;
+    GlyphAtlas atlas(*fonts, 128, 128);
+    std::vector<AtlasGlyph> placed;
+    for (char32_t c = U'A'; c <= U'Z'; ++c) placed.push_back(atlas.Get(FontStyle::Regular, 20, c));
+    const auto version = atlas.Version();
+    EXPECT_EQ(atlas.Get(FontStyle::Regular, 20, U'A').X, placed[0].X);
+    EXPECT_EQ(atlas.Version(), version) << "a cached glyph draws nothing";
+    for (size_t i = 0; i < placed.size(); ++i) {
+        EXPECT_GT(placed[i].Width, 0);
+        EXPECT_LE(placed[i].X + placed[i].Width, atlas.Size());
+        EXPECT_LE(placed[i].Y + placed[i].Height, atlas.Size());
+        for (size_t j = i + 1; j < placed.size(); ++j) {
+            const Rect a{float(placed[i].X), float(placed[i].Y), float(placed[i].Width),
+                         float(placed[i].Height)};
+            const Rect b{float(placed[j].X), float(placed[j].Y), float(placed[j].Width),
+                         float(placed[j].Height)};
+            EXPECT_EQ(a.Intersect(b).width * a.Intersect(b).height, 0) << i << " and " << j;
+        }
     }
-  }
-  EXPECT_EQ(atlas.Get(FontStyle::Regular, 20, U' ').Width, 0) << "a space has no ink";
-  EXPECT_NE(atlas.Get(FontStyle::Bold, 20, U'A').X + 1000 * atlas.Get(FontStyle::Bold, 20, U'A').Y,
-            placed[0].X + 1000 * placed[0].Y)
-      << "bold is its own glyph";
+    EXPECT_EQ(atlas.Get(FontStyle::Regular, 20, U' ').Width, 0) << "a space has no ink";
+    EXPECT_NE(atlas.Get(FontStyle::Bold, 20, U'A').X + 1000 * atlas.Get(FontStyle::Bold, 20, U'A').Y,
+              placed[0].X + 1000 * placed[0].Y)
+        << "bold is its own glyph";
 }
 
 TEST_F(GlyphAtlasTest, GrowingKeepsGlyphsWhereTheyWere) {
-  GlyphAtlas atlas(*fonts, 64, 512);
-  const AtlasGlyph first = atlas.Get(FontStyle::Regular, 40, U'W');
-  const auto before = Ink(atlas, first);
-  for (char32_t c = U'a'; c <= U'z'; ++c) atlas.Get(FontStyle::Regular, 40, c);
-  EXPECT_GT(atlas.Size(), 64);
-  EXPECT_EQ(atlas.Generation(), 1u);
-  EXPECT_EQ(Ink(atlas, first), before);
+    GlyphAtlas atlas(*fonts, 64, 512);
+    const AtlasGlyph first = atlas.Get(FontStyle::Regular, 40, U'W');
+    const auto before = Ink(atlas, first);
+    for (char32_t c = U'a'; c <= U'z'; ++c) atlas.Get(FontStyle::Regular, 40, c);
+    EXPECT_GT(atlas.Size(), 64);
+    EXPECT_EQ(atlas.Generation(), 1u);
+    EXPECT_EQ(Ink(atlas, first), before);
 }
 
 TEST_F(GlyphAtlasTest, EmptiesWhenFullAndSaysSo) {
-  GlyphAtlas atlas(*fonts, 64, 64);
-  for (char32_t c = U'A'; c <= U'Z'; ++c) atlas.Get(FontStyle::Regular, 30, c);
-  EXPECT_GT(atlas.Generation(), 1u);
-  const AtlasGlyph z = atlas.Get(FontStyle::Regular, 30, U'Z');
-  EXPECT_GT(z.Width, 0);
-  EXPECT_EQ(atlas.Get(FontStyle::Regular, 200, U'M').Width, 0) << "a glyph larger than the atlas draws as nothing";
+    GlyphAtlas atlas(*fonts, 64, 64);
+    for (char32_t c = U'A'; c <= U'Z'; ++c) atlas.Get(FontStyle::Regular, 30, c);
+    EXPECT_GT(atlas.Generation(), 1u);
+    const AtlasGlyph z = atlas.Get(FontStyle::Regular, 30, U'Z');
+    EXPECT_GT(z.Width, 0);
+    EXPECT_EQ(atlas.Get(FontStyle::Regular, 200, U'M').Width, 0)
+        << "a glyph larger than the atlas draws as nothing";
 }
 
 }  // namespace

@@ -9,70 +9,71 @@ namespace {
 
 // A run written as "text|size|b|#rrggbbaa" for compact expectations.
 std::string Describe(const TextRun& run) {
-  std::string text;
-  for (char32_t c : run.Text) text += c < 128 ? static_cast<char>(c) : '?';
-  char colour[16];
-  std::snprintf(colour, sizeof colour, "#%02x%02x%02x%02x", static_cast<int>(run.Colour.r * 255 + 0.5f),
-                static_cast<int>(run.Colour.g * 255 + 0.5f), static_cast<int>(run.Colour.b * 255 + 0.5f),
-                static_cast<int>(run.Colour.a * 255 + 0.5f));
-  return text + "|" + std::to_string(static_cast<int>(run.Size + 0.5f)) + "|" +
-         (run.Style == FontStyle::Bold ? "b" : "r") + "|" + colour;
+    std::string text;
+    for (char32_t c : run.Text) text += c < 128 ? static_cast<char>(c) : '?';
+    char colour[16];
+    std::snprintf(colour, sizeof colour, "#%02x%02x%02x%02x", static_cast<int>(run.Colour.r * 255 + 0.5f),
+                  static_cast<int>(run.Colour.g * 255 + 0.5f), static_cast<int>(run.Colour.b * 255 + 0.5f),
+                  static_cast<int>(run.Colour.a * 255 + 0.5f));
+    return text + "|" + std::to_string(static_cast<int>(run.Size + 0.5f)) + "|" +
+           (run.Style == FontStyle::Bold ? "b" : "r") + "|" + colour;
 }
 
 std::vector<std::string> Parse(const std::string& text) {
-  std::vector<std::string> out;
-  for (const TextRun& run : ParseRichText(text, 100, FontStyle::Regular, Color::White())) out.push_back(Describe(run));
-  return out;
+    std::vector<std::string> out;
+    for (const TextRun& run : ParseRichText(text, 100, FontStyle::Regular, Engine::Colour::White()))
+        out.push_back(Describe(run));
+    return out;
 }
 
 TEST(RichTextTest, ParsesTagsIntoRuns) {
-  struct Case {
-    const char* text;
-    std::vector<std::string> runs;
-  };
-  const Case cases[] = {
-      {"plain", {"plain|100|r|#ffffffff"}},
-      {"<size=60%>The Weave slips</size>\nScore",
-       {"The Weave slips|60|r|#ffffffff", "\nScore|100|r|#ffffffff"}},
-      {"<size=24>abs</size>", {"abs|24|r|#ffffffff"}},
-      // Percentages are of the label's size, also when nested, and closing restores the outer size.
-      {"<size=60%>a<size=46%>b</size>c</size>d",
-       {"a|60|r|#ffffffff", "b|46|r|#ffffffff", "c|60|r|#ffffffff", "d|100|r|#ffffffff"}},
-      {"<color=#FF8000>warm</color> <color=#00ff0080>half</color>",
-       {"warm|100|r|#ff8000ff", " |100|r|#ffffffff", "half|100|r|#00ff0080"}},
-      {"<b>bold <size=50%>small</size></b> plain",
-       {"bold |100|b|#ffffffff", "small|50|b|#ffffffff", " plain|100|r|#ffffffff"}},
-      // Kinds nest on their own: closing the size keeps the colour.
-      {"<color=#ff0000><size=50%>x</color>y</size>", {"x|50|r|#ff0000ff", "y|50|r|#ffffffff"}},
-      // Not markup: shown as written.
-      {"a < b > c", {"a < b > c|100|r|#ffffffff"}},
-      {"<size=big>x", {"<size=big>x|100|r|#ffffffff"}},
-      {"<color=red>x", {"<color=red>x|100|r|#ffffffff"}},
-      {"<i>x</i>", {"<i>x</i>|100|r|#ffffffff"}},
-      {"x <size=50%", {"x <size=50%|100|r|#ffffffff"}},
-      {"<size=-5>x", {"<size=-5>x|100|r|#ffffffff"}},
-      {"<size=inf>x", {"<size=inf>x|100|r|#ffffffff"}},
-      {"<size=nan%>x", {"<size=nan%>x|100|r|#ffffffff"}},
-      // A stray closing tag is dropped; an open tag runs to the end.
-      {"</size>a<b>b", {"a|100|r|#ffffffff", "b|100|b|#ffffffff"}},
-      {"", {}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Parse(c.text), c.runs) << c.text;
+    struct Case {
+        const char* text;
+        std::vector<std::string> runs;
+    };
+    const Case cases[] = {
+        {"plain", {"plain|100|r|#ffffffff"}},
+        {"<size=60%>The Weave slips</size>\nScore",
+         {"The Weave slips|60|r|#ffffffff", "\nScore|100|r|#ffffffff"}},
+        {"<size=24>abs</size>", {"abs|24|r|#ffffffff"}},
+        // Percentages are of the label's size, also when nested, and closing restores the outer size.
+        {"<size=60%>a<size=46%>b</size>c</size>d",
+         {"a|60|r|#ffffffff", "b|46|r|#ffffffff", "c|60|r|#ffffffff", "d|100|r|#ffffffff"}},
+        {"<color=#FF8000>warm</color> <color=#00ff0080>half</color>",
+         {"warm|100|r|#ff8000ff", " |100|r|#ffffffff", "half|100|r|#00ff0080"}},
+        {"<b>bold <size=50%>small</size></b> plain",
+         {"bold |100|b|#ffffffff", "small|50|b|#ffffffff", " plain|100|r|#ffffffff"}},
+        // Kinds nest on their own: closing the size keeps the colour.
+        {"<color=#ff0000><size=50%>x</color>y</size>", {"x|50|r|#ff0000ff", "y|50|r|#ffffffff"}},
+        // Not markup: shown as written.
+        {"a < b > c", {"a < b > c|100|r|#ffffffff"}},
+        {"<size=big>x", {"<size=big>x|100|r|#ffffffff"}},
+        {"<color=red>x", {"<color=red>x|100|r|#ffffffff"}},
+        {"<i>x</i>", {"<i>x</i>|100|r|#ffffffff"}},
+        {"x <size=50%", {"x <size=50%|100|r|#ffffffff"}},
+        {"<size=-5>x", {"<size=-5>x|100|r|#ffffffff"}},
+        {"<size=inf>x", {"<size=inf>x|100|r|#ffffffff"}},
+        {"<size=nan%>x", {"<size=nan%>x|100|r|#ffffffff"}},
+        // A stray closing tag is dropped; an open tag runs to the end.
+        {"</size>a<b>b", {"a|100|r|#ffffffff", "b|100|b|#ffffffff"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Parse(c.text), c.runs) << c.text;
 }
 
 TEST(RichTextTest, PlainModeKeepsTagsAsText) {
-  const auto runs = ParseRichText("<b>x</b>", 10, FontStyle::Regular, Color::White(), false);
-  ASSERT_EQ(runs.size(), 1u);
-  EXPECT_EQ(runs[0].Text, U"<b>x</b>");
+    const auto runs = ParseRichText("<b>x</b>", 10, FontStyle::Regular, Engine::Colour::White(), false);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].Text, U"<b>x</b>");
 }
 
 TEST(RichTextTest, DecodesUtf8AndReplacesMalformedBytes) {
-  EXPECT_EQ(DecodeUtf8("a\xC2\xB7\xC3\x97\xE2\x80\x94\xE2\x88\x92"), U"a·×—−");
-  EXPECT_EQ(DecodeUtf8("\xF0\x9F\x99\x82"), U"\U0001F642");
-  EXPECT_EQ(DecodeUtf8("a\xFFz"), U"a\uFFFDz");
-  EXPECT_EQ(DecodeUtf8("\xE2\x80"), U"\uFFFD\uFFFD") << "a truncated sequence";
-  EXPECT_EQ(DecodeUtf8("\xC0\xAF"), U"\uFFFD\uFFFD") << "an overlong encoding";
-  EXPECT_EQ(DecodeUtf8("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD") << "a surrogate";
+    EXPECT_EQ(DecodeUtf8("a\xC2\xB7\xC3\x97\xE2\x80\x94\xE2\x88\x92"), U"a·×—−");
+    EXPECT_EQ(DecodeUtf8("\xF0\x9F\x99\x82"), U"\U0001F642");
+    EXPECT_EQ(DecodeUtf8("a\xFFz"), U"a\uFFFDz");
+    EXPECT_EQ(DecodeUtf8("\xE2\x80"), U"\uFFFD\uFFFD") << "a truncated sequence";
+    EXPECT_EQ(DecodeUtf8("\xC0\xAF"), U"\uFFFD\uFFFD") << "an overlong encoding";
+    EXPECT_EQ(DecodeUtf8("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD") << "a surrogate";
 }
 
 }  // namespace

@@ -6,56 +6,57 @@ namespace Ombrel::Engine {
 namespace {
 
 float Area(const UiMesh& mesh) {
-  float area = 0;
-  for (size_t i = 0; i + 2 < mesh.Indices.size(); i += 3) {
-    const Vector2 a = mesh.Vertices[mesh.Indices[i]].Position;
-    const Vector2 b = mesh.Vertices[mesh.Indices[i + 1]].Position;
-    const Vector2 c = mesh.Vertices[mesh.Indices[i + 2]].Position;
-    area += ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2;
-  }
-  return area;
+    float area = 0;
+    for (size_t i = 0; i + 2 < mesh.Indices.size(); i += 3) {
+        const Vector2 a = mesh.Vertices[mesh.Indices[i]].Position;
+        const Vector2 b = mesh.Vertices[mesh.Indices[i + 1]].Position;
+        const Vector2 c = mesh.Vertices[mesh.Indices[i + 2]].Position;
+        area += ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2;
+    }
+    return area;
 }
 
 TEST(UiDrawListTest, MapsTintsAndMergesCallsOfOneTexture) {
-  UiMesh quad;
-  quad.Quad({-5, -5, 10, 10}, {0, 0, 1, 1}, {1, 0.5f, 1, 1});
-  UiDrawList list;
-  const auto* atlas = reinterpret_cast<const Texture*>(&list);  // any distinct address serves as a texture
-  list.Add(quad, nullptr, Affine2::Translation({100, 50}), {1, 1, 1, 0.5f}, std::nullopt);
-  list.Add(quad, nullptr, Affine2::Translation({200, 50}), Color::White(), std::nullopt);
-  list.Add(quad, atlas, Affine2::Identity(), Color::White(), std::nullopt);
-  ASSERT_EQ(list.Size(), 2u);
-  const UiDrawCall& first = *list.begin();
-  ASSERT_EQ(first.Mesh.Vertices.size(), 8u);
-  EXPECT_EQ(first.Mesh.Vertices[0].Position, (Vector2{95, 45}));
-  EXPECT_EQ(first.Mesh.Vertices[0].Colour, (Color{1, 0.5f, 1, 0.5f}));
-  EXPECT_EQ(first.Mesh.Indices[6], 4u) << "the second quad's indices follow its own vertices";
-  EXPECT_EQ((list.begin() + 1)->MainTexture, atlas);
+    UiMesh quad;
+    quad.Quad({-5, -5, 10, 10}, {0, 0, 1, 1}, {1, 0.5f, 1, 1});
+    UiDrawList list;
+    const auto* atlas = reinterpret_cast<const Texture*>(&list);  // any distinct address serves as a texture
+    list.Add(quad, nullptr, Affine2::Translation({100, 50}), {1, 1, 1, 0.5f}, std::nullopt);
+    list.Add(quad, nullptr, Affine2::Translation({200, 50}), Engine::Colour::White(), std::nullopt);
+    list.Add(quad, atlas, Affine2::Identity(), Engine::Colour::White(), std::nullopt);
+    ASSERT_EQ(list.Size(), 2u);
+    const UiDrawCall& first = *list.begin();
+    ASSERT_EQ(first.Mesh.Vertices.size(), 8u);
+    EXPECT_EQ(first.Mesh.Vertices[0].Position, (Vector2{95, 45}));
+    EXPECT_EQ(first.Mesh.Vertices[0].Colour, (Engine::Colour{1, 0.5f, 1, 0.5f}));
+    EXPECT_EQ(first.Mesh.Indices[6], 4u) << "the second quad's indices follow its own vertices";
+    EXPECT_EQ((list.begin() + 1)->MainTexture, atlas);
 }
 
 TEST(UiDrawListTest, ClipsToTheViewAndKeepsTextureCoordinatesInStep) {
-  UiMesh quad;
-  quad.Quad({0, 0, 100, 100}, {0, 0, 1, 1}, Color::White());
-  struct Case {
-    Rect clip;
-    float area;
-  };
-  const Case cases[] = {
-      {{0, 0, 100, 100}, 10000}, {{-50, -50, 500, 500}, 10000}, {{25, 0, 50, 100}, 5000},
-      {{90, 90, 50, 50}, 100},   {{200, 0, 50, 50}, 0},          {{10, 10, 0, 50}, 0},
-  };
-  for (const Case& c : cases) {
-    UiDrawList list;
-    list.Add(quad, nullptr, Affine2::Identity(), Color::White(), c.clip);
-    const float area = list.Size() ? Area(list.begin()->Mesh) : 0;
-    EXPECT_NEAR(area, c.area, 0.01f) << c.clip.x << "," << c.clip.y << " " << c.clip.width << "x" << c.clip.height;
-    if (!list.Size()) continue;
-    for (const UiVertex& v : list.begin()->Mesh.Vertices) {
-      EXPECT_TRUE(c.clip.Contains(v.Position));
-      EXPECT_NEAR(v.Uv.x, v.Position.x / 100, 1e-5f);
-      EXPECT_NEAR(v.Uv.y, v.Position.y / 100, 1e-5f);
+    UiMesh quad;
+    quad.Quad({0, 0, 100, 100}, {0, 0, 1, 1}, Engine::Colour::White());
+    struct Case {
+        Rect clip;
+        float area;
+    };
+    const Case cases[] = {
+        {{0, 0, 100, 100}, 10000}, {{-50, -50, 500, 500}, 10000}, {{25, 0, 50, 100}, 5000},
+        {{90, 90, 50, 50}, 100},   {{200, 0, 50, 50}, 0},         {{10, 10, 0, 50}, 0},
+    };
+    for (const Case& c : cases) {
+        UiDrawList list;
+        list.Add(quad, nullptr, Affine2::Identity(), Engine::Colour::White(), c.clip);
+        const float area = list.Size() ? Area(list.begin()->Mesh) : 0;
+        EXPECT_NEAR(area, c.area, 0.01f)
+            << c.clip.x << "," << c.clip.y << " " << c.clip.width << "x" << c.clip.height;
+        if (!list.Size()) continue;
+        for (const UiVertex& v : list.begin()->Mesh.Vertices) {
+            EXPECT_TRUE(c.clip.Contains(v.Position));
+            EXPECT_NEAR(v.Uv.x, v.Position.x / 100, 1e-5f);
+            EXPECT_NEAR(v.Uv.y, v.Position.y / 100, 1e-5f);
+        }
     }
-  }
 }
 
 }  // namespace

@@ -16,8 +16,9 @@ TEST(VideoClip, TheHeaderGivesSizeLengthAndFramesBeforeAnyPlay) {
         double Length;
         std::uint64_t Frames;
     };
-    for (const Case& c : {Case{"boss_reader_loop.webm", 256, 256, 4, 60}, Case{"boss_warden_attack.webm", 256, 256, 3, 45},
-                          Case{"intro.webm", 288, 512, 4, 60}}) {
+    for (const Case& c :
+         {Case{"boss_reader_loop.webm", 256, 256, 4, 60}, Case{"boss_warden_attack.webm", 256, 256, 3, 45},
+          Case{"intro.webm", 288, 512, 4, 60}}) {
         SCOPED_TRACE(c.File);
         const auto clip = VideoClip::Load(Clips + c.File);
         ASSERT_NE(clip, nullptr);
@@ -31,7 +32,8 @@ TEST(VideoClip, TheHeaderGivesSizeLengthAndFramesBeforeAnyPlay) {
 }
 
 TEST(VideoClip, AFileThatCannotBeReadIsAClipWithNothingKnown) {
-    for (const std::string& path : {Clips + "no_such_clip.webm", std::string(OMBREL_ASSET_DIR) + "/sounds/attack_fired.wav"}) {
+    for (const std::string& path :
+         {Clips + "no_such_clip.webm", std::string(OMBREL_ASSET_DIR) + "/sounds/attack_fired.wav"}) {
         SCOPED_TRACE(path);
         const auto clip = VideoClip::Load(path);
         ASSERT_NE(clip, nullptr);

@@ -20,7 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using Testing::Settle;
 
-std::string Clip(const std::string& name) { return std::string(OMBREL_ASSET_DIR) + "/clips/" + name; }
+std::string Clip(const std::string& name) {
+    return std::string(OMBREL_ASSET_DIR) + "/clips/" + name;
+}
 
 constexpr double Rate = 15;  // every baked clip's frame rate
 constexpr double FrameSeconds = 1 / Rate;

@@ -3,15 +3,15 @@
 #include <cmath>
 
 #include "core/board_text.h"
-#include "engine/runtime/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
+#include "engine/runtime/transform.h"
 #include "game/board/board_camera.h"
 #include "game/board/board_frame.h"
-#include "game/board/hint_glimmer.h"
-#include "tests/engine/render/render_fixture.h"
 #include "game/board/board_veil.h"
 #include "game/board/camera_shake.h"
+#include "game/board/hint_glimmer.h"
+#include "tests/engine/render/render_fixture.h"
 #include "tests/game/board/board_fixture.h"
 
 namespace Ombrel::Game {
@@ -84,7 +84,7 @@ TEST_F(BoardVeilTest, TheVeilDarkensOverItsTimeAndStaysUntilLifted) {
     Step(15);
     EXPECT_NEAR(Veil.Alpha(), 0.5f, 1e-3f);
     Step(30);
-    EXPECT_NEAR(Veil.Renderer()->Color().a, 0.72f, 1e-5f);
+    EXPECT_NEAR(Veil.Renderer()->Colour().a, 0.72f, 1e-5f);
     EXPECT_TRUE(Veil.Showing());
 
     Veil.Hide(0);  // counts as 0.01 s
@@ -179,7 +179,8 @@ TEST_F(BoardCameraTest, ARefitDuringAShakeLeavesTheCameraOnItsFittedPlaceOnceThe
     const Vector3 portrait = Eye.GetTransform().Position();
     shake.Kick(1);
     Step(5);
-    ASSERT_GT((Eye.GetTransform().Position() - portrait).XY().Length(), 1e-4f) << "the shake moved the camera";
+    ASSERT_GT((Eye.GetTransform().Position() - portrait).XY().Length(), 1e-4f)
+        << "the shake moved the camera";
     // The screen turns while the camera is thrown about: the fit puts it on a new place.
     World.SetScreenSize(2400, 1080);
     Step();
@@ -199,7 +200,9 @@ namespace {
 
 const char* const Board3 = "A S V\nM R A\nS V M";
 
-SpriteRef SlicedWhite() { return Engine::Sprite::Whole(Engine::Texture::White(), 4, {1, 1, 1, 1}); }
+SpriteRef SlicedWhite() {
+    return Engine::Sprite::Whole(Engine::Texture::White(), 4, {1, 1, 1, 1});
+}
 
 class BoardFrameTest : public Testing::BoardViewTest {
   protected:
@@ -222,8 +225,8 @@ TEST_F(BoardFrameTest, ThePlateBleedsPastTheViewsSidesAndBottomAndKeepsItsTop) {
     EXPECT_EQ(Frame.Plate()->SortingOrder(), -20);
     // Base 3.7 square at the origin; the view spans x −2..2, y −5..3.
     const Engine::Vector2 size = Frame.Plate()->Size();
-    EXPECT_NEAR(size.x, 4.12f, 1e-4f);                // widened to 0.06 past both sides
-    EXPECT_NEAR(size.y, 1.85f + 5.06f, 1e-4f);        // down to 0.06 past the bottom, top kept
+    EXPECT_NEAR(size.x, 4.12f, 1e-4f);          // widened to 0.06 past both sides
+    EXPECT_NEAR(size.y, 1.85f + 5.06f, 1e-4f);  // down to 0.06 past the bottom, top kept
     ExpectNear(Frame.Plate()->GetTransform().Position(), {0, (1.85f - 5.06f) / 2, 0});
     // A view smaller than the plate never shrinks it.
     Camera.OrthographicSize = 0.5f;
@@ -252,11 +255,12 @@ TEST_F(BoardFrameTest, FadesMovePlateAndTilesTogetherFromWhereTheyStand) {
     EXPECT_EQ(Frame.Alpha(), 1);
     Frame.SetAlpha(2);  // clamped
     Frame.SetAlpha(0.5f);
-    EXPECT_NEAR(Frame.Plate()->Color().a, 0.45f, 1e-5f);
-    EXPECT_NEAR(Frame.Cells()->Children()[0]->GetComponent<Engine::SpriteRenderer>()->Color().a, 0.07f, 1e-5f);
+    EXPECT_NEAR(Frame.Plate()->Colour().a, 0.45f, 1e-5f);
+    EXPECT_NEAR(Frame.Cells()->Children()[0]->GetComponent<Engine::SpriteRenderer>()->Colour().a, 0.07f,
+                1e-5f);
     // A rebuild keeps the fade.
     Frame.Build(Core::BoardText::Parse("A S"));
-    EXPECT_NEAR(Frame.Plate()->Color().a, 0.45f, 1e-5f);
+    EXPECT_NEAR(Frame.Plate()->Colour().a, 0.45f, 1e-5f);
 }
 
 class HintGlimmerTest : public Testing::BoardViewTest {
@@ -279,9 +283,9 @@ TEST_F(HintGlimmerTest, AShownHintStreamsMotesInAndFadesOutWhereItWasWhenCleared
     ASSERT_NE(Hint.Aura(), nullptr);
     EXPECT_TRUE(Hint.Aura()->Enabled());
     ExpectNear(Hint.Aura()->GetTransform().LocalPosition(), View.CellToLocal({2, 1}));
-    const Engine::Color accent = View.AccentAt({2, 1});
-    EXPECT_FLOAT_EQ(Hint.Aura()->Color().r, accent.r);
-    EXPECT_FLOAT_EQ(Hint.Aura()->Color().g, accent.g);
+    const Engine::Colour accent = View.AccentAt({2, 1});
+    EXPECT_FLOAT_EQ(Hint.Aura()->Colour().r, accent.r);
+    EXPECT_FLOAT_EQ(Hint.Aura()->Colour().g, accent.g);
 
     Hint.Clear();
     Step(15);
@@ -322,7 +326,10 @@ TEST(BoardDressingRenderTest, ThePlateFillsTheViewsFootAndTheVeilDarkensTheBoard
     using Engine::Testing::Black;
     using Engine::Testing::Red;
     Engine::Testing::ExpectPixels(frame, image,
-                                  {{{-3.9f, 0}, Red}, {{3.9f, -3.9f}, Red}, {{0, -2.5f}, Red}, {{0, 2.5f}, Black},
+                                  {{{-3.9f, 0}, Red},
+                                   {{3.9f, -3.9f}, Red},
+                                   {{0, -2.5f}, Red},
+                                   {{0, 2.5f}, Black},
                                    {{0, -1.9f}, Engine::Rgba8{71, 0, 0, 255}}});
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/board_text.h"
 #include "engine/gl/image.h"
+#include "engine/math/animation_math.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "game/board/board_view.h"
@@ -27,7 +28,7 @@ using Engine::Rgba8;
 using Engine::Vector2;
 using Engine::Vector3;
 
-constexpr float Pi = 3.14159265f;
+using Engine::Pi;
 constexpr int Pixels = 240;
 constexpr float PerUnit = 60;  // 4 units across: a 3 × 3 board with half a cell to spare each side
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/math/animation_math.h"
 #include "core/board_text.h"
+#include "engine/math/animation_math.h"
 #include "engine/runtime/game_object.h"
 #include "game/board/camera_shake.h"
 #include "game/board/detonation_fx.h"
@@ -29,7 +29,7 @@ using Testing::ExpectNear;
 using Testing::UnitSprite;
 
 using Engine::Pi;
-const Engine::Color Ember{1, 0.5f, 0.25f, 1};
+const Engine::Colour Ember{1, 0.5f, 0.25f, 1};
 const char* const Board6 = "A S V M R A\nS V M R A S\nV M R A S V\nM R A S V M\nR A S V M R\nA S V M R A";
 
 Core::Detonation Blast(DetonationKind kind, Coord anchor, int tier, std::vector<Coord> cleared) {
@@ -67,7 +67,7 @@ TEST_F(EffectsTest, ShardsSpreadEvenlyAndEndSlowedAndFallen) {
         float off = std::remainder(angle - Pi / 2 * static_cast<float>(i), 2 * Pi);
         EXPECT_LE(std::abs(off), 0.25f + 1e-5f) << i;
         EXPECT_EQ(shard.Renderer->Sprite()->Name(), i % 2 == 0 ? "shard a" : "shard b");
-        EXPECT_EQ(shard.Renderer->Color(), Ember);
+        EXPECT_EQ(shard.Renderer->Colour(), Ember);
     }
     // A shard at 2.6 cells a second with a life of .5 s comes to rest .65 cells out and 1.6 lower.
     Shards::Shard shard = Pieces.InFlight()[0];
@@ -138,7 +138,7 @@ TEST_F(EffectsTest, APulseWaitsItsDelayThenGrowsToFullSizeAtFortyPercentAndFades
     EXPECT_FLOAT_EQ(last.Renderer->GetTransform().LocalScale().x, 0) << "still waiting";
     Step(13);  // 0.48 × 0.4 of its life after the wait
     EXPECT_NEAR(last.Renderer->GetTransform().LocalScale().x, 1.5f, 0.02f);
-    EXPECT_LT(last.Renderer->Color().a, 1);
+    EXPECT_LT(last.Renderer->Colour().a, 1);
     Step(60);
     EXPECT_TRUE(Fx.Live().empty());
     EXPECT_FALSE(last.Renderer->Enabled());
@@ -461,7 +461,7 @@ TEST_F(ThreatMarksTest, AReleaseLeavesAFadingGhostAndBurstsShards) {
     Shown[{1, 1}] = Shown[{1, 1}].Cleansed();
     Marks.Release({1, 1}, false);
     EXPECT_EQ(Marks.LiveShards(), 10);
-    EXPECT_EQ(Pieces.InFlight()[0].Renderer->Color(), AccentOf(View.Catalog.get(), StoneType::Defense));
+    EXPECT_EQ(Pieces.InFlight()[0].Renderer->Colour(), AccentOf(View.Catalog.get(), StoneType::Defense));
     Sync();
     ASSERT_EQ(Marks.Count(), 1) << "the ghost";
     EXPECT_EQ(Marks.SpriteShowing(0)->Name(), "physical");
@@ -483,7 +483,7 @@ TEST_F(ThreatMarksTest, AReleaseLeavesAFadingGhostAndBurstsShards) {
     Marks.Release({2, 2}, true);
     ASSERT_EQ(Marks.LiveShards() - before, 20);
     const Shards::Shard& shard = Pieces.InFlight().back();
-    EXPECT_EQ(shard.Renderer->Color(), Engine::Color::White());
+    EXPECT_EQ(shard.Renderer->Colour(), Engine::Colour::White());
     EXPECT_LE(shard.Velocity.XY().Length(), 4.68f * 1.4f + 1e-4f);
     EXPECT_GE(shard.Life, 0.35f * 1.4f - 1e-5f);
 }

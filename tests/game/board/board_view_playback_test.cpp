@@ -225,13 +225,13 @@ TEST_F(PlaybackTest, AReformedBoardFadesOutSwapsUnseenAndFadesIn) {
         View.StartRoutine(View.PlayResolution(result, BoardText::Parse("R R\nS S")));
     Step(6);  // .1 s in: fading out, still the old board
     EXPECT_EQ(Shown(), "AS\nVM");
-    EXPECT_NEAR(View.At({0, 0})->Base().Color().a, 1 - 7 * Frame / 0.225, 1e-3);
+    EXPECT_NEAR(View.At({0, 0})->Base().Colour().a, 1 - 7 * Frame / 0.225, 1e-3);
     Step(8);  // past the middle: the new board, fading in
     EXPECT_EQ(Shown(), "RR\nSS");
-    EXPECT_LT(View.At({0, 0})->Base().Color().a, 0.5f);
+    EXPECT_LT(View.At({0, 0})->Base().Colour().a, 0.5f);
     while (playing.Running()) Step();
     EXPECT_NEAR(Now() - start, 0.45, 2.5 * Frame);
-    EXPECT_FLOAT_EQ(View.At({0, 0})->Base().Color().a, 1);
+    EXPECT_FLOAT_EQ(View.At({0, 0})->Base().Colour().a, 1);
 }
 
 TEST_F(PlaybackTest, AStoppedPlaybackLeavesNoStrayStonesBehindForTheNextSync) {

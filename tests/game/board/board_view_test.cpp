@@ -82,7 +82,7 @@ TEST_F(BoardViewLayoutTest, EachCellBreathesOnItsOwnPhaseAndPeriod) {
 TEST_F(BoardViewLayoutTest, LookupsOffTheBoardOrBeforeABuildFindNothing) {
     EXPECT_EQ(View.At({0, 0}), nullptr);
     EXPECT_EQ(View.MarkOf({0, 0}), Mood::Idle);
-    EXPECT_EQ(View.AccentAt({0, 0}), Engine::Color::White());
+    EXPECT_EQ(View.AccentAt({0, 0}), Engine::Colour::White());
     View.Sync(BoardText::Parse("A S"));
     EXPECT_EQ(View.At({0, 0}), nullptr);
     View.Vanish({0, 0});
@@ -90,7 +90,7 @@ TEST_F(BoardViewLayoutTest, LookupsOffTheBoardOrBeforeABuildFindNothing) {
     View.Build(BoardText::Parse("A ."));
     EXPECT_EQ(View.At({5, 0}), nullptr);
     EXPECT_EQ(View.At({1, 0}), nullptr);
-    EXPECT_EQ(View.AccentAt({1, 0}), Engine::Color::White());
+    EXPECT_EQ(View.AccentAt({1, 0}), Engine::Colour::White());
     EXPECT_EQ(View.AccentAt({0, 0}), View.Catalog->Accent(Core::StoneType::Attack));
     EXPECT_EQ(View.MarkOf({-1, 0}), Mood::Idle);
 }
@@ -154,7 +154,7 @@ TEST_F(BoardViewGridTest, SyncLeavesTheStonesTransientLookAlone) {
     EXPECT_EQ(stone->Type(), Core::StoneType::Vitality);
     EXPECT_EQ(stone->CurrentMood(), Mood::Idle);
     ExpectNear(stone->GetTransform().LocalPosition(), View.CellToLocal({0, 0}));
-    EXPECT_FLOAT_EQ(stone->Base().Color().a, 0.3f);
+    EXPECT_FLOAT_EQ(stone->Base().Colour().a, 0.3f);
     EXPECT_FLOAT_EQ(stone->GetTransform().LocalScale().x, 0.5f);
 }
 

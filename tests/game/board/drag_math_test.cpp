@@ -20,12 +20,12 @@ TEST(DragMathTest, RailsFollowTheNearestNeighbourOnceTheDeadZoneIsLeft) {
         float Length;
     } cases[] = {
         {{0.2f, 0}, true, {1, 0}, 2},
-        {{0, 0.3f}, true, {0, -1}, 2},          // world up is board row −1
+        {{0, 0.3f}, true, {0, -1}, 2},  // world up is board row −1
         {{0.5f, -0.5f}, true, {1, 1}, 2 * Root2},
         {{-0.3f, 0.05f}, true, {-1, 0}, 2},
         {{-0.3f, -0.28f}, true, {-1, 1}, 2 * Root2},
-        {{0.2f, 0}, true, {1, 0}, 2},            // exactly on the dead zone's edge
-        {{0.1999f, 0}, false, {0, 0}, 0},        // just inside it
+        {{0.2f, 0}, true, {1, 0}, 2},      // exactly on the dead zone's edge
+        {{0.1999f, 0}, false, {0, 0}, 0},  // just inside it
     };
     for (const auto& c : cases) {
         DragRail rail({9, 9}, {1, 1}, 5);
@@ -36,7 +36,8 @@ TEST(DragMathTest, RailsFollowTheNearestNeighbourOnceTheDeadZoneIsLeft) {
         if (c.Picked) {
             EXPECT_NEAR(rail.Direction.Length(), 1, 1e-5f);
             EXPECT_NEAR(rail.Direction.x * static_cast<float>(c.Offset.X), std::abs(rail.Direction.x), 1e-6f);
-            EXPECT_NEAR(-rail.Direction.y * static_cast<float>(c.Offset.Y), std::abs(rail.Direction.y), 1e-6f);
+            EXPECT_NEAR(-rail.Direction.y * static_cast<float>(c.Offset.Y), std::abs(rail.Direction.y),
+                        1e-6f);
         }
     }
 }
@@ -58,12 +59,17 @@ TEST(DragMathTest, TravelIsTheDeltaAlongTheRailHeldBetweenHomeAndTheEnd) {
         Vector2 Delta;
         float Travel;
     } cases[] = {
-        {&right, {0.4f, 0.7f}, 0.4f}, {&right, {-0.4f, 0}, 0},   {&right, {1.6f, 0}, 1},
-        {&diagonal, {1, -1}, Root2},  {&diagonal, {0.5f, -0.5f}, Root2 / 2}, {&none, {0.5f, 0}, 0},
+        {&right, {0.4f, 0.7f}, 0.4f},
+        {&right, {-0.4f, 0}, 0},
+        {&right, {1.6f, 0}, 1},
+        {&diagonal, {1, -1}, Root2},
+        {&diagonal, {0.5f, -0.5f}, Root2 / 2},
+        {&none, {0.5f, 0}, 0},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(DragMath::Travel(c.Delta, *c.Rail), c.Travel, 1e-5f);
-        EXPECT_NEAR(DragMath::Fraction(c.Delta, *c.Rail), c.Rail->Exists() ? c.Travel / c.Rail->Length : 0, 1e-5f);
+        EXPECT_NEAR(DragMath::Fraction(c.Delta, *c.Rail), c.Rail->Exists() ? c.Travel / c.Rail->Length : 0,
+                    1e-5f);
     }
     EXPECT_NEAR(DragMath::RailSpeed({0, -3}, diagonal), 3 / Root2 / Root2, 1e-5f);
     EXPECT_NEAR(DragMath::RailSpeed({-2, 0}, right), -2, 1e-5f);
@@ -99,7 +105,8 @@ TEST(DragMathTest, AReleaseIsTakenPastHalfwayOrOnAForwardFlick) {
         {"slow backward drift past halfway", {0.8f, 0}, 0.8f, -5.4f, true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DragMath::ShouldTakeOnRelease(c.Held, right, c.Fraction, c.Speed, 5.5f, 0.06f), c.Taken) << c.Name;
+        EXPECT_EQ(DragMath::ShouldTakeOnRelease(c.Held, right, c.Fraction, c.Speed, 5.5f, 0.06f), c.Taken)
+            << c.Name;
     }
     EXPECT_FALSE(DragMath::ShouldTakeOnRelease({0.9f, 0}, DragRail(), 0.9f, 9, 5.5f, 0.06f));
 }

@@ -54,7 +54,7 @@ TEST_F(SpritePoolTest, AnEnabledRendererOnAnInactiveObjectIsStillInUse) {
 
 TEST_F(SpritePoolTest, TakeWithASpriteSetsOnlyTheSprite) {
     Engine::SpriteRenderer& first = Pool.Take();
-    first.SetColor({1, 0, 0, 0.5f});
+    first.SetColour({1, 0, 0, 0.5f});
     first.SetSortingOrder(3);
     first.SetEnabled(false);
 
@@ -63,7 +63,7 @@ TEST_F(SpritePoolTest, TakeWithASpriteSetsOnlyTheSprite) {
     EXPECT_EQ(&again, &first);
     EXPECT_EQ(again.Sprite(), sprite);
     // What the previous user left stays: every caller sets its own look.
-    EXPECT_EQ(again.Color(), (Engine::Color{1, 0, 0, 0.5f}));
+    EXPECT_EQ(again.Colour(), (Engine::Colour{1, 0, 0, 0.5f}));
     EXPECT_EQ(again.SortingOrder(), 3);
 
     again.SetEnabled(false);

@@ -54,8 +54,8 @@ TEST(StoneCatalogTest, AMissingTypeHasNoArtAndAWhiteAccentAndTheFirstOfTwoEntrie
     EXPECT_EQ(catalog.For(StoneType::Rune), nullptr);
     EXPECT_EQ(catalog.Normal(StoneType::Rune, 0), nullptr);
     EXPECT_EQ(catalog.Highlight(StoneType::Rune, 0), nullptr);
-    EXPECT_EQ(catalog.Accent(StoneType::Rune), Engine::Color::White());
-    EXPECT_EQ(catalog.Accent(StoneType::Attack), (Engine::Color{0.9f, 0.2f, 0.2f, 1}));
+    EXPECT_EQ(catalog.Accent(StoneType::Rune), Engine::Colour::White());
+    EXPECT_EQ(catalog.Accent(StoneType::Attack), (Engine::Colour{0.9f, 0.2f, 0.2f, 1}));
 
     // The default catalogue has five empty slots.
     EXPECT_EQ(StoneCatalog().Classes().size(), 5u);

@@ -21,7 +21,7 @@ std::shared_ptr<Engine::Shader> FaceShader() {
                                 std::string(OMBREL_ASSET_DIR) + "/shaders/stone_face.glsl");
 }
 
-StoneCatalog OneTypeCatalog(StoneType type, Engine::Color accent, SpriteRef face = UnitSprite("face")) {
+StoneCatalog OneTypeCatalog(StoneType type, Engine::Colour accent, SpriteRef face = UnitSprite("face")) {
     StoneClassArt art;
     art.Type = type;
     art.Accent = accent;
@@ -100,7 +100,7 @@ TEST_F(StoneViewTest, ABoundSpecialWearsAnAuraFromTierOneAndATurningRingFromTier
     EXPECT_GE(tierOneAura, 1.8f - 1e-4f);
     EXPECT_LE(tierOneAura, 1.8f * 1.08f + 1e-4f);
     // The aura wears the accent's colour.
-    EXPECT_FLOAT_EQ(View.Aura()->Color().r, 0.8f);
+    EXPECT_FLOAT_EQ(View.Aura()->Colour().r, 0.8f);
 
     View.SetCharge(3);
     Step();
@@ -111,8 +111,8 @@ TEST_F(StoneViewTest, ABoundSpecialWearsAnAuraFromTierOneAndATurningRingFromTier
     EXPECT_FLOAT_EQ(View.Ring()->Owner().GetTransform().LocalScale().x, 1.25f + 0.18f * 3);
     EXPECT_NEAR(View.Ring()->Owner().GetTransform().LocalRotation(), std::fmod(Now() * 105, 360.0), 1e-3);
     // Halfway to white.
-    EXPECT_FLOAT_EQ(View.Ring()->Color().r, 0.9f);
-    EXPECT_FLOAT_EQ(View.Ring()->Color().g, 0.6f);
+    EXPECT_FLOAT_EQ(View.Ring()->Colour().r, 0.9f);
+    EXPECT_FLOAT_EQ(View.Ring()->Colour().g, 0.6f);
 }
 
 TEST_F(StoneViewTest, LeavingTheBoundMoodDropsTheChargeLookUntilTheStoneIsChargedAgain) {
@@ -160,8 +160,8 @@ TEST_F(StoneViewTest, GlowBreathesBetweenItsBoundsAndAHollowStoneBreathesAtAThir
         float low = 1, high = 0;
         for (int i = 0; i < 60; ++i) {
             Step();
-            low = std::min(low, View.Glow().Color().a);
-            high = std::max(high, View.Glow().Color().a);
+            low = std::min(low, View.Glow().Colour().a);
+            high = std::max(high, View.Glow().Colour().a);
         }
         return std::pair{low, high};
     };
@@ -210,14 +210,14 @@ TEST_F(StoneViewTest, ShadeAndRotTintTheFaceAndKeepItsAlpha) {
     View.SetAlpha(0.6f);
     View.SetRot(true);
     View.SetShade(0.5f);
-    const Engine::Color c = View.Base().Color();
+    const Engine::Colour c = View.Base().Colour();
     EXPECT_NEAR(c.r, 0.37f, 1e-6f);
     EXPECT_NEAR(c.g, 0.43f, 1e-6f);
     EXPECT_NEAR(c.b, 0.31f, 1e-6f);
     EXPECT_FLOAT_EQ(c.a, 0.6f);
 
     View.SetRot(false);
-    EXPECT_FLOAT_EQ(View.Base().Color().r, 0.5f);
+    EXPECT_FLOAT_EQ(View.Base().Colour().r, 0.5f);
     View.SetShade(3);
     EXPECT_FLOAT_EQ(View.Shade(), 1);
 }
@@ -254,13 +254,13 @@ TEST_F(StoneViewTest, ResetVisualsPutsEverythingBack) {
     EXPECT_EQ(View.CurrentMood(), Mood::Idle);
     EXPECT_EQ(View.Owner().GetTransform().LocalScale(), Engine::Vector2(1, 1));
     EXPECT_EQ(View.Pivot().GetTransform().LocalScale(), Engine::Vector2(1.2f, 1.2f));
-    EXPECT_EQ(View.Base().Color(), Engine::Color::White());
+    EXPECT_EQ(View.Base().Colour(), Engine::Colour::White());
     EXPECT_FALSE(View.Rotted());
     EXPECT_FLOAT_EQ(View.Saturation(), 1);
     EXPECT_EQ(View.Charge(), 0);
     EXPECT_FALSE(View.Aura()->Enabled());
     EXPECT_FALSE(View.Ring()->Enabled());
-    EXPECT_FLOAT_EQ(View.Glow().Color().a, 0);
+    EXPECT_FLOAT_EQ(View.Glow().Colour().a, 0);
     EXPECT_TRUE(View.Base().Enabled());
     EXPECT_TRUE(View.Glow().Enabled());
 }
@@ -271,7 +271,7 @@ TEST(StoneViewDrawingTest, AHollowFaceIsDrawnWashedOut) {
     const auto art = FaceArt();
     auto red =
         Engine::Sprite::Whole(Engine::Texture::FromImage(Engine::Image::Filled(4, 4, {255, 0, 0, 255})), 4);
-    const StoneCatalog catalog = OneTypeCatalog(StoneType::Attack, Engine::Color::White(), red);
+    const StoneCatalog catalog = OneTypeCatalog(StoneType::Attack, Engine::Colour::White(), red);
     Engine::GameObject& root = frame.world.CreateObject("Stones");
     StoneView& full = StoneView::Create(root, 0, art);
     StoneView& hollow = StoneView::Create(root, 0, art);

@@ -14,7 +14,7 @@ namespace {
 
 using Engine::Vector3;
 
-const Engine::Color Ember{1, 0.5f, 0.25f, 1};
+const Engine::Colour Ember{1, 0.5f, 0.25f, 1};
 
 // The component sits away from the world origin so every check also proves the stone's world
 // position is brought into its local space.
@@ -137,8 +137,8 @@ TEST_F(ThreatChargeTest, AChargingSparkFliesFromTheStoneToJustBehindTheClocksEdg
     Testing::ExpectNear(renderer.GetTransform().LocalPosition(),
                         spark.From + (spark.To - spark.From) * 0.25f + spark.Side);
     EXPECT_NEAR(renderer.GetTransform().LocalScale().x, spark.Size * 2, 1e-4f);
-    EXPECT_FLOAT_EQ(renderer.Color().r, Ember.r);
-    EXPECT_NEAR(renderer.Color().a, 0.75f, 1e-4f);
+    EXPECT_FLOAT_EQ(renderer.Colour().r, Ember.r);
+    EXPECT_NEAR(renderer.Colour().a, 0.75f, 1e-4f);
     StepBy(spark.Life / 2);
     EXPECT_FALSE(renderer.Enabled());
     EXPECT_EQ(Sparks.Live(), 0);
@@ -166,7 +166,7 @@ TEST_F(ThreatChargeTest, APulledSparkIsDrawnIntoTheVoidShrinkingAsItGoes) {
     Testing::ExpectNear(renderer.GetTransform().LocalPosition(),
                         spark.From + (spark.To - spark.From) * 0.125f + spark.Side);
     EXPECT_NEAR(renderer.GetTransform().LocalScale().x, spark.Size * 2 * 0.875f, 1e-4f);
-    EXPECT_NEAR(renderer.Color().a, 1 - 0.125f * 0.125f, 1e-4f);
+    EXPECT_NEAR(renderer.Colour().a, 1 - 0.125f * 0.125f, 1e-4f);
 }
 
 TEST_F(ThreatChargeTest, PausedTimeHoldsTheStreamsAndTheSparks) {

@@ -25,13 +25,14 @@ using Piece = AudioBed::Piece;
 constexpr double Step = 0.02;
 
 class AudioTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
 
     AudioTest() { world.GetTime().SetCaptureStep(Step); }
 
     std::shared_ptr<const Engine::AudioClip> Load(const std::string& name) {
-        auto clip = Engine::AudioClip::Load(world.Service<Engine::AudioDevice>(), std::string(OMBREL_ASSET_DIR) + "/" + name);
+        auto clip = Engine::AudioClip::Load(world.Service<Engine::AudioDevice>(),
+                                            std::string(OMBREL_ASSET_DIR) + "/" + name);
         EXPECT_NE(clip, nullptr) << name;
         return clip;
     }
@@ -151,7 +152,8 @@ TEST_F(AudioTest, DuckingLowersTheBoardPieceAndTheWeaveRaisesTheAmbientBed) {
     struct Case {
         float Share, Want;
     };
-    for (const Case c : {Case{1, 0.12f}, Case{0, 0.12f * 0.35f}, Case{5, 0.12f}, Case{0.5f, 0.12f * 0.675f}}) {
+    for (const Case c :
+         {Case{1, 0.12f}, Case{0, 0.12f * 0.35f}, Case{5, 0.12f}, Case{0.5f, 0.12f * 0.675f}}) {
         bed.SetStructure(c.Share);
         Seconds(2);
         EXPECT_NEAR(bed.AmbientSource()->Volume(), c.Want, 1e-5) << c.Share;
@@ -191,10 +193,10 @@ TEST_F(AudioTest, TheToggleSwitchesTheLiveBedAndDimsItsIcon) {
     auto& toggle = object.AddComponent<MusicToggle>();
     toggle.Icon = &icon;
     world.Step(Step);  // the toggle starts
-    EXPECT_EQ(icon.Colour, (Engine::Color{0.2f, 0.6f, 0.9f, 1}));
+    EXPECT_EQ(icon.Colour, (Engine::Colour{0.2f, 0.6f, 0.9f, 1}));
     button.OnClick.Raise();
     EXPECT_FALSE(bed.MusicOn);
-    EXPECT_EQ(icon.Colour, (Engine::Color{0.2f, 0.6f, 0.9f, 0.3f}));
+    EXPECT_EQ(icon.Colour, (Engine::Colour{0.2f, 0.6f, 0.9f, 0.3f}));
     bed.SetMusic(true);  // switched elsewhere: the icon follows
     EXPECT_EQ(icon.Colour.a, 1);
 

@@ -82,14 +82,14 @@ class SpyCallout : public Callout {
   public:
     struct Said {
         std::string Text;
-        Engine::Color Colour;
+        Engine::Colour Colour;
         float Hold;
         bool Placed;
     };
-    void Slam(const std::string& text, Engine::Color colour, float hold = 0) override {
+    void Slam(const std::string& text, Engine::Colour colour, float hold = 0) override {
         Heard.push_back({text, colour, hold, false});
     }
-    void SlamAt(const std::string& text, Engine::Color colour, Engine::Vector3, float hold = 0) override {
+    void SlamAt(const std::string& text, Engine::Colour colour, Engine::Vector3, float hold = 0) override {
         Heard.push_back({text, colour, hold, true});
     }
     void Clear() override { ++Clears; }

@@ -110,7 +110,7 @@ TEST_F(DirectorPoolsTest, EveryActionAndChargeIsShownByItsRowOfTheBlowTable) {
         {Charged(Charge::Stillness, [](PoolOutcome& o) { o.BoughtMs = 4000; }), "Stillness  \u00b7  4 s",
          "CastResonance", Aim::Board, GoldSlash, false, true, "", true},
     };
-    const Engine::Color colour{0.1f, 0.2f, 0.3f, 1};
+    const Engine::Colour colour{0.1f, 0.2f, 0.3f, 1};
     for (const BlowCase& c : cases) {
         const GameDirector::Blow blow = Director.Describe(c.Outcome, colour);
         EXPECT_EQ(blow.Word, c.Word);
@@ -120,9 +120,9 @@ TEST_F(DirectorPoolsTest, EveryActionAndChargeIsShownByItsRowOfTheBlowTable) {
                                                                   : &BoardAnchor;
         EXPECT_EQ(blow.Target.Get(), target) << c.Word;
         EXPECT_EQ(blow.Kind, c.Kind) << c.Word;
-        const Engine::Color tint = c.HarmTint   ? Director.HarmColour
-                                   : c.GoldTint ? GameDirector::Gold
-                                                : colour;
+        const Engine::Colour tint = c.HarmTint   ? Director.HarmColour
+                                    : c.GoldTint ? GameDirector::Gold
+                                                 : colour;
         EXPECT_EQ(blow.Tint, tint) << c.Word;
         EXPECT_EQ(Cues.NameOf(blow.Landed), c.Landed) << c.Word;
         EXPECT_EQ(blow.PulseBoard, c.Pulse) << c.Word;

@@ -50,7 +50,7 @@ TEST_F(DirectorStagesTest, AFallBeforeTheLastStageSlipsTheWeaveAndReturnsToTheTi
     Step(30);
     const std::int32_t tick = Director.Tick();
     const double start = FellThePlayer();
-    const Engine::Color harm = Director.HarmColour;
+    const Engine::Colour harm = Director.HarmColour;
     Said.Heard.clear();
     RunUntilTitle(10);
     ASSERT_GE(TitleLoadedAt, 0);

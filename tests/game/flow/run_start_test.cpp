@@ -11,7 +11,7 @@ namespace Ombrel::Game {
 namespace {
 
 class RunStartTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { RunStart::ResetForPlay(); }
     void TearDown() override { RunStart::ResetForPlay(); }
 };

@@ -22,12 +22,12 @@ using Core::StoneType;
 using Engine::Vector2;
 // A power of two, so ages add up exactly and flight frames can be counted.
 constexpr float Step = 1.0f / 64;
-const Engine::Color Mixture{1, 0.78f, 0.45f, 1};
-const Engine::Color Mana{0.72f, 0.55f, 1, 1};
-const Engine::Color Resonance{1, 0.84f, 0.42f, 1};
-const Engine::Color Physical{1, 0.45f, 0.3f, 1};
+const Engine::Colour Mixture{1, 0.78f, 0.45f, 1};
+const Engine::Colour Mana{0.72f, 0.55f, 1, 1};
+const Engine::Colour Resonance{1, 0.84f, 0.42f, 1};
+const Engine::Colour Physical{1, 0.45f, 0.3f, 1};
 
-void ExpectColour(Engine::Color got, Engine::Color want, const std::string& why) {
+void ExpectColour(Engine::Colour got, Engine::Colour want, const std::string& why) {
     EXPECT_NEAR(got.r, want.r, 1e-5) << why;
     EXPECT_NEAR(got.g, want.g, 1e-5) << why;
     EXPECT_NEAR(got.b, want.b, 1e-5) << why;
@@ -36,7 +36,7 @@ void ExpectColour(Engine::Color got, Engine::Color want, const std::string& why)
 // The orb on a bare HUD rectangle (no canvas, so the orb's own rectangle is its stage), its face
 // up and to the left of centre and the boss's rectangle high on the right.
 class AttackOrbTest : public ::testing::Test {
-protected:
+  protected:
     AttackOrbTest() {
         world.GetTime().SetCaptureStep(Step);
         world.GetRandom().Seed(7);
@@ -97,7 +97,7 @@ TEST_F(AttackOrbTest, LandedEnergyRaisesTheChargeAndPicksTheFaceAndColourByKind)
         std::string Name;
         std::vector<StoneType> Got;
         const char* Face;
-        Engine::Color Colour;
+        Engine::Colour Colour;
     } cases[] = {
         {"nothing", {}, "standby", Mixture},
         {"arcane then attack", {StoneType::Arcane, StoneType::Attack}, "mana", Mixture},
@@ -124,7 +124,8 @@ TEST_F(AttackOrbTest, EnergyIsTheChargeAgainstAFullOrbAndAFullMarkBelowTwoCounts
     struct Case {
         int Full, Charge;
         float Energy;
-    } cases[] = {{12, 0, 0}, {12, 6, 0.5f}, {12, 12, 1}, {12, 20, 1}, {1, 1, 1}, {0, 1, 1}, {-5, 0, 0}, {2, 1, 0.5f}};
+    } cases[] = {{12, 0, 0}, {12, 6, 0.5f}, {12, 12, 1}, {12, 20, 1},
+                 {1, 1, 1},  {0, 1, 1},     {-5, 0, 0},  {2, 1, 0.5f}};
     for (const Case& c : cases) {
         Orb->ChargeForFull = c.Full;
         Orb->Charge = c.Charge;
@@ -138,7 +139,8 @@ TEST_F(AttackOrbTest, SparksGatherInwardInTheHeldColourOnlyWhileCharged) {
     Receive({StoneType::Rune});
     Frames(64);
     ASSERT_GT(Orb->LiveSparks(), 0);
-    const Vector2 centre = Engine::WorldPositionInRectangle(Face->GetTransform(), Engine::RectTransformOf(Orb->Owner()));
+    const Vector2 centre =
+        Engine::WorldPositionInRectangle(Face->GetTransform(), Engine::RectTransformOf(Orb->Owner()));
     for (const auto& spark : Orb->Sparks()) {
         ExpectColour(spark.Tint, Resonance, "rune only");
         EXPECT_NEAR(spark.To.x, centre.x, 1e-3);
@@ -247,7 +249,8 @@ TEST_F(AttackOrbTest, AShotFliesABowedCurveIntoTheTargetThenBurstsAndComesBackEm
     EXPECT_FALSE(shot.Running());
     EXPECT_FALSE(Orb->Firing);
     EXPECT_EQ(Orb->LiveSparks() - before, 70);
-    const Vector2 impact = Engine::WorldPositionInRectangle(Target->GetTransform(), Engine::RectTransformOf(Orb->Owner()));
+    const Vector2 impact =
+        Engine::WorldPositionInRectangle(Target->GetTransform(), Engine::RectTransformOf(Orb->Owner()));
     for (const auto& spark : Orb->Sparks()) {
         if (spark.Velocity.SqrLength() == 0) continue;
         ExpectColour(spark.Tint, Mixture, "the kinds held before the impact cleared them");
@@ -323,7 +326,8 @@ TEST_F(AttackOrbTest, AZeroFlightStillReachesTheTargetBeforeTheImpact) {
     EXPECT_NEAR(FaceAt().x, to.x, 1e-2);
     EXPECT_NEAR(FaceAt().y, to.y, 1e-2);
     Frames(1);
-    const Vector2 impact = Engine::WorldPositionInRectangle(Target->GetTransform(), Engine::RectTransformOf(Orb->Owner()));
+    const Vector2 impact =
+        Engine::WorldPositionInRectangle(Target->GetTransform(), Engine::RectTransformOf(Orb->Owner()));
     EXPECT_NEAR(Orb->Flash()->GetRectTransform().AnchoredPosition().x, impact.x, 1e-2);
     EXPECT_NEAR(Orb->Flash()->GetRectTransform().AnchoredPosition().y, impact.y, 1e-2);
 }
@@ -344,7 +348,8 @@ TEST_F(AttackOrbTest, MotesSentToTheOrbHomeOnItsFaceAndChargeIt) {
     Orb->Face = nullptr;
     motes.ToOrb({}, Orb, StoneType::Rune, Resonance, 1);
     ASSERT_EQ(motes.InFlight(), 1);
-    EXPECT_EQ(motes.Live()[0].Follow.Get(), &Engine::RectTransformOf(Orb->Owner())) << "without a face: the orb itself";
+    EXPECT_EQ(motes.Live()[0].Follow.Get(), &Engine::RectTransformOf(Orb->Owner()))
+        << "without a face: the orb itself";
 }
 
 }  // namespace

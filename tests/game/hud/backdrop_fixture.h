@@ -22,7 +22,8 @@
 namespace Ombrel::Game::Testing {
 
 // A clip record as the header of a file would give it.
-inline ClipRef MakeClip(std::string name, double seconds, int width = 256, int height = 256, double rate = 15) {
+inline ClipRef MakeClip(std::string name, double seconds, int width = 256, int height = 256,
+                        double rate = 15) {
     auto clip = std::make_shared<Engine::VideoClip>();
     clip->Path = std::move(name);
     clip->Width = width;
@@ -63,7 +64,9 @@ class FakeDecoder final : public BackdropDecoder {
     void SetLooping(bool looping) override { _looping = looping; }
     bool IsLooping() const override { return _looping; }
     void SetTarget(Engine::RenderTarget* target) override { Target = target; }
-    void SetErrorHandler(std::function<void(const std::string&)> handler) override { _error = std::move(handler); }
+    void SetErrorHandler(std::function<void(const std::string&)> handler) override {
+        _error = std::move(handler);
+    }
     bool HasErrorHandler() const { return static_cast<bool>(_error); }
 
     void Prepare() override { Open(); }
@@ -88,8 +91,12 @@ class FakeDecoder final : public BackdropDecoder {
         _frame = -1;
         Rewind(0);
     }
-    bool IsPlaying() const override { return _state == State::Playing || (_opening && _wanted == State::Playing); }
-    bool IsPaused() const override { return _state == State::Paused || (_opening && _wanted == State::Paused); }
+    bool IsPlaying() const override {
+        return _state == State::Playing || (_opening && _wanted == State::Playing);
+    }
+    bool IsPaused() const override {
+        return _state == State::Paused || (_opening && _wanted == State::Paused);
+    }
     void Seek(double seconds) override {
         LastSeek = seconds;
         Rewind(std::min(std::max(seconds, 0.0), Length() - 0.5 / Rate()));
@@ -110,7 +117,8 @@ class FakeDecoder final : public BackdropDecoder {
         if (_opening) {
             if (--_openLeft > 0) return;
             _opening = false;
-            if (std::find(Broken.begin(), Broken.end(), _clip->Path) != Broken.end()) return Fail("cannot open " + _clip->Path);
+            if (std::find(Broken.begin(), Broken.end(), _clip->Path) != Broken.end())
+                return Fail("cannot open " + _clip->Path);
             _prepared = true;
             if (_wanted != State::Stopped) _state = _wanted;
         }
@@ -144,8 +152,10 @@ class FakeDecoder final : public BackdropDecoder {
         _openLeft = OpenFrames;
     }
     void Want(State state) {
-        if (_prepared) _state = state;
-        else _wanted = state;
+        if (_prepared)
+            _state = state;
+        else
+            _wanted = state;
     }
     void Rewind(double seconds) {
         _clock = seconds;

@@ -156,14 +156,14 @@ TEST_F(BoardHudTest, CountdownShowsFlickersNearTheEndAndFadesThroughItsGroup) {
     EXPECT_EQ(Hud->TimerShowing(), "1.00");
     EXPECT_FALSE(Hud->Flickering);
     EXPECT_NEAR(Group->Alpha, 8 * Step, 1e-5f) << "fades in at 8 per second";
-    EXPECT_EQ(Timer->Colour, (Engine::Color{0.9f, 0.95f, 1, 1})) << "the timer's own colour";
+    EXPECT_EQ(Timer->Colour, (Engine::Colour{0.9f, 0.95f, 1, 1})) << "the timer's own colour";
     EXPECT_EQ(Timer->GetTransform().LocalScale(), (Engine::Vector2{1, 1}));
 
     bool bright = false, dim = false;
     for (int i = 0; i < 60; ++i) {
         Window(640, 2000);
         EXPECT_TRUE(Hud->Flickering);
-        const Engine::Color c = Timer->Colour;
+        const Engine::Colour c = Timer->Colour;
         EXPECT_NEAR(c.r, 1, 1e-6f);
         EXPECT_NEAR(c.g, 0.28f, 1e-6f);
         const float scale = Timer->GetTransform().LocalScale().x;
@@ -181,7 +181,7 @@ TEST_F(BoardHudTest, CountdownShowsFlickersNearTheEndAndFadesThroughItsGroup) {
     Window(0, 2000);
     EXPECT_EQ(Hud->TimerShowing(), "0.00");
     EXPECT_FALSE(Hud->Flickering);
-    EXPECT_EQ(Timer->Colour, (Engine::Color{0.9f, 0.95f, 1, 1}));
+    EXPECT_EQ(Timer->Colour, (Engine::Colour{0.9f, 0.95f, 1, 1}));
     EXPECT_NEAR(Group->Alpha, 1 - 8 * Step, 1e-5f);
     for (int i = 0; i < 20; ++i) Window(500, 0);  // no window length is no window either
     EXPECT_EQ(Group->Alpha, 0);

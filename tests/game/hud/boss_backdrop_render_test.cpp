@@ -7,10 +7,10 @@
 
 #include "engine/video/video_decoder.h"
 #include "game/hud/boss_backdrop.h"
-#include "tests/engine/render/render_fixture.h"
-#include "tests/game/hud/backdrop_fixture.h"
 #include "tests/engine/log/log_capture.h"
+#include "tests/engine/render/render_fixture.h"
 #include "tests/engine/video/settle.h"
+#include "tests/game/hud/backdrop_fixture.h"
 
 namespace Ombrel::Game {
 namespace {
@@ -32,12 +32,14 @@ class PlayingBackdrop : public BossBackdrop {
 struct BackdropFrame : TestFrame {
     PlayingBackdrop& backdrop;
 
-    BackdropFrame() : TestFrame(72, 128, 8), backdrop(world.CreateObject("Backdrop").AddComponent<PlayingBackdrop>()) {
+    BackdropFrame()
+        : TestFrame(72, 128, 8), backdrop(world.CreateObject("Backdrop").AddComponent<PlayingBackdrop>()) {
         world.GetTime().SetCaptureStep(1.0 / 60);
     }
 
     static std::shared_ptr<const Engine::Sprite> GreenStill() {
-        return Engine::Sprite::Whole(Engine::Texture::FromImage(Engine::Image::Filled(288, 512, {0, 255, 0, 255})), 32);
+        return Engine::Sprite::Whole(
+            Engine::Texture::FromImage(Engine::Image::Filled(288, 512, {0, 255, 0, 255})), 32);
     }
 
     // Steps frames, giving the decoder's worker time, until the condition holds (at most 5 s).
@@ -51,17 +53,21 @@ struct BackdropFrame : TestFrame {
         return true;
     }
 
-    Engine::Rgba8 Pixel(const Engine::Image& image, int x, int rowFromTop) const { return image.At(x, rowFromTop); }
+    Engine::Rgba8 Pixel(const Engine::Image& image, int x, int rowFromTop) const {
+        return image.At(x, rowFromTop);
+    }
 };
 
 TEST(BossBackdropFrames, TheLoopPlaysOverTheStillsTopAndFadesIntoIt) {
     BackdropFrame frame;
-    frame.backdrop.SetScene(BackdropFrame::GreenStill(), Engine::VideoClip::Load(ClipFolder + "boss_reader_loop.webm"));
+    frame.backdrop.SetScene(BackdropFrame::GreenStill(),
+                            Engine::VideoClip::Load(ClipFolder + "boss_reader_loop.webm"));
     // Before the first picture the still shows alone.
     const Engine::Image before = frame.Draw();
     EXPECT_TRUE(Near(before.At(36, 10), {0, 255, 0, 255}));
 
-    ASSERT_TRUE(frame.StepUntil([&] { return frame.backdrop.Moving() && frame.backdrop.Decoder(0)->Frame() > 3; }));
+    ASSERT_TRUE(
+        frame.StepUntil([&] { return frame.backdrop.Moving() && frame.backdrop.Decoder(0)->Frame() > 3; }));
     // Hold the clock, so the picture drawn is the one the reference decodes.
     frame.world.GetTime().SetTimeScale(0);
     std::int64_t shown = -1;
@@ -111,8 +117,9 @@ TEST(BossBackdropFrames, AWashTintsTheWholeViewAtItsPeak) {
 TEST(BossBackdropFrames, AFileThatIsNoVideoIsLoggedAndLeavesTheStill) {
     Engine::Testing::LogCapture log;
     BackdropFrame frame;
-    frame.backdrop.SetScene(BackdropFrame::GreenStill(),
-                            Engine::VideoClip::Load(std::string(OMBREL_ASSET_DIR) + "/sounds/attack_fired.wav"));
+    frame.backdrop.SetScene(
+        BackdropFrame::GreenStill(),
+        Engine::VideoClip::Load(std::string(OMBREL_ASSET_DIR) + "/sounds/attack_fired.wav"));
     ASSERT_TRUE(frame.StepUntil([&] { return !log.Lines().empty(); }));
     const std::string& line = log.Lines().front().Text;
     EXPECT_EQ(log.Lines().front().Priority, SDL_LOG_PRIORITY_WARN);
@@ -150,7 +157,8 @@ TEST_F(BackdropRenderTest, ACrossFadeDrawsTheIncomingPictureOverTheShownOneByIts
     ASSERT_TRUE(FramesUntil([&] { return backdrop->Blend()->Enabled(); }, 10));
     Seconds(0.5);
     const Engine::Image halfway = draw();
-    EXPECT_TRUE(Near(halfway.At(36, 20), {128, 0, 127, 255}, 4)) << Engine::Testing::Describe(halfway.At(36, 20));
+    EXPECT_TRUE(Near(halfway.At(36, 20), {128, 0, 127, 255}, 4))
+        << Engine::Testing::Describe(halfway.At(36, 20));
     EXPECT_TRUE(Near(halfway.At(36, 100), {0, 255, 0, 255}));
     Seconds(0.6);
     EXPECT_FALSE(backdrop->Blend()->Enabled());

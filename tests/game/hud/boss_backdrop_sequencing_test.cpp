@@ -37,8 +37,9 @@ class SequencingTest : public Testing::BackdropTest {
     // The clip the picture shows (the one faded in when a cross-fade runs).
     std::string Shown() const {
         const auto* material = backdrop->Surface()->SharedMaterial().get();
-        const auto& texture = backdrop->Blend()->Enabled() ? backdrop->Blend()->SharedMaterial()->MainTexture()
-                                                             : material->MainTexture();
+        const auto& texture = backdrop->Blend()->Enabled()
+                                  ? backdrop->Blend()->SharedMaterial()->MainTexture()
+                                  : material->MainTexture();
         for (int i = 0; i < 2; ++i)
             if (backdrop->Fake(i)->Target && backdrop->Fake(i)->Target->Texture() == texture)
                 return backdrop->Fake(i)->Clip() ? backdrop->Fake(i)->Clip()->Path : "";
@@ -523,7 +524,8 @@ TEST_F(SequencingTest, AStepThatLandsBeforeTheAttackClipOpensLeavesTheWatchdogWo
     backdrop->Land();
     ASSERT_TRUE(FramesUntil([&] { return backdrop->CurrentMode() == Mode::Base && Shown() == "boss loop"; }));
     Seconds(1);
-    const int presented = backdrop->Fake(0)->Clip()->Path == "boss loop" && backdrop->Fake(0)->IsPlaying() ? 0 : 1;
+    const int presented =
+        backdrop->Fake(0)->Clip()->Path == "boss loop" && backdrop->Fake(0)->IsPlaying() ? 0 : 1;
     backdrop->Fake(presented)->Stop();
     Frames(2);
     EXPECT_EQ(backdrop->Stalls(), 1);

@@ -49,7 +49,7 @@ TEST_F(BackdropTest, TheBandCoversTheStillsTopShareAndFadesOnlyWhenItEndsAbove) 
             EXPECT_NEAR(mesh.Vertices()[i].y, ys[i], 1e-4);
             EXPECT_NEAR(mesh.UVs()[i].y, vs[i], 1e-4);
             // Only the lowest edge is transparent.
-            EXPECT_EQ(mesh.PackedColors()[i] >> 24, i < 4 ? 255u : 0u);
+            EXPECT_EQ(mesh.PackedColours()[i] >> 24, i < 4 ? 255u : 0u);
         }
         EXPECT_EQ(std::vector<std::uint32_t>(mesh.Triangles().begin(), mesh.Triangles().end()),
                   (std::vector<std::uint32_t>{0, 1, 2, 2, 1, 3, 2, 3, 4, 4, 3, 5}));
@@ -92,7 +92,7 @@ TEST_F(BackdropTest, EachWashPeaksHalfWayAndSwitchesTheWashOffWhenDone) {
     struct Case {
         const char* Name;
         std::function<void(BossBackdrop&)> Start;
-        Engine::Color Colour;
+        Engine::Colour Colour;
         float Peak, Seconds;
     };
     const Case cases[] = {
@@ -110,9 +110,9 @@ TEST_F(BackdropTest, EachWashPeaksHalfWayAndSwitchesTheWashOffWhenDone) {
         for (int i = 0; i < half; ++i) world.Step(0.005);
         EXPECT_NEAR(backdrop->WashAlpha(), c.Peak, 1e-4);
         EXPECT_TRUE(wash->Enabled());
-        EXPECT_NEAR(wash->Color().r, c.Colour.r, 1e-6);
-        EXPECT_NEAR(wash->Color().g, c.Colour.g, 1e-6);
-        EXPECT_NEAR(wash->Color().b, c.Colour.b, 1e-6);
+        EXPECT_NEAR(wash->Colour().r, c.Colour.r, 1e-6);
+        EXPECT_NEAR(wash->Colour().g, c.Colour.g, 1e-6);
+        EXPECT_NEAR(wash->Colour().b, c.Colour.b, 1e-6);
         for (int i = 0; i < half + 1; ++i) world.Step(0.005);
         EXPECT_EQ(backdrop->WashAlpha(), 0);
         EXPECT_FALSE(wash->Enabled());
@@ -129,7 +129,7 @@ TEST_F(BackdropTest, ASecondWashRestartsFromZeroInItsOwnColour) {
     world.Step(0.01);
     const auto* wash = backdrop->Owner().Find("Wash")->GetComponent<Engine::SpriteRenderer>();
     EXPECT_NEAR(backdrop->WashAlpha(), 0.12f * std::sin(Engine::Pi * 0.01f / 0.22f), 1e-4);
-    EXPECT_NEAR(wash->Color().g, 0.9f, 1e-6);
+    EXPECT_NEAR(wash->Colour().g, 0.9f, 1e-6);
     // A wash shorter than 0.05 s lasts 0.05 s, so it is seen at all.
     backdrop->HitSeconds = 0;
     backdrop->Hit();
@@ -266,7 +266,8 @@ TEST_F(BackdropTest, AClipThatWillNotPlayIsLoggedAndTheStillCarriesTheScene) {
     EXPECT_FALSE(backdrop->Surface()->Enabled());
     EXPECT_TRUE(backdrop->Frame()->Enabled());
     ASSERT_FALSE(Warnings().empty());
-    EXPECT_EQ(Warnings()[0], "[Ombrel] The boss clip will not play (cannot open bad loop); the still carries the scene.");
+    EXPECT_EQ(Warnings()[0],
+              "[Ombrel] The boss clip will not play (cannot open bad loop); the still carries the scene.");
 }
 
 TEST_F(BackdropTest, SwitchingOffReleasesTheTargetsAndSwitchingOnBuildsAgain) {
@@ -297,7 +298,8 @@ TEST_F(BackdropTest, TargetsFollowTheClipsSizeCappedAtAPortraitScreen) {
     struct Case {
         int Width, Height, TargetWidth, TargetHeight;
     };
-    for (const Case c : {Case{256, 256, 256, 256}, Case{4000, 1000, 1080, 1000}, Case{720, 3000, 720, 1920}}) {
+    for (const Case c :
+         {Case{256, 256, 256, 256}, Case{4000, 1000, 1080, 1000}, Case{720, 3000, 720, 1920}}) {
         SCOPED_TRACE(c.Width);
         const BossLook look = Look(MakeClip("loop " + std::to_string(c.Width), 4, c.Width, c.Height));
         backdrop->SetScene(&look);

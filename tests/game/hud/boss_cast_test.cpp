@@ -58,7 +58,7 @@ class BossCastTest : public Testing::BoardViewTest {
     }
     void StepBy(double seconds) { Frames(static_cast<int>(seconds / Tick + 0.5)); }
     const BossCast::Glyph& Glyph(int i) const { return Cast->Glyphs()[static_cast<std::size_t>(i)]; }
-    Engine::Color Accent(StoneType type) const { return View.Catalog->Accent(type); }
+    Engine::Colour Accent(StoneType type) const { return View.Catalog->Accent(type); }
     int Landed() {
         int frames = 0;
         while (Motes->InFlight() > 0 && frames++ < 1000) World.Step(Tick);
@@ -81,7 +81,7 @@ TEST_F(BossCastTest, ATellFormsACentredRowOfWhiteGlyphsThatPopInAndTelegraph) {
         EXPECT_EQ(glyph.Phase, Phase::Forming);
         EXPECT_EQ(glyph.Home, (Engine::Vector2{homes[i], 0}));
         EXPECT_EQ(glyph.Image->Sprite, Cast->Physical.Normal);
-        EXPECT_EQ(glyph.Image->Colour, Engine::Color::White());
+        EXPECT_EQ(glyph.Image->Colour, Engine::Colour::White());
         EXPECT_EQ(glyph.Image->GetTransform().LocalScale().x, 0)
             << "shows at scale 0 on the frame it is formed";
         EXPECT_EQ(glyph.Image->GetRectTransform().Size(), (Engine::Vector2{150, 150}));

@@ -18,12 +18,12 @@ namespace {
 using Engine::Vector2;
 using Engine::Vector3;
 
-constexpr Engine::Color Gold{1, 0.82f, 0.38f, 1};
+constexpr Engine::Colour Gold{1, 0.82f, 0.38f, 1};
 constexpr float Step = 0.02f;
 
 // A callout on its own rectangle under a parent rectangle, with no canvas: the logic alone.
 class CalloutTest : public ::testing::Test {
-protected:
+  protected:
     CalloutTest() {
         world.GetTime().SetCaptureStep(Step);
         Engine::World::BuildScope scope(world);
@@ -135,7 +135,8 @@ TEST_F(CalloutTest, HoldIsTheCallsOwnOrTheDefault) {
         float Want;
     };
     // A default set below 0.01 s counts as 0.01 s, like every other time.
-    for (const Case c : {Case{0, 0.55f, 0.55f}, Case{-1, 0.55f, 0.55f}, Case{5, 0.55f, 5}, Case{0, -2, 0.01f}}) {
+    for (const Case c :
+         {Case{0, 0.55f, 0.55f}, Case{-1, 0.55f, 0.55f}, Case{5, 0.55f, 5}, Case{0, -2, 0.01f}}) {
         Out->HoldSeconds = c.Default;
         Out->Slam("Threat blocked", Gold, c.Hold);
         const std::vector<std::string> shown = Run();
@@ -259,14 +260,16 @@ TEST(CalloutFrame, DrawsTheWordInItsColourAndNothingAfterItFades) {
 
     for (int i = 0; i < 60; ++i) frame.world.Step(Testing::UiFrame::Step);
     const Engine::Image gone = frame.Draw("callout_gone");
-    EXPECT_EQ(Testing::UiFrame::Count(gone, {0, 0, Testing::UiFrame::Width, Testing::UiFrame::Height}, lit), 0);
+    EXPECT_EQ(Testing::UiFrame::Count(gone, {0, 0, Testing::UiFrame::Width, Testing::UiFrame::Height}, lit),
+              0);
 }
 
 // Over a cell of the board: drawn where the main camera sees the point, through the canvas's scaling.
 TEST(CalloutFrame, APlacedCallIsDrawnOverItsWorldPoint) {
     Testing::UiFrame frame;
     auto& camera = frame.world.CreateObject("Camera").AddComponent<Engine::Camera>();
-    camera.SetPixelSize(static_cast<int>(Testing::UiFrame::Width), static_cast<int>(Testing::UiFrame::Height));
+    camera.SetPixelSize(static_cast<int>(Testing::UiFrame::Width),
+                        static_cast<int>(Testing::UiFrame::Height));
     camera.OrthographicSize = 8;
     Engine::GameObject& hud = frame.Element("Hud", *frame.Root, {0, 0}, {1080, 1920});
     Engine::GameObject& object = frame.Element("Callout", hud, {0, 400}, {300, 120});

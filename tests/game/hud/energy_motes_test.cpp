@@ -20,7 +20,7 @@ using Engine::Vector3;
 
 // A power of two, so ages add up exactly and landing frames can be counted.
 constexpr float Step = 1.0f / 64;
-constexpr Engine::Color Teal{0.2f, 0.8f, 0.7f, 1};
+constexpr Engine::Colour Teal{0.2f, 0.8f, 0.7f, 1};
 
 struct CountingSink : IEnergySink {
     std::vector<Core::StoneType> Got;
@@ -29,7 +29,7 @@ struct CountingSink : IEnergySink {
 
 // The layer on a bare rectangle at the origin (no canvas), so its space is the UI world's.
 class EnergyMotesTest : public ::testing::Test {
-protected:
+  protected:
     EnergyMotesTest() {
         world.GetTime().SetCaptureStep(Step);
         Engine::World::BuildScope scope(world);
@@ -110,7 +110,9 @@ TEST_F(EnergyMotesTest, ASendOfThreeStaggersBowsToAlternateSidesAndLandsEachInTh
     EXPECT_EQ(Motes->Arrived, 0);
 
     // Landed images are free again: a second send makes no new one.
-    auto images = [&] { return std::ranges::count_if(Hud->Children(), [](auto* c) { return c->Name() == "Mote"; }); };
+    auto images = [&] {
+        return std::ranges::count_if(Hud->Children(), [](auto* c) { return c->Name() == "Mote"; });
+    };
     EXPECT_EQ(images(), 3);
     Motes->ToSink({}, To, &sink, Core::StoneType::Vitality, Teal, 3);
     Drain();
@@ -124,7 +126,8 @@ TEST_F(EnergyMotesTest, FlightTimesFallBackToTheLayersAndAreClampedFromBelow) {
     } cases[] = {{0, 64}, {-1, 64}, {0.5f, 32}, {0.01f, 4}, {0.05f, 4}};
     for (const Case& c : cases) {
         int landed = 0;
-        Motes->Between(From, To, Teal, 1, [&] { ++landed; }, c.Flight);
+        Motes->Between(
+            From, To, Teal, 1, [&] { ++landed; }, c.Flight);
         Frames(c.Frames - 1);
         EXPECT_EQ(landed, 0) << c.Flight;
         Frames(1);
@@ -223,7 +226,13 @@ TEST_F(EnergyMotesTest, AMovingTargetIsHomedOnAndAGoneOneLeavesTheMoteOnItsFirst
         Drain();
         return image->GetRectTransform().AnchoredPosition();
     };
-    EXPECT_LT((endOf(To, [&] { To->SetLocalPosition({-400, 100, 0}); }) - Vector2{-400, 100}).Length(), 1e-3f);
+    EXPECT_LT((endOf(To,
+                     [&] {
+                         To->SetLocalPosition({-400, 100, 0});
+                     }) -
+               Vector2{-400, 100})
+                  .Length(),
+              1e-3f);
     Engine::RectTransform& doomed = Place("Doomed", {500, 0});
     EXPECT_LT((endOf(&doomed, [&] { world.Destroy(doomed.Owner()); }) - Vector2{500, 0}).Length(), 1e-3f);
 }
@@ -275,7 +284,8 @@ TEST(EnergyMotesFrame, AMoteIsDrawnInItsTintWithATrailBehind) {
     auto lit = [](Engine::Rgba8 c) { return c.R > 30; };
     const Vector2 centre = frame.Screen(at);
     const float half = edge * frame.Canvas->ScaleFactor() / 2;
-    EXPECT_GT(Testing::UiFrame::Count(image, {centre.x - half / 2, centre.y - half / 2, half, half}, red), half * half * 0.9f);
+    EXPECT_GT(Testing::UiFrame::Count(image, {centre.x - half / 2, centre.y - half / 2, half, half}, red),
+              half * half * 0.9f);
     // The trail lies behind (below) the mote and not ahead of it.
     const Vector2 behind = frame.Screen(at - Vector2{0, edge * 1.5f});
     EXPECT_GT(Testing::UiFrame::Count(image, {behind.x - 3, behind.y - 3, 6, 6}, lit), 0);

@@ -112,7 +112,7 @@ TEST_P(HudRenderTest, TheHudOverAnEmptyBoardShowsEveryPieceApart) {
     for (std::size_t i = 0; i < 5; ++i) {
         const PoolVessel& vessel = *rig.Hud->PoolVessels[i];
         const Rect box = OnScreen(Engine::RectTransformOf(vessel.Owner()));
-        const Engine::Color accent = vessel.Accent;
+        const Engine::Colour accent = vessel.Accent;
         const auto lit = [&](Rgba8 p) {
             const float r = p.R / 255.0f, g = p.G / 255.0f, b = p.B / 255.0f;
             return std::abs(r / (g + b + 0.01f) - accent.r / (accent.g + accent.b)) < 0.25f &&

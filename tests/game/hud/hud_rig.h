@@ -39,11 +39,11 @@ inline std::shared_ptr<const Engine::Sprite> HudArt(const std::string& name, flo
 
 // The accents the stones use, each pool's own.
 inline std::shared_ptr<StoneCatalog> AccentCatalog() {
-    const Engine::Color accents[] = {{0.91f, 0.27f, 0.22f, 1},
-                                     {0.26f, 0.55f, 0.96f, 1},
-                                     {0.32f, 0.80f, 0.40f, 1},
-                                     {0.70f, 0.42f, 0.96f, 1},
-                                     {0.96f, 0.76f, 0.26f, 1}};
+    const Engine::Colour accents[] = {{0.91f, 0.27f, 0.22f, 1},
+                                      {0.26f, 0.55f, 0.96f, 1},
+                                      {0.32f, 0.80f, 0.40f, 1},
+                                      {0.70f, 0.42f, 0.96f, 1},
+                                      {0.96f, 0.76f, 0.26f, 1}};
     StoneCatalog::Classes_t classes;
     for (Core::StoneType type : Core::StoneTypes::All) {
         StoneClassArt art;
@@ -57,7 +57,7 @@ inline std::shared_ptr<StoneCatalog> AccentCatalog() {
 }
 
 struct HudRig {
-    static constexpr Engine::Color Parchment{0.96f, 0.91f, 0.80f, 1};
+    static constexpr Engine::Colour Parchment{0.96f, 0.91f, 0.80f, 1};
 
     explicit HudRig(Engine::World& world) : World(world) {
         Engine::World::BuildScope scope(world);

@@ -12,8 +12,10 @@ namespace {
 using Engine::Vector2;
 
 class MoteTrailTest : public ::testing::Test {
-protected:
-    MoteTrailTest() : Trail(world.CreateObject("Trail").AddComponent<MoteTrail>()) { Trail.Begin({0, 1, 0, 0.5f}); }
+  protected:
+    MoteTrailTest() : Trail(world.CreateObject("Trail").AddComponent<MoteTrail>()) {
+        Trail.Begin({0, 1, 0, 0.5f});
+    }
     Engine::World world;
     MoteTrail& Trail;
 };

@@ -17,7 +17,7 @@ using State = PoolVessel::State;
 constexpr float Step = 1.0f / 64;
 
 class PoolVesselTest : public ::testing::Test {
-protected:
+  protected:
     PoolVesselTest() {
         world.GetTime().SetCaptureStep(Step);
         Engine::World::BuildScope scope(world);
@@ -54,7 +54,8 @@ protected:
         Vessel->OnPointerClick({});
     }
     int Gathering() const {
-        return static_cast<int>(std::ranges::count_if(Vessel->Motes(), [](const auto& m) { return m.Gathering; }));
+        return static_cast<int>(
+            std::ranges::count_if(Vessel->Motes(), [](const auto& m) { return m.Gathering; }));
     }
 
     Engine::World world;
@@ -70,9 +71,14 @@ TEST_F(PoolVesselTest, SetShowsTheLevelAndLookAndIgnitesOnceOnReachingTheCost) {
         State Look;
         float Level;
     } cases[] = {
-        {0, 12, 30, State::Idle, 0},       {-4, 12, 30, State::Idle, 0},   {11, 12, 30, State::Charging, 11 / 30.0f},
-        {12, 12, 30, State::Ready, 0.4f},  {45, 12, 30, State::Ready, 1},  {1, 0, 30, State::Ready, 1 / 30.0f},
-        {1, 12, 1, State::Charging, 1},    {3, 2, 0, State::Ready, 1},
+        {0, 12, 30, State::Idle, 0},
+        {-4, 12, 30, State::Idle, 0},
+        {11, 12, 30, State::Charging, 11 / 30.0f},
+        {12, 12, 30, State::Ready, 0.4f},
+        {45, 12, 30, State::Ready, 1},
+        {1, 0, 30, State::Ready, 1 / 30.0f},
+        {1, 12, 1, State::Charging, 1},
+        {3, 2, 0, State::Ready, 1},
     };
     for (const Case& c : cases) {
         Vessel->Set(c.Value, c.Cost, c.Capacity, false);
@@ -200,7 +206,8 @@ TEST_F(PoolVesselTest, AReadyVesselBreathesAndFlamesAtARateFreeOfTheFrameRate) {
     EXPECT_EQ(Vessel->Escalation(), 0) << "not armed";
     Frames(16);  // 0.25 s at 64 a second: 16 more, none yet expired (lives of 0.64 s and up)
     // Counted by age, as older motes may expire meanwhile.
-    const auto young = std::ranges::count_if(Vessel->Motes(), [](const auto& m) { return m.Age <= 16 * Step + 1e-6f; });
+    const auto young =
+        std::ranges::count_if(Vessel->Motes(), [](const auto& m) { return m.Age <= 16 * Step + 1e-6f; });
     EXPECT_EQ(young, 16);
     for (const auto& mote : Vessel->Motes()) {
         EXPECT_GE(mote.From.y, 0) << "flames rise from the upper half";

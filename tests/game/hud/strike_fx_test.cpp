@@ -17,7 +17,7 @@ using Engine::Vector2;
 using Kind = StrikeFx::Kind;
 
 constexpr double Tick = 1.0 / 64;  // a power of two, so ages add up exactly
-constexpr Engine::Color Ember{0.9f, 0.3f, 0.2f, 1};
+constexpr Engine::Colour Ember{0.9f, 0.3f, 0.2f, 1};
 
 class StrikeFxTest : public ::testing::Test {
   protected:

@@ -244,7 +244,7 @@ TEST(BoardScene, APlayedBoardShowsStonesMarksThreadsHudBackdropAndACallout) {
             if (stone.State != Core::CellState::Stone || stone.Affliction.Kind != Core::AfflictionKind::None)
                 continue;
             ++stonesSeen;
-            const Engine::Color accent = stones.Accent(stone.Type);
+            const Engine::Colour accent = stones.Accent(stone.Type);
             // A few points of the face, since a thread or a mote's trail may cross its centre.
             const Vector2 at = run.ScreenOf({x, y});
             const float reach = 0.15f * run.CellPixels();
@@ -306,7 +306,7 @@ TEST(BoardScene, APlayedBoardShowsStonesMarksThreadsHudBackdropAndACallout) {
     EXPECT_GT(Count(frame, sky, [](Rgb c) { return Brightness(c) > 0.1f; }), 2000);
     // The callout: its text in its own colour, large, over the middle of the board.
     const auto& callout = run.Find<Callout>("Callout");
-    const Engine::Color ink = callout.Text->Colour;
+    const Engine::Colour ink = callout.Text->Colour;
     const auto inked = [ink](Rgb c) {
         return std::fabs(c.r - ink.r) < 0.12f && std::fabs(c.g - ink.g) < 0.12f &&
                std::fabs(c.b - ink.b) < 0.12f;

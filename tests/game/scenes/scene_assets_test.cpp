@@ -43,7 +43,7 @@ TEST(SceneAssets, TheStoneCatalogueHoldsEveryTypeInThePaletteColourWithAllTiers)
         const StoneClassArt* art = stones.For(type);
         ASSERT_NE(art, nullptr) << tone.Name;
         EXPECT_EQ(art->Type, type);
-        EXPECT_EQ(stones.Accent(type), (Engine::Color{tone.R, tone.G, tone.B, 1})) << tone.Name;
+        EXPECT_EQ(stones.Accent(type), (Engine::Colour{tone.R, tone.G, tone.B, 1})) << tone.Name;
         for (int tier = 0; tier < StoneClassArt::TierSlots; ++tier) {
             const SpriteRef face = stones.Normal(type, tier);
             ASSERT_NE(face, nullptr) << tone.Name << " " << tier;
@@ -87,7 +87,7 @@ TEST(SceneAssets, TheAssetsSettingMovesTheRootAndAMissingAssetIsNoneNotAnError) 
     EXPECT_EQ(assets.Shader("stone_face"), nullptr);
     // The catalogue still has its colours, so effects and callouts keep their tints.
     EXPECT_EQ(assets.Stones()->Accent(StoneType::Defense),
-              (Engine::Color{StonePalette[1].R, StonePalette[1].G, StonePalette[1].B, 1}));
+              (Engine::Colour{StonePalette[1].R, StonePalette[1].G, StonePalette[1].B, 1}));
     EXPECT_EQ(assets.Stones()->Normal(StoneType::Defense, 0), nullptr);
 }
 

@@ -33,12 +33,20 @@ TEST(ScreenGroupTest, EveryScreenStartsHiddenAndShowsAndHidesThroughItsGroup) {
         auto add = [&](auto& screen, auto show, auto hide) {
             auto& group = parts.Group(screen.Owner());
             screen.Group = group;
-            screens.emplace_back(&group, [&screen, show, hide](bool on) { on ? show(screen) : hide(screen); });
+            screens.emplace_back(&group,
+                                 [&screen, show, hide](bool on) { on ? show(screen) : hide(screen); });
         };
-        add(parts.Object("Pause").AddComponent<PauseScreen>(), [](auto& s) { s.Show(); }, [](auto& s) { s.Hide(); });
-        add(parts.Object("Menu").AddComponent<TutorialMenu>(), [](auto& s) { s.Show(); }, [](auto& s) { s.Hide(); });
-        add(parts.Object("Panel").AddComponent<TutorialPanel>(), [](auto& s) { s.Show(); }, [](auto& s) { s.Hide(); });
-        add(parts.Object("Confirm").AddComponent<ConfirmDialog>(),
+        add(
+            parts.Object("Pause").AddComponent<PauseScreen>(), [](auto& s) { s.Show(); },
+            [](auto& s) { s.Hide(); });
+        add(
+            parts.Object("Menu").AddComponent<TutorialMenu>(), [](auto& s) { s.Show(); },
+            [](auto& s) { s.Hide(); });
+        add(
+            parts.Object("Panel").AddComponent<TutorialPanel>(), [](auto& s) { s.Show(); },
+            [](auto& s) { s.Hide(); });
+        add(
+            parts.Object("Confirm").AddComponent<ConfirmDialog>(),
             [](auto& s) { s.Show("t", "b", "y", nullptr, "n"); }, [](auto& s) { s.Hide(); });
     }
     for (auto& [group, show] : screens) {
@@ -146,7 +154,8 @@ struct Dialog {
 TEST(ConfirmDialogTest, ShowSetsTheTextsAndKeepsTheAction) {
     Dialog d;
     int ran = 0;
-    d.dialog->Show("SURE?", "It cannot be undone.", "GO", [&] { ++ran; }, "STAY");
+    d.dialog->Show(
+        "SURE?", "It cannot be undone.", "GO", [&] { ++ran; }, "STAY");
     EXPECT_EQ(d.title->Text, "SURE?");
     EXPECT_EQ(d.body->Text, "It cannot be undone.");
     EXPECT_EQ(d.yesLabel->Text, "GO");
@@ -163,8 +172,18 @@ TEST(ConfirmDialogTest, TheActionRunsOnceOnYesAndNeverAfterNoOrAReplacement) {
         int first, second;  // runs of the first and of the second action
     };
     const std::vector<Case> cases = {
-        {"yes runs the action once", [](Dialog& d) { ScreenParts::Click(*d.yes); ScreenParts::Click(*d.yes); }, 1, 0},
-        {"no drops it", [](Dialog& d) { ScreenParts::Click(*d.no); d.dialog->Yes(); }, 0, 0},
+        {"yes runs the action once",
+         [](Dialog& d) {
+             ScreenParts::Click(*d.yes);
+             ScreenParts::Click(*d.yes);
+         },
+         1, 0},
+        {"no drops it",
+         [](Dialog& d) {
+             ScreenParts::Click(*d.no);
+             d.dialog->Yes();
+         },
+         0, 0},
         {"showing again replaces it",
          [](Dialog& d) {
              d.dialog->Show("t", "b", "y", nullptr, "n");
@@ -176,7 +195,8 @@ TEST(ConfirmDialogTest, TheActionRunsOnceOnYesAndNeverAfterNoOrAReplacement) {
         SCOPED_TRACE(c.name);
         Dialog d;
         int first = 0;
-        d.dialog->Show("t", "b", "y", [&] { ++first; }, "n");
+        d.dialog->Show(
+            "t", "b", "y", [&] { ++first; }, "n");
         c.press(d);
         EXPECT_EQ(first, c.first);
         EXPECT_FALSE(d.dialog->Showing());
@@ -187,7 +207,13 @@ TEST(ConfirmDialogTest, TheActionRunsOnceOnYesAndNeverAfterNoOrAReplacement) {
 TEST(ConfirmDialogTest, AnActionMayAskAgainAndItsNewQuestionStays) {
     Dialog d;
     int second = 0;
-    d.dialog->Show("one", "", "y", [&] { d.dialog->Show("two", "", "y", [&] { ++second; }, "n"); }, "n");
+    d.dialog->Show(
+        "one", "", "y",
+        [&] {
+            d.dialog->Show(
+                "two", "", "y", [&] { ++second; }, "n");
+        },
+        "n");
     d.dialog->Yes();
     EXPECT_TRUE(d.dialog->Showing());
     EXPECT_EQ(d.title->Text, "two");
@@ -226,17 +252,21 @@ struct Table {
         screen->Empty = empty = &parts.Text("Empty", "No runs yet.");
         for (int i = 0; i < rows; ++i) {
             Engine::GameObject& root = parts.Object("Row" + std::to_string(i));
-            auto label = [&](const char* name) { return &root.CreateChild(name).AddComponent<Engine::Label>(); };
-            screen->Rows.push_back({root, label("Rank"), label("Stage"), label("Time"), label("Score"), label("Note")});
+            auto label = [&](const char* name) {
+                return &root.CreateChild(name).AddComponent<Engine::Label>();
+            };
+            screen->Rows.push_back(
+                {root, label("Rank"), label("Stage"), label("Time"), label("Score"), label("Note")});
         }
     }
     const RankingsScreen::Row& Row(int i) const { return screen->Rows[static_cast<std::size_t>(i)]; }
 };
 
 TEST(RankingsScreenTest, StageTextNamesTheTrueFormFromTheFifthStage) {
-    const std::vector<std::pair<int, std::string>> cases = {{1, "Stage 1"}, {3, "Stage 3"}, {4, "Stage 4"},
-                                                            {5, "True Form"}, {6, "True Form"}};
-    for (const auto& [stage, text] : cases) EXPECT_EQ(RankingsScreen::StageText(*MakeRun(stage, false)), text) << stage;
+    const std::vector<std::pair<int, std::string>> cases = {
+        {1, "Stage 1"}, {3, "Stage 3"}, {4, "Stage 4"}, {5, "True Form"}, {6, "True Form"}};
+    for (const auto& [stage, text] : cases)
+        EXPECT_EQ(RankingsScreen::StageText(*MakeRun(stage, false)), text) << stage;
 }
 
 TEST(RankingsScreenTest, HeaderCountsTheRunsAndNamesTheBest) {
@@ -247,9 +277,11 @@ TEST(RankingsScreenTest, HeaderCountsTheRunsAndNamesTheBest) {
     };
     const std::vector<Case> cases = {
         {"one scored run", LedgerOf({MakeRun(5, true, 420)}), "1 RUN   \xC2\xB7   BEST  420"},
-        {"an unscored best", LedgerOf({MakeRun(3, false), MakeRun(2, false)}), "2 RUNS   \xC2\xB7   BEST  Stage 3"},
+        {"an unscored best", LedgerOf({MakeRun(3, false), MakeRun(2, false)}),
+         "2 RUNS   \xC2\xB7   BEST  Stage 3"},
         {"an unscored True Form", LedgerOf({MakeRun(5, false)}), "1 RUN   \xC2\xB7   BEST  True Form"},
-        {"a scored run of 0", LedgerOf({MakeRun(5, true, 0), MakeRun(4, false)}), "2 RUNS   \xC2\xB7   BEST  0"},
+        {"a scored run of 0", LedgerOf({MakeRun(5, true, 0), MakeRun(4, false)}),
+         "2 RUNS   \xC2\xB7   BEST  0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,13 +312,14 @@ TEST(RankingsScreenTest, AnEmptyOrMissingLedgerClearsTheHeaderAndShowsTheEmptyTe
 TEST(RankingsScreenTest, RowsShowTheRunsInLedgerOrderWithTheirColours) {
     Table t(4);
     // Added out of order: the ledger sorts scored runs first, the higher score first.
-    t.screen->Show(LedgerOf({MakeRun(3, false, 0, 0, 95000), MakeRun(5, true, 300, 0, 3723000), MakeRun(5, true, 610, 2, 600000)}));
+    t.screen->Show(LedgerOf({MakeRun(3, false, 0, 0, 95000), MakeRun(5, true, 300, 0, 3723000),
+                             MakeRun(5, true, 610, 2, 600000)}));
     const RankingsScreen& s = *t.screen;
     EXPECT_EQ(s.Filled(), 3);
 
     struct Expect {
         std::string rank, stage, time, score, note;
-        Engine::Color colour, scoreColour;
+        Engine::Colour colour, scoreColour;
     };
     const std::vector<Expect> rows = {
         {"1", "True Form", "10:00", "610", "wave 3", s.Gold, s.Gold},
@@ -323,7 +356,8 @@ TEST(RankingsScreenTest, AnUnscoredBestRunIsStillGoldButItsDashIsMuted) {
 TEST(RankingsScreenTest, MoreRunsThanRowsFillEveryRowAndRowsNotSetAreSkipped) {
     Table t(2);
     t.screen->Rows.push_back({});  // a row the scene left empty
-    t.screen->Show(LedgerOf({MakeRun(1, false), MakeRun(2, false), MakeRun(3, false), MakeRun(4, false), MakeRun(5, false)}));
+    t.screen->Show(LedgerOf(
+        {MakeRun(1, false), MakeRun(2, false), MakeRun(3, false), MakeRun(4, false), MakeRun(5, false)}));
     EXPECT_EQ(t.screen->Filled(), 3);
     EXPECT_EQ(t.Row(0).Stage->Text, "True Form");
     EXPECT_EQ(t.Row(1).Stage->Text, "Stage 4");
@@ -344,7 +378,8 @@ class RewardsScreenTest : public StoreTest {
         screen->ResetButton = reset = &parts.Button("Reset");
         screen->Scroll = scroll = &parts.Scroll("Scroll");
         for (const char* id : {"weave", "five", "nosuch"}) {
-            screen->Rows.push_back({id, &parts.Text(std::string(id) + "Title"), &parts.Text(std::string(id) + "Points")});
+            screen->Rows.push_back(
+                {id, &parts.Text(std::string(id) + "Title"), &parts.Text(std::string(id) + "Points")});
         }
         confirm = &parts.Object("Confirm").AddComponent<ConfirmDialog>();
         confirm->Group = parts.Group(confirm->Owner());

@@ -105,7 +105,8 @@ TEST_F(ScreenBuildersTest, TheLessonMenuHasAButtonPerLessonInOrderAndTheOtherScr
     std::vector<int> chosen;
     menu->Chosen.Add([&](int i) { chosen.push_back(i); });
     menu->Show();
-    for (auto it = menu->LessonButtons.rbegin(); it != menu->LessonButtons.rend(); ++it) ScreenParts::Click(**it);
+    for (auto it = menu->LessonButtons.rbegin(); it != menu->LessonButtons.rend(); ++it)
+        ScreenParts::Click(**it);
     ScreenParts::Click(*menu->AllButton);
     std::vector<int> expected;
     for (int i = static_cast<int>(Core::Lessons::All().size()) - 1; i >= 0; --i) expected.push_back(i);
@@ -129,10 +130,10 @@ TEST_F(ScreenBuildersTest, TheLessonMenuHasAButtonPerLessonInOrderAndTheOtherScr
 TEST_F(ScreenBuildersTest, TheBuiltSkillsScreenDrawsItsCardsInTheirColours) {
     Engine::HeadlessGl& gl = Engine::Testing::SharedGl();
     (void)gl;
-    constexpr int kWidth = 540, kHeight = 960;
-    Engine::RenderTarget target(kWidth, kHeight, "Skills frame");
+    constexpr int Width = 540, FrameHeight = 960;
+    Engine::RenderTarget target(Width, FrameHeight, "Skills frame");
     parts.Canvas.Scaler = {{1080, 1920}, 0.5f};
-    parts.Canvas.System().SetScreenSize(Engine::Vector2{kWidth, kHeight});
+    parts.Canvas.System().SetScreenSize(Engine::Vector2{Width, FrameHeight});
     parts.Canvas.System().SetTargetFramebuffer(target.Framebuffer());
     SkillsScreen* screen = nullptr;
     {
@@ -153,11 +154,12 @@ TEST_F(ScreenBuildersTest, TheBuiltSkillsScreenDrawsItsCardsInTheirColours) {
         for (const SkillsScreen::Card& card : screen->Cards) {
             if (card.Id != id) continue;
             const Engine::Vector3 at = card.Art->GetTransform().Position();
-            return frame.At(static_cast<int>(at.x + offset.x), frame.Height - 1 - static_cast<int>(at.y + offset.y));
+            return frame.At(static_cast<int>(at.x + offset.x),
+                            frame.Height - 1 - static_cast<int>(at.y + offset.y));
         }
         return Engine::Rgba8{};
     };
-    auto rgba = [](Engine::Color c) {
+    auto rgba = [](Engine::Colour c) {
         auto byte = [](float v) { return static_cast<std::uint8_t>(v * 255 + .5f); };
         return Engine::Rgba8{byte(c.r), byte(c.g), byte(c.b), 255};
     };

@@ -18,17 +18,17 @@ namespace {
 
 using Engine::Testing::Near;
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
-constexpr Engine::Rgba8 kBackground{20, 24, 32, 255};
-constexpr Engine::Rgba8 kPanel{40, 120, 200, 255};
+constexpr int Width = 540;
+constexpr int FrameHeight = 960;
+constexpr Engine::Rgba8 Background{20, 24, 32, 255};
+constexpr Engine::Rgba8 Panel{40, 120, 200, 255};
 
 // A phone-shaped screen laid out for 1080 x 1920 and drawn at half that size.
 class ScreenFrameTest : public ::testing::Test {
   protected:
-    ScreenFrameTest() : _gl(Engine::Testing::SharedGl()), target(kWidth, kHeight, "Screen frame") {
+    ScreenFrameTest() : _gl(Engine::Testing::SharedGl()), target(Width, FrameHeight, "Screen frame") {
         parts.Canvas.Scaler = {{1080, 1920}, 0.5f};
-        parts.Canvas.System().SetScreenSize(Engine::Vector2{kWidth, kHeight});
+        parts.Canvas.System().SetScreenSize(Engine::Vector2{Width, FrameHeight});
         parts.Canvas.System().SetTargetFramebuffer(target.Framebuffer());
     }
 
@@ -38,7 +38,7 @@ class ScreenFrameTest : public ::testing::Test {
     }
 
     Engine::Image Draw(const std::string& name) {
-        target.Clear({kBackground.R / 255.0f, kBackground.G / 255.0f, kBackground.B / 255.0f, 1});
+        target.Clear({Background.R / 255.0f, Background.G / 255.0f, Background.B / 255.0f, 1});
         parts.World.Step(1.0 / 60.0);
         Engine::Image image = target.ReadPixels();
         if (const char* dir = std::getenv("OMBREL_TEST_DATA")) {
@@ -48,12 +48,13 @@ class ScreenFrameTest : public ::testing::Test {
     }
     // The pixel under a point in canvas units about the screen's centre.
     static Engine::Rgba8 At(const Engine::Image& image, Engine::Vector2 units) {
-        const int x = static_cast<int>(kWidth / 2 + units.x / 2);
-        const int y = static_cast<int>(kHeight / 2 + units.y / 2);
+        const int x = static_cast<int>(Width / 2 + units.x / 2);
+        const int y = static_cast<int>(FrameHeight / 2 + units.y / 2);
         return image.At(x, image.Height - 1 - y);
     }
     // Whether any pixel of a box (canvas units about the centre) is near the colour.
-    static bool Shows(const Engine::Image& image, Engine::Vector2 at, Engine::Vector2 size, Engine::Color colour) {
+    static bool Shows(const Engine::Image& image, Engine::Vector2 at, Engine::Vector2 size,
+                      Engine::Colour colour) {
         const Engine::Rgba8 want{static_cast<std::uint8_t>(colour.r * 255 + .5f),
                                  static_cast<std::uint8_t>(colour.g * 255 + .5f),
                                  static_cast<std::uint8_t>(colour.b * 255 + .5f), 255};
@@ -78,17 +79,17 @@ TEST_F(ScreenFrameTest, AHiddenScreenDrawsNothingAndLetsTouchesThrough) {
         pause = &root.AddComponent<PauseScreen>();
         pause->Group = root.AddComponent<Engine::CanvasGroup>();
         auto& panel = root.AddComponent<Engine::UiImage>();
-        panel.Colour = {kPanel.R / 255.0f, kPanel.G / 255.0f, kPanel.B / 255.0f, 1};
+        panel.Colour = {Panel.R / 255.0f, Panel.G / 255.0f, Panel.B / 255.0f, 1};
     }
     Engine::Image hidden = Draw("pause_hidden");
-    EXPECT_TRUE(Near(At(hidden, {0, 0}), kBackground));
-    EXPECT_EQ(nullptr, parts.Canvas.System().Raycast(Engine::Vector2{kWidth / 2, kHeight / 2}));
+    EXPECT_TRUE(Near(At(hidden, {0, 0}), Background));
+    EXPECT_EQ(nullptr, parts.Canvas.System().Raycast(Engine::Vector2{Width / 2, FrameHeight / 2}));
 
     pause->Show();
     Engine::Image shown = Draw("pause_shown");
-    EXPECT_TRUE(Near(At(shown, {0, 0}), kPanel));
-    EXPECT_TRUE(Near(At(shown, {0, 400}), kBackground));
-    EXPECT_EQ(&pause->Owner(), parts.Canvas.System().Raycast(Engine::Vector2{kWidth / 2, kHeight / 2}));
+    EXPECT_TRUE(Near(At(shown, {0, 0}), Panel));
+    EXPECT_TRUE(Near(At(shown, {0, 400}), Background));
+    EXPECT_EQ(&pause->Owner(), parts.Canvas.System().Raycast(Engine::Vector2{Width / 2, FrameHeight / 2}));
 }
 
 TEST_F(ScreenFrameTest, TheBestRunIsDrawnInGoldAndAnUnscoredScoreInTheMutedColour) {
@@ -97,14 +98,16 @@ TEST_F(ScreenFrameTest, TheBestRunIsDrawnInGoldAndAnUnscoredScoreInTheMutedColou
         Engine::World::BuildScope scope(parts.World);
         table = &parts.Object("Rankings").AddComponent<RankingsScreen>();
         for (int i = 0; i < 2; ++i) {
-            Engine::GameObject& row = Place(parts.Object("Row" + std::to_string(i)), {0, 200.0f - 200 * i}, {900, 120});
+            Engine::GameObject& row =
+                Place(parts.Object("Row" + std::to_string(i)), {0, 200.0f - 200 * i}, {900, 120});
             auto label = [&](const char* name, float x) {
                 auto& text = Place(row.CreateChild(name), {x, 0}, {200, 100}).AddComponent<Engine::Label>();
                 text.FontSize = 72;
                 text.Wrap = false;
                 return &text;
             };
-            table->Rows.push_back({row, label("Rank", -350), label("Stage", -100), nullptr, label("Score", 200), nullptr});
+            table->Rows.push_back(
+                {row, label("Rank", -350), label("Stage", -100), nullptr, label("Score", 200), nullptr});
         }
     }
     auto run = [](int stage, bool scored, int score) {
@@ -140,7 +143,8 @@ TEST_F(ScreenFrameTest, SkillCardsAreDrawnTakenOpenOrLockedWithTheSelectionGlowi
             auto& art = Place(card.CreateChild("Art"), {0, 0}, {200, 200}).AddComponent<Engine::UiImage>();
             auto& lit = Place(card.CreateChild("Lit"), {0, 0}, {60, 60}).AddComponent<Engine::UiImage>();
             lit.Colour = {0.2f, 0.9f, 0.3f, 1};
-            skills->Cards.push_back({ids[i], Core::SkillPath::Momentum, Core::Rung::Root, 1, nullptr, art, lit, glow});
+            skills->Cards.push_back(
+                {ids[i], Core::SkillPath::Momentum, Core::Rung::Root, 1, nullptr, art, lit, glow});
         }
         skills->CardTaken = {0.9f, 0.9f, 0.9f, 1};
     }
@@ -150,14 +154,14 @@ TEST_F(ScreenFrameTest, SkillCardsAreDrawnTakenOpenOrLockedWithTheSelectionGlowi
     skills->Select("momentum.affinity");
     Engine::Image frame = Draw("skills_cards");
 
-    auto rgba = [](Engine::Color c) {
+    auto rgba = [](Engine::Colour c) {
         auto byte = [](float v) { return static_cast<std::uint8_t>(v * 255 + .5f); };
         return Engine::Rgba8{byte(c.r), byte(c.g), byte(c.b), 255};
     };
     // Taken: its art in the taken colour with the lit mark on, and no halo.
     EXPECT_TRUE(Near(At(frame, {-300, 60}), rgba(skills->CardTaken)));
     EXPECT_TRUE(Near(At(frame, {-300, 0}), Engine::Rgba8{51, 230, 77, 255}));
-    EXPECT_TRUE(Near(At(frame, {-300, 120}), kBackground));
+    EXPECT_TRUE(Near(At(frame, {-300, 120}), Background));
     // Open and selected: white art inside its halo.
     EXPECT_TRUE(Near(At(frame, {0, 0}), rgba(skills->CardOpen)));
     EXPECT_TRUE(Near(At(frame, {0, 120}), Engine::Rgba8{255, 204, 51, 255}));
@@ -169,7 +173,7 @@ TEST_F(ScreenFrameTest, SkillCardsAreDrawnTakenOpenOrLockedWithTheSelectionGlowi
     skills->Show(fresh);
     frame = Draw("skills_cards_locked");
     EXPECT_TRUE(Near(At(frame, {300, 0}), rgba(skills->CardLocked)));
-    EXPECT_TRUE(Near(At(frame, {0, 120}), kBackground));  // the selection went with the new show
+    EXPECT_TRUE(Near(At(frame, {0, 120}), Background));  // the selection went with the new show
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ namespace {
 using Core::SkillPath;
 using Testing::ScreenParts;
 
-constexpr SkillPath kPaths[] = {SkillPath::Momentum, SkillPath::Guard, SkillPath::Essence, SkillPath::Mana,
-                                SkillPath::Resonance};
+constexpr SkillPath Paths[] = {SkillPath::Momentum, SkillPath::Guard, SkillPath::Essence, SkillPath::Mana,
+                               SkillPath::Resonance};
 
 // The whole tree as a scene would set it: five tabs, pages and scroll views, and a card per node.
 class SkillsScreenTest : public StoreTest {
@@ -26,7 +26,7 @@ class SkillsScreenTest : public StoreTest {
         screen = &parts.Object("Skills").AddComponent<SkillsScreen>();
         screen->Group = parts.Group(screen->Owner());
         screen->Header = &parts.Text("Header");
-        for (SkillPath path : kPaths) {
+        for (SkillPath path : Paths) {
             const std::string name = "Path" + std::to_string(static_cast<int>(path));
             screen->Tabs.push_back({path, &parts.Button(name + "Tab"), &parts.Image(name + "Emblem"),
                                     &parts.Text(name + "Points"), &parts.Image(name + "Marker")});
@@ -50,13 +50,17 @@ class SkillsScreenTest : public StoreTest {
         screen->Changed.Add([this] { savedWhenChanged.push_back(ReadFile("career.txt")); });
     }
 
-    const SkillsScreen::Tab& TabOf(SkillPath path) const { return screen->Tabs[static_cast<std::size_t>(path)]; }
+    const SkillsScreen::Tab& TabOf(SkillPath path) const {
+        return screen->Tabs[static_cast<std::size_t>(path)];
+    }
     const SkillsScreen::Card& CardOf(std::string_view id) const {
         for (const auto& card : screen->Cards)
             if (card.Id == id) return card;
         throw std::invalid_argument("no card " + std::string(id));
     }
-    Engine::ScrollView& ScrollOf(SkillPath path) const { return *screen->Scrolls[static_cast<std::size_t>(path)]; }
+    Engine::ScrollView& ScrollOf(SkillPath path) const {
+        return *screen->Scrolls[static_cast<std::size_t>(path)];
+    }
     std::string Text(const Engine::Ref<Engine::Label>& label) const { return label->Text; }
     void Tap(std::string_view id) { ScreenParts::Click(*CardOf(id).Button); }
     void TapTab(SkillPath path) { ScreenParts::Click(*TabOf(path).Button); }
@@ -87,7 +91,7 @@ TEST_F(SkillsScreenTest, ACareerWithoutPointsShowsTheHintAndOnlyTheOpenTabLit) {
     Core::Career career;
     screen->Show(career);
     EXPECT_EQ(Text(screen->Header), "NO POINTS YET   \xC2\xB7   CHALLENGES PAY THEM");
-    for (SkillPath path : kPaths) {
+    for (SkillPath path : Paths) {
         SCOPED_TRACE(static_cast<int>(path));
         const bool open = path == SkillPath::Momentum;
         const SkillsScreen::Tab& tab = TabOf(path);
@@ -202,7 +206,8 @@ TEST_F(SkillsScreenTest, RefusalWords) {
 TEST_F(SkillsScreenTest, UndoCountsTheLatestPlacementsUpToTheDepthAndWithdrawsThem) {
     Core::Career career = Testing::FullCareer();
     screen->Show(career);
-    for (std::string_view id : {"momentum.edge", "momentum.edge2", "momentum.affinity", "momentum.affinity2"}) {
+    for (std::string_view id :
+         {"momentum.edge", "momentum.edge2", "momentum.affinity", "momentum.affinity2"}) {
         screen->Select(id);
         screen->Take();
     }

@@ -4,8 +4,8 @@
 
 #include "engine/runtime/world.h"
 #include "engine/ui/button.h"
-#include "engine/ui/ui_image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
 #include "game/screens/button_art.h"
 #include "game/screens/button_press.h"
 #include "game/screens/ui_curve.h"
@@ -75,7 +75,7 @@ TEST(ButtonPressFrame, AFingerOnTheButtonPressesItIn) {
 }
 
 class ButtonArtTest : public ::testing::Test {
-protected:
+  protected:
     ButtonArtTest() {
         Engine::World::BuildScope scope(world);
         Engine::GameObject& button = world.CreateObject("Button");
@@ -98,13 +98,15 @@ protected:
             const Engine::Ref<Engine::RectTransform>& Piece;
             Vector2 Span;
         };
-        for (const Want& w : {Want{"EndL", Art->EndL, {0, cap}}, Want{"EndR", Art->EndR, {width - cap, width}},
-                              Want{"Mid", Art->Mid, {centre - mid / 2, centre + mid / 2}},
-                              Want{"StripL", Art->StripL, {cap - 1, centre - mid / 2 + 1}},
-                              Want{"StripR", Art->StripR, {centre + mid / 2 - 1, width - cap + 1}}}) {
+        for (const Want& w :
+             {Want{"EndL", Art->EndL, {0, cap}}, Want{"EndR", Art->EndR, {width - cap, width}},
+              Want{"Mid", Art->Mid, {centre - mid / 2, centre + mid / 2}},
+              Want{"StripL", Art->StripL, {cap - 1, centre - mid / 2 + 1}},
+              Want{"StripR", Art->StripR, {centre + mid / 2 - 1, width - cap + 1}}}) {
             EXPECT_NEAR(Span(w.Piece).x, w.Span.x, 1e-3) << w.Name;
             EXPECT_NEAR(Span(w.Piece).y, w.Span.y, 1e-3) << w.Name;
-            EXPECT_NEAR(w.Piece->GetRect().height, Rect->GetRect().height, 1e-3) << w.Name << " spans the full height";
+            EXPECT_NEAR(w.Piece->GetRect().height, Rect->GetRect().height, 1e-3)
+                << w.Name << " spans the full height";
         }
     }
 
@@ -170,7 +172,7 @@ TEST(UiCurve, MeshHasFiveLanesPerRow) {
     EXPECT_EQ(mesh.Vertices[0].Colour.a, 0);
     EXPECT_EQ(mesh.Vertices[4].Colour.a, 0);
     EXPECT_EQ(mesh.Vertices[1].Colour, curve.Colour);
-    const Engine::Color core = mesh.Vertices[2].Colour;
+    const Engine::Colour core = mesh.Vertices[2].Colour;
     EXPECT_NEAR(core.r, 0.2f + 0.8f * 0.75f, 1e-5);
     EXPECT_NEAR(core.b, 0.8f + 0.2f * 0.75f, 1e-5);
     EXPECT_NEAR(core.a, 0.8f, 1e-5);

@@ -16,8 +16,8 @@
 #include "engine/video/video_decoder.h"
 #include "engine/video/video_player.h"
 #include "tests/engine/gl/headless.h"
-#include "tests/engine/video/settle.h"
 #include "tests/engine/storage/temp_folder.h"
+#include "tests/engine/video/settle.h"
 #include "tools/bake/board_fx_sprites.h"
 #include "tools/bake/clips.h"
 #include "tools/bake/hud_sprites.h"
@@ -83,15 +83,18 @@ TEST(Bake, MakesEveryAssetTheGameLoadsAtItsSize) {
             sprites.push_back({stem + ".png", 128, 128});
             sprites.push_back({stem + "_glow.png", 128, 128});
         }
-    for (const BossArt& boss : Bosses) sprites.push_back({"sprites/still_" + std::string(boss.Name) + ".png", 288, 512});
+    for (const BossArt& boss : Bosses)
+        sprites.push_back({"sprites/still_" + std::string(boss.Name) + ".png", 288, 512});
     sprites.insert(sprites.end(), {{"sprites/still_arena.png", 288, 512},
                                    {"sprites/dot.png", 64, 64},
                                    {"sprites/ring.png", 128, 128},
                                    {"sprites/glow.png", 128, 128},
                                    {"sprites/plate.png", 96, 96}});
-    for (const BoardFxSprite& fx : BoardFxSprites()) sprites.push_back({"sprites/" + fx.File, fx.Width, fx.Height});
+    for (const BoardFxSprite& fx : BoardFxSprites())
+        sprites.push_back({"sprites/" + fx.File, fx.Width, fx.Height});
     EXPECT_EQ(BoardFxSprites().size(), 20u);
-    for (const HudSprite& hud : HudSprites()) sprites.push_back({"sprites/" + hud.File, hud.Width, hud.Height});
+    for (const HudSprite& hud : HudSprites())
+        sprites.push_back({"sprites/" + hud.File, hud.Width, hud.Height});
     for (const Case& c : sprites) {
         SCOPED_TRACE(c.File);
         int w = 0, h = 0, channels = 0;
@@ -100,7 +103,8 @@ TEST(Bake, MakesEveryAssetTheGameLoadsAtItsSize) {
         EXPECT_EQ(h, c.Height);
         EXPECT_EQ(channels, 4);
     }
-    for (const ClipSpec& clip : Clips()) EXPECT_TRUE(fs::is_regular_file(Assets / "clips" / clip.File)) << clip.File;
+    for (const ClipSpec& clip : Clips())
+        EXPECT_TRUE(fs::is_regular_file(Assets / "clips" / clip.File)) << clip.File;
     EXPECT_EQ(Clips().size(), 36u);
     for (const char* file : {"sounds/stone_moved.wav", "sounds/player_death.wav", "sounds/cast_resonance.wav",
                              "music/title.wav", "music/board.wav", "music/ambient.wav"})
@@ -129,8 +133,8 @@ TEST(Bake, ADecodedClipShowsTheFrameThatWasDrawnForTheTimeSoughtTo) {
         int Frame;
     };
     // Key frames and frames between them; the attack's flash; the portrait intro.
-    const Case cases[] = {{"boss_reader_loop.webm", 0},    {"boss_reader_loop.webm", 23},
-                          {"boss_reader_loop.webm", 59},   {"boss_corrupted_attack.webm", 26},
+    const Case cases[] = {{"boss_reader_loop.webm", 0},       {"boss_reader_loop.webm", 23},
+                          {"boss_reader_loop.webm", 59},      {"boss_corrupted_attack.webm", 26},
                           {"boss_corrupted_attack.webm", 40}, {"intro.webm", 37}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.File) + " frame " + std::to_string(c.Frame));
@@ -169,7 +173,7 @@ TEST(Bake, EveryBossClipMeetsTheLoopWhereItIsCutInOrOut) {
         const char* Suffix;
         bool StartsOnTheLoop, EndsOnTheLoop;
     };
-    const Case cases[] = {{"loop", false, true}, {"attack", true, true},   {"idle", true, true},
+    const Case cases[] = {{"loop", false, true},    {"attack", true, true},   {"idle", true, true},
                           {"idle_alt", true, true}, {"recovery", true, true}, {"appears", false, true},
                           {"defeated", true, false}};
     for (const BossArt& boss : Bosses) {
@@ -222,7 +226,7 @@ TEST(Bake, SoundsAreMonoAtTheDeviceRateAndLoudButNotClipped) {
     const auto wav = WavBytes(Cue("Heal"));
     ASSERT_GT(wav.size(), 44u);
     EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
-    EXPECT_EQ(wav[22], 1);                                   // one channel
+    EXPECT_EQ(wav[22], 1);                                         // one channel
     EXPECT_EQ(wav[24] | (wav[25] << 8) | (wav[26] << 16), 48000);  // rate
 }
 
