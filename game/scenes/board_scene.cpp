@@ -19,6 +19,7 @@
 #include "game/board/detonation_fx.h"
 #include "game/board/hint_glimmer.h"
 #include "game/board/shards.h"
+#include "game/board/stone_palette.h"
 #include "game/board/threat_charge.h"
 #include "game/board/threat_marks.h"
 #include "game/board/weave_threads.h"
@@ -55,22 +56,47 @@ using Engine::RectLayout;
 using Engine::Vector2;
 
 using namespace SceneParts;
-constexpr Engine::Colour Shadow{0.05f, 0.04f, 0.07f, 0.72f};
 
 // The baked art the scene draws with, each piece optional.
 struct Art {
     std::shared_ptr<const StoneCatalog> Stones;
-    Sprite_t Dot, Ring, Glow, Plate;
+    Sprite_t Dot, Glow, Plate;
+    Sprite_t Button, BarFrame, Spark;
 };
+
+// Nine-slice borders of the HUD's pieces, in the baked pictures' pixels.
+constexpr float ButtonBorder = 32, BarFrameBorder = 14, BarFillBorder = 12, PanelBorder = 40;
+// The bar's fill sits this far inside its frame.
+constexpr float BarInset = 4;
+
+Sprite_t Sliced(SceneAssets& assets, std::string_view name, float border) {
+    return assets.Sprite(name, 100, {border, border, border, border});
+}
+
+// A framed bar whose fill, anchored at its left, shows a share by its width.
+struct BarParts {
+    GameObject& Frame;
+    GameObject& Fill;
+};
+BarParts Bar(GameObject& parent, const std::string& name, const Engine::RectLayout& layout, const Art& art,
+             Sprite_t fillSprite) {
+    GameObject& frame = Rect(parent, name, layout);
+    Decor(frame, art.BarFrame, Engine::Colour::White(), true);
+    const Vector2 inner{layout.SizeDelta.x - 2 * BarInset, layout.SizeDelta.y - 2 * BarInset};
+    GameObject& fill = Rect(frame, "Fill", {{0, .5f}, {0, .5f}, {0, .5f}, {BarInset, 0}, inner});
+    Decor(fill, std::move(fillSprite), Engine::Colour::White(), true);
+    return {frame, fill};
+}
 
 // A round button in the top-right corner: its plate takes the touch, its glyph does not.
 Engine::Button& CornerButton(GameObject& parent, const std::string& name, const Art& art,
                              const std::string& glyph) {
-    GameObject& object = Rect(parent, name, Centred({120, 120}));
+    GameObject& object = Rect(parent, name, Centred({100, 100}));
     auto& plate = object.AddComponent<Engine::UiImage>();
-    plate.Sprite = art.Plate;
+    plate.Sprite = art.Button;
     plate.Type = Engine::ImageType::Sliced;
-    plate.Colour = {0.22f, 0.19f, 0.25f, 0.9f};
+    // The corners drawn smaller, so the round rim stays thin on a small button.
+    plate.PixelsPerUnitMultiplier = 1.6f;
     auto& button = object.AddComponent<Engine::Button>();
     Words(object, "Glyph", Covering(), 52, Engine::TextAlignment::Center, true).Text = glyph;
     return button;
@@ -96,7 +122,7 @@ BoardParts BuildBoard(Engine::World& world, const Art& art, SceneAssets& assets,
     GameObject& board = world.CreateObject(BoardScene::Board);
     auto& view = board.AddComponent<BoardView>();
     view.Catalog = art.Stones;
-    view.ChargeRing = art.Ring;
+    view.ChargeRing = assets.Sprite("ring");
     view.StoneFaceShader = assets.Shader("stone_face");
 
     auto& frame = board.AddComponent<BoardFrame>();
@@ -152,16 +178,15 @@ struct BaseParts {
     Engine::Label* PlayerValue;
 };
 
-BaseParts BuildBase(GameObject& hud, const Art& art, BoardHud& readouts) {
+BaseParts BuildBase(GameObject& hud, const Art& art, SceneAssets& assets, BoardHud& readouts) {
     constexpr float Height = 400;
     GameObject& base = Rect(hud, "Base", At({.5f, 0}, {.5f, .5f}, {0, Height / 2}, {Reference.x, Height}));
-    Decor(base, art.Plate, {0.09f, 0.08f, 0.12f, 0.94f}, true);
+    Decor(base, Sliced(assets, "hud_base_panel", PanelBorder), Engine::Colour::White(), true);
 
-    GameObject& bar = Rect(base, "PlayerBar", At({.5f, 1}, {.5f, 1}, {0, -34}, {900, 30}));
-    Decor(bar, nullptr, Shadow);
-    GameObject& fill = Rect(bar, "Fill", {{0, .5f}, {0, .5f}, {0, .5f}, {0, 0}, {900, 30}});
-    Decor(fill, nullptr, {0.42f, 0.82f, 0.5f, 1});
+    const auto [bar, fill] = Bar(base, "PlayerBar", At({.5f, 1}, {.5f, 1}, {0, -30}, {900, 34}), art,
+                                 Sliced(assets, "hud_bar_fill_player", BarFillBorder));
     Engine::Label& value = Words(bar, "Value", Covering(), 26, Engine::TextAlignment::Center, true);
+    const Sprite_t vesselFill = assets.Sprite("vessel_fill");
 
     constexpr float Slot = 200;
     for (int i = 0; i < Core::StoneTypes::Count; ++i) {
@@ -171,19 +196,18 @@ BaseParts BuildBase(GameObject& hud, const Art& art, BoardHud& readouts) {
         GameObject& slot =
             Rect(base, "Vessel" + std::to_string(i), At({.5f, 0}, {.5f, .5f}, {x, 210}, {176, 176}));
         auto& glow = Decor(Rect(slot, "Glow", Centred({176, 176})), art.Glow, accent.WithAlpha(0.5f));
-        // The plate is what a finger presses: the vessel on its parent takes the touch.
-        GameObject& plateObject = Rect(slot, "Plate", Centred({168, 168}));
-        auto& plate = plateObject.AddComponent<Engine::UiImage>();
-        plate.Sprite = art.Plate;
-        plate.Type = Engine::ImageType::Sliced;
-        plate.Colour = {0.2f, 0.18f, 0.24f, 1};
-        auto& fillImage = Decor(Rect(slot, "Fill", Centred({132, 132})), art.Dot, accent);
+        // The level shows through the plate's window, so the fill is drawn under it.
+        auto& fillImage = Decor(Rect(slot, "Fill", Centred({136, 136})), vesselFill, accent);
         fillImage.Type = Engine::ImageType::Filled;
         fillImage.FillMethod = Engine::FillMethod::Vertical;
         fillImage.FillAmount = 0;
-        // The type's stone, faint, so an empty vessel still says which pool it is.
-        Decor(Rect(slot, "Stone", Centred({96, 96})), art.Stones ? art.Stones->Normal(type, 0) : nullptr,
-              Engine::Colour::White().WithAlpha(0.45f));
+        // The plate is what a finger presses: the vessel on its parent takes the touch. Its silhouette is
+        // the pool's own, so an empty vessel still says which pool it is.
+        const std::string stem =
+            "vessel_" + std::string(StonePalette[static_cast<std::size_t>(i)].Name) + "_";
+        GameObject& plateObject = Rect(slot, "Plate", Centred({170, 170}));
+        auto& plate = plateObject.AddComponent<Engine::UiImage>();
+        plate.Sprite = assets.Sprite(stem + "idle");
         auto& drain = Decor(Rect(slot, "Drain", Centred({120, 120})), nullptr, Engine::Colour::Clear());
 
         auto& vessel = slot.AddComponent<PoolVessel>();
@@ -192,8 +216,11 @@ BaseParts BuildBase(GameObject& hud, const Art& art, BoardHud& readouts) {
         vessel.Fill = &fillImage;
         vessel.Glow = &glow;
         vessel.DrainMark = &drain;
-        vessel.IdlePlate = vessel.ChargingPlate = vessel.ReadyPlate = vessel.TriggeredPlate = art.Plate;
-        vessel.MoteSprite = art.Dot;
+        vessel.IdlePlate = plate.Sprite;
+        vessel.ChargingPlate = assets.Sprite(stem + "charging");
+        vessel.ReadyPlate = assets.Sprite(stem + "ready");
+        vessel.FillAlpha = 0.55f;
+        vessel.MoteSprite = art.Spark;
         readouts.PoolVessels.push_back(&vessel);
         Engine::Label& amount =
             Words(base, "Value" + std::to_string(i), At({.5f, 0}, {.5f, .5f}, {x, 80}, {180, 60}), 34,
@@ -256,8 +283,13 @@ AudioCues& BuildSound(Engine::World& world, SceneAssets& assets) {
 
 void BoardScene::Build(Engine::World& world) {
     SceneAssets& assets = SceneAssets::Of(world);
-    const Art art{assets.Stones(), assets.Sprite("dot"), assets.Sprite("ring"), assets.Sprite("glow"),
-                  assets.Sprite("plate", 100, {PlateBorder, PlateBorder, PlateBorder, PlateBorder})};
+    const Art art{assets.Stones(),
+                  assets.Sprite("dot"),
+                  assets.Sprite("glow"),
+                  Sliced(assets, "plate", PlateBorder),
+                  Sliced(assets, "button", ButtonBorder),
+                  Sliced(assets, "hud_bar_frame", BarFrameBorder),
+                  assets.Sprite("spark")};
 
     CameraShake* shake = nullptr;
     BoardCamera* fit = nullptr;
@@ -290,18 +322,16 @@ void BoardScene::Build(Engine::World& world) {
     // The HUD draws over the world, so a board tucked under the base panel would hide its bottom row.
     layout.BaseOverlap = 0;
 
-    const BaseParts base = BuildBase(hud, art, readouts);
+    const BaseParts base = BuildBase(hud, art, assets, readouts);
     layout.Base = &Engine::RectTransformOf(*base.Base);
     readouts.PlayerBar = base.PlayerBar;
 
     // Stacked from the top by the layout, narrow enough to leave the top-right corner to its buttons.
-    constexpr float BarWidth = 600;
+    constexpr float BarWidth = 580;
     Engine::Label& bossName =
         Words(hud, "BossName", Centred({BarWidth, 70}), 50, Engine::TextAlignment::Center, true);
-    GameObject& bossBar = Rect(hud, "BossBar", Centred({BarWidth, 34}));
-    Decor(bossBar, nullptr, Shadow);
-    GameObject& bossFill = Rect(bossBar, "Fill", {{0, .5f}, {0, .5f}, {0, .5f}, {0, 0}, {BarWidth, 34}});
-    Decor(bossFill, nullptr, {0.86f, 0.22f, 0.3f, 1});
+    const auto [bossBar, bossFill] =
+        Bar(hud, "BossBar", Centred({BarWidth, 44}), art, Sliced(assets, "hud_bar_fill_boss", BarFillBorder));
     Engine::Label& bossValue = Words(hud, "BossValue", Centred({900, 50}), 32, Engine::TextAlignment::Center);
     Engine::Label& blocks = Words(bossBar, "Blocks", At({1, .5f}, {1, .5f}, {-8, 0}, {240, 34}), 24,
                                   Engine::TextAlignment::Right, true);
@@ -314,9 +344,17 @@ void BoardScene::Build(Engine::World& world) {
                                  Engine::TextAlignment::Right, true);
     GameObject& castObject = Rect(hud, "Cast", Centred({720, 170}));
     auto& cast = castObject.AddComponent<BossCast>();
-    for (BossCast::Rune* rune :
-         {&cast.Physical, &cast.Arcane, &cast.Infection, &cast.Frost, &cast.Void, &cast.Weaken, &cast.Drain})
-        *rune = {art.Ring, art.Glow};
+    const std::array<std::pair<BossCast::Rune*, const char*>, 7> runes{{{&cast.Physical, "physical"},
+                                                                        {&cast.Arcane, "arcane"},
+                                                                        {&cast.Infection, "infection"},
+                                                                        {&cast.Frost, "frost"},
+                                                                        {&cast.Void, "void"},
+                                                                        {&cast.Weaken, "weaken"},
+                                                                        {&cast.Drain, "drain"}}};
+    for (const auto& [rune, family] : runes) {
+        const std::string stem = std::string("cast_") + family;
+        *rune = {assets.Sprite(stem), assets.Sprite(stem + "_lit")};
+    }
     cast.Catalog = art.Stones;
     cast.Board = board.View;
     cast.Marks = board.View->GetComponent<ThreatMarks>();
@@ -338,14 +376,18 @@ void BoardScene::Build(Engine::World& world) {
 
     // Just above the board's top edge: the orb and the weave's countdown beside it.
     GameObject& orbObject = Rect(hud, "Orb", Centred({150, 150}));
-    auto& face = Decor(Rect(orbObject, "Face", Centred({150, 150})), art.Glow, Engine::Colour::White());
+    auto& face = Decor(Rect(orbObject, "Face", Centred({130, 130})), assets.Sprite("orb_standby"),
+                       Engine::Colour::White());
     auto& orb = orbObject.AddComponent<AttackOrb>();
     orb.Face = &face;
     orb.Target = &Engine::RectTransformOf(bossBar);
-    orb.Standby = orb.Physical = orb.PhysicalMana = orb.PhysicalResonance = orb.PhysicalManaResonance =
-        art.Glow;
-    orb.SparkSprite = art.Dot;
-    orb.FlashSprite = art.Glow;
+    orb.Standby = face.Sprite;
+    orb.Physical = assets.Sprite("orb_physical");
+    orb.PhysicalMana = assets.Sprite("orb_mana");
+    orb.PhysicalResonance = assets.Sprite("orb_resonance");
+    orb.PhysicalManaResonance = assets.Sprite("orb_mana_resonance");
+    orb.SparkSprite = art.Spark;
+    orb.FlashSprite = assets.Sprite("orb_flash");
     orb.Shake = shake;
     GameObject& timer = Rect(hud, "Timer", At({0, 0}, {0, .5f}, {0, 0}, {300, 80}));
     auto& timerGroup = timer.AddComponent<Engine::CanvasGroup>();
@@ -370,8 +412,10 @@ void BoardScene::Build(Engine::World& world) {
     // Effects over everything else on the HUD.
     GameObject& strikesLayer = Rect(hud, "Strikes", Covering());
     auto& strikes = strikesLayer.AddComponent<StrikeFx>();
-    strikes.GlowSprite = strikes.FlashSprite = art.Glow;
-    strikes.OrbSprite = strikes.StreakSprite = art.Dot;
+    strikes.GlowSprite = assets.Sprite("strike_glow");
+    strikes.OrbSprite = assets.Sprite("strike_orb");
+    strikes.StreakSprite = assets.Sprite("strike_streak");
+    strikes.FlashSprite = assets.Sprite("strike_flash");
     GameObject& motesLayer = Rect(hud, "EnergyMotes", Covering());
     auto& motes = motesLayer.AddComponent<EnergyMotes>();
     motes.MoteSprite = art.Dot;
@@ -432,7 +476,7 @@ void BoardScene::Build(Engine::World& world) {
     director.Motes = &motes;
     director.Orb = &orb;
     director.Audio = &cues;
-    director.DrainRune = art.Ring;
+    director.DrainRune = assets.Sprite("drain_rune");
     director.FixedSeed = world.Setting(GameSetup::SeedSetting).value_or("");
     director.FightBoss = !world.Setting(GameSetup::NoBossesSetting);
 
