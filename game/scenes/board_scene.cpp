@@ -96,7 +96,6 @@ BoardParts BuildBoard(Engine::World& world, const Art& art, SceneAssets& assets,
     GameObject& board = world.CreateObject(BoardScene::Board);
     auto& view = board.AddComponent<BoardView>();
     view.Catalog = art.Stones;
-    view.ChargeAura = art.Glow;
     view.ChargeRing = art.Ring;
     view.StoneFaceShader = assets.Shader("stone_face");
 
@@ -106,32 +105,42 @@ BoardParts BuildBoard(Engine::World& world, const Art& art, SceneAssets& assets,
     frame.FrameColour = {0.16f, 0.14f, 0.2f, 0.92f};
 
     auto& veil = board.AddComponent<BoardVeil>();
+    const Sprite_t mote = assets.Sprite("mote"), aura = assets.Sprite("aura");
+    view.ChargeAura = aura;
     auto& glimmer = board.AddComponent<HintGlimmer>();
-    glimmer.MoteSprite = art.Dot;
-    glimmer.AuraSprite = art.Glow;
+    glimmer.MoteSprite = mote;
+    glimmer.AuraSprite = aura;
 
     auto& charge = board.AddComponent<ThreatCharge>();
-    charge.Sprite = art.Dot;
+    charge.Sprite = mote;
     auto& marks = board.AddComponent<ThreatMarks>();
-    for (ThreatMarks::Ring* ring : {&marks.Physical, &marks.Arcane, &marks.Infection})
-        *ring = {art.Ring, art.Ring};
+    const auto ring = [&assets](const char* kind) {
+        const std::string stem = std::string("ring_") + kind;
+        return ThreatMarks::Ring{assets.Sprite(stem + "_empty"), assets.Sprite(stem + "_full")};
+    };
+    marks.Physical = ring("physical");
+    marks.Arcane = ring("arcane");
+    marks.Infection = ring("infection");
     marks.RingShader = assets.Shader("threat_ring");
     marks.Charge = &charge;
-    marks.LevelChip = art.Dot;
-    marks.Frost = art.Glow;
-    marks.Void = art.Ring;
-    marks.Corruption = art.Glow;
+    marks.LevelChip = assets.Sprite("chip");
+    marks.Frost = assets.Sprite("frost");
+    marks.Void = assets.Sprite("void");
+    marks.Corruption = assets.Sprite("rot");
+    marks.CorruptionBound = assets.Sprite("rot_bound");
 
     auto& threads = board.AddComponent<WeaveThreads>();
-    threads.ThreadSprite = art.Dot;
-    threads.MoteSprite = art.Dot;
-    threads.AuraSprite = art.Glow;
+    threads.ThreadSprite = assets.Sprite("thread");
+    threads.MoteSprite = mote;
+    threads.AuraSprite = aura;
 
     auto& blasts = board.AddComponent<DetonationFx>();
-    blasts.Flash = art.Glow;
-    blasts.Beam = art.Glow;
+    blasts.Flash = assets.Sprite("flash");
+    blasts.Beam = assets.Sprite("beam");
     blasts.Shake = &shake;
-    board.AddComponent<Shards>().Sprites = {art.Dot};
+    auto& shards = board.AddComponent<Shards>();
+    for (int kind = 0; kind < 4; ++kind)
+        shards.Sprites.push_back(assets.Sprite("shard_" + std::to_string(kind), 32));
     return {&view, &frame, &veil};
 }
 

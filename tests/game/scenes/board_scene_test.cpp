@@ -276,15 +276,24 @@ TEST(BoardScene, APlayedBoardShowsStonesMarksThreadsHudBackdropAndACallout) {
         for (int x = 0; x < board.Width() && !marked; ++x)
             if (board.At(x, y).Affliction.Kind != Core::AfflictionKind::None) marked = Core::Coord{x, y};
     ASSERT_TRUE(marked);
-    const Vector2 centre = run.ScreenOf(*marked);
-    int ring = 0;
-    for (int i = 0; i < 72; ++i) {
-        const float angle = static_cast<float>(i) * 5 * 3.14159265f / 180;
-        const Rgb c = PixelAt(
-            frame, {centre.x + 0.6f * cell * std::cos(angle), centre.y + 0.6f * cell * std::sin(angle)});
-        if (Brightness(c) > 0.5f) ++ring;
-    }
-    EXPECT_GT(ring, 12) << "the ring around " << marked->X << "," << marked->Y;
+    // Grey rim pixels in a band just outside the stone's face: many around the marked stone, few around one
+    // without a mark.
+    const auto rim = [&](Core::Coord at) {
+        const Vector2 centre = run.ScreenOf(at);
+        int n = 0;
+        for (int i = 0; i < 144; ++i)
+            for (float r : {0.44f, 0.48f, 0.52f}) {
+                const float angle = static_cast<float>(i) * 2.5f * 3.14159265f / 180;
+                const Rgb c = PixelAt(
+                    frame, {centre.x + r * cell * std::cos(angle), centre.y + r * cell * std::sin(angle)});
+                if (std::fabs(c.r - c.g) < 0.08f && std::fabs(c.g - c.b) < 0.08f && Brightness(c) > 0.3f) ++n;
+            }
+        return n;
+    };
+    const int ring = rim(*marked);
+    const Core::Coord plain{marked->X < 3 ? 5 : 0, marked->Y < 3 ? 5 : 0};
+    EXPECT_GT(ring, 40) << "the ring around " << marked->X << "," << marked->Y;
+    EXPECT_GT(ring, 3 * rim(plain)) << "against " << plain.X << "," << plain.Y;
 
     // The HUD: the boss's health in red, the player's in green, the boss's name written above.
     const Engine::Rect bossBar = run.ScreenRect("BossBar");
