@@ -35,6 +35,9 @@ void GameDirector::RequestMove(Core::Coord from, Core::Coord to, float launchSpe
 
 void GameDirector::LockInput(bool locked) {
     if (Input) Input->Locked = locked;
+    // The stuck-lock guard times one lock: a move or weave end taken before the next Update would
+    // otherwise add the next lock to this one, and a quick player's chain would trip the guard.
+    if (!locked) _lockedFor = 0;
 }
 
 void GameDirector::EndMove() {

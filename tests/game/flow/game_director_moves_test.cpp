@@ -2,8 +2,10 @@
 // cues, callouts and HUD listened to; and the faults the road once had.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "core/progression/challenge.h"
 #include "director_fixture.h"
@@ -149,6 +151,30 @@ TEST_F(DirectorMovesTest, ResolveNowEndsAnOpenWeaveOnly) {
     EXPECT_TRUE(Director.Resolving());
     FinishResolution();
     EXPECT_EQ(Commands().back().substr(0, 2), "e ");
+}
+
+// Moves and weave ends taken between frames, the moment the board is let go (as a bot or a
+// benchmark does), never give the director's Update an unlocked frame; each lock is still its own.
+TEST_F(DirectorMovesTest, LocksChainedWithoutAnUnlockedFrameAreTimedOneByOne) {
+    // Plays a move and ends the weave with no step in between; the frames each lock lasted.
+    const auto play = [&] {
+        PlayKnown();
+        Played.clear();
+        int move = 0, resolution = 0;
+        Director.RequestMove(BindFrom, BindTo, 0);
+        for (; move < 2000 && !Director.Ready(); ++move) Step();
+        Director.ResolveNow();
+        for (; resolution < 2000 && Director.Resolving(); ++resolution) Step();
+        return std::pair{move, resolution};
+    };
+    const auto [move, resolution] = play();
+    ASSERT_EQ(Played, (std::vector<MoveVerdict>{MoveVerdict::Accepted, MoveVerdict::Resolved}));
+    // A guard longer than either lock and shorter than both together.
+    Director.LockTimeout =
+        static_cast<float>((std::max(move, resolution) + 0.5 * std::min(move, resolution)) * Frame);
+    play();
+    EXPECT_EQ(Played, (std::vector<MoveVerdict>{MoveVerdict::Accepted, MoveVerdict::Resolved}))
+        << "the guard cut the playback short";
 }
 
 // A weave end would reach the session behind the player's back while paused, after the fight or
