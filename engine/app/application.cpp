@@ -137,6 +137,14 @@ int Application::Run(std::string_view firstScene) {
         }
     }
 
+    // A game that quit on its own before the last frame it was given (a headless run back at its title)
+    // has kept no frame yet: draw the world once more, as it stands, for the screenshot.
+    if (_options.Screenshot && _lastFrame.Empty()) {
+        _captureThisFrame = true;
+        world.SetDrawing(true);
+        world.Step(0);
+    }
+
     int code = 0;
     if (_options.Screenshot) {
         try {

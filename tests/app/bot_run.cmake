@@ -1,8 +1,10 @@
 # Plays a whole run from stage 5 with the bot, headless, and checks that the game quits by itself at
-# the title (well before the frame cap) with the run in the ledger and its echo written.
+# the title (well before the frame cap) with the run in the ledger, its echo written, and the last frame kept
+# as the screenshot asked for.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 execute_process(COMMAND ${GAME} --headless --bot --stage 5 --seed 20240101 --data ${OUT}/data --frames 2000000
+                        --screenshot ${OUT}/last.png
                 RESULT_VARIABLE code ERROR_VARIABLE errors)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "the bot's run exited with ${code}: ${errors}")
@@ -18,4 +20,7 @@ endif()
 file(READ ${echo} head LIMIT 14)
 if(NOT head STREQUAL "ombrel-echo 1\n")
   message(FATAL_ERROR "the echo does not start as an echo: ${head}")
+endif()
+if(NOT EXISTS ${OUT}/last.png)
+  message(FATAL_ERROR "the run quit at the title without writing its screenshot")
 endif()
