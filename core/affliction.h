@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "core/stone_type.h"
 
@@ -18,6 +19,31 @@ enum class AfflictionKind : std::uint8_t {
     Void = 7,
     Drain = 8,  // aimed at a pool; never stands on a cell
 };
+
+// The kind's name as the code spells it ("ArcaneThreat"), for logs and labels; empty for a value no kind has.
+constexpr std::string_view KindName(AfflictionKind kind) {
+    switch (kind) {
+        case AfflictionKind::None:
+            return "None";
+        case AfflictionKind::Threat:
+            return "Threat";
+        case AfflictionKind::ArcaneThreat:
+            return "ArcaneThreat";
+        case AfflictionKind::Infection:
+            return "Infection";
+        case AfflictionKind::Corruption:
+            return "Corruption";
+        case AfflictionKind::Weaken:
+            return "Weaken";
+        case AfflictionKind::Frozen:
+            return "Frozen";
+        case AfflictionKind::Void:
+            return "Void";
+        case AfflictionKind::Drain:
+            return "Drain";
+    }
+    return {};
+}
 
 // What the boss put on a cell. An immutable value: changes make new values.
 struct Affliction {

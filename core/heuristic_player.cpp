@@ -11,28 +11,10 @@ namespace {
 
 constexpr std::int32_t Never = std::numeric_limits<std::int32_t>::max();
 
-std::string KindName(AfflictionKind kind) {
-    switch (kind) {
-        case AfflictionKind::None:
-            return "None";
-        case AfflictionKind::Threat:
-            return "Threat";
-        case AfflictionKind::ArcaneThreat:
-            return "ArcaneThreat";
-        case AfflictionKind::Infection:
-            return "Infection";
-        case AfflictionKind::Corruption:
-            return "Corruption";
-        case AfflictionKind::Weaken:
-            return "Weaken";
-        case AfflictionKind::Frozen:
-            return "Frozen";
-        case AfflictionKind::Void:
-            return "Void";
-        case AfflictionKind::Drain:
-            return "Drain";
-    }
-    return std::to_string(static_cast<int>(kind));
+// A kind's name, or its number when no kind has it.
+std::string KindLabel(AfflictionKind kind) {
+    const std::string_view name = KindName(kind);
+    return name.empty() ? std::to_string(static_cast<int>(kind)) : std::string(name);
 }
 
 bool IsLit(const BoardSession& session, StoneType type) {
@@ -59,7 +41,7 @@ class Recorder {
             switch (e.Kind) {
                 case EncounterEventKind::Detonated:
                     _result.LostToDetonation += e.Damage;
-                    _result.Cause = "detonation " + KindName(e.Affliction) + " " + std::to_string(e.Level);
+                    _result.Cause = "detonation " + KindLabel(e.Affliction) + " " + std::to_string(e.Level);
                     break;
                 case EncounterEventKind::Rotted:
                     _result.LostToRot += e.Damage;

@@ -32,30 +32,6 @@ const RingIds& Ids() {
     return ids;
 }
 
-const char* KindName(AfflictionKind kind) {
-    switch (kind) {
-        case AfflictionKind::None:
-            return "None";
-        case AfflictionKind::Threat:
-            return "Threat";
-        case AfflictionKind::ArcaneThreat:
-            return "ArcaneThreat";
-        case AfflictionKind::Infection:
-            return "Infection";
-        case AfflictionKind::Corruption:
-            return "Corruption";
-        case AfflictionKind::Weaken:
-            return "Weaken";
-        case AfflictionKind::Frozen:
-            return "Frozen";
-        case AfflictionKind::Void:
-            return "Void";
-        case AfflictionKind::Drain:
-            return "Drain";
-    }
-    return "Unknown";
-}
-
 // Twice the sprite's vertical extent, never zero.
 float HeightOf(const SpriteRef& sprite) {
     return std::max(sprite->LocalBounds().extents.y * 2, 0.0001f);
@@ -344,8 +320,8 @@ std::shared_ptr<Engine::Material> ThreatMarks::MaterialFor(AfflictionKind kind, 
     if (!ring.Empty || !RingShader) return nullptr;
     auto found = _materials.find(kind);
     if (found != _materials.end()) return found->second;
-    auto material =
-        std::make_shared<Engine::Material>(RingShader, std::string("Threat Ring ") + KindName(kind));
+    auto material = std::make_shared<Engine::Material>(
+        RingShader, "Threat Ring " + std::string(KindName(kind).empty() ? "Unknown" : KindName(kind)));
     if (ring.Full) material->Properties().SetTexture(Ids().FullTex, ring.Full->Texture());
     _materials.emplace(kind, material);
     return material;
