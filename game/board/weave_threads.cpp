@@ -175,7 +175,6 @@ void WeaveThreads::DrawThreads(float t) {
     _segmentCorners.clear();
     _segmentUvs.clear();
     _segmentColours.clear();
-    _segmentTriangles.clear();
     const BoardView* board = Board();
     if (ThreadSprite && !_links.empty() && board) {
         const float ci = Ci();
@@ -211,7 +210,13 @@ void WeaveThreads::ShowSegments() {
     _segmentMesh->SetVertices(_segmentCorners);
     _segmentMesh->SetUVs(_segmentUvs);
     _segmentMesh->SetColours(_segmentColours);
-    _segmentMesh->SetTriangles(_segmentTriangles);
+    // The triangles depend only on how many quads there are: set again only when that changes.
+    if (_segmentMesh->Triangles().size() != static_cast<std::size_t>(_liveSegments) * 6) {
+        _segmentTriangles.clear();
+        for (int quad = 0; quad < _liveSegments; ++quad)
+            for (int k : {0, 1, 2, 0, 2, 3}) _segmentTriangles.push_back(quad * 4 + k);
+        _segmentMesh->SetTriangles(_segmentTriangles);
+    }
     const auto* shown = _segments->PropertyBlock().GetTexture(Engine::ShaderIds::MainTex());
     if (shown == nullptr || *shown != ThreadSprite->Texture()) {
         Engine::MaterialPropertyBlock block;
@@ -281,7 +286,6 @@ void WeaveThreads::DrawSegment(Vector3 p, Vector3 q, Engine::Colour colour, floa
         along.x * scale.x, along.y * scale.x, -along.y * scale.y, along.x * scale.y, m.x, m.y};
     const Engine::Rect local = ThreadSprite->LocalBounds().ToRect();
     const Engine::Rect uv = ThreadSprite->Uv();
-    const int first = static_cast<int>(_segmentCorners.size());
     const Engine::Vector2 corners[4] = {{local.x, local.y},
                                         {local.x + local.width, local.y},
                                         {local.x + local.width, local.y + local.height},
@@ -294,7 +298,6 @@ void WeaveThreads::DrawSegment(Vector3 p, Vector3 q, Engine::Colour colour, floa
         _segmentUvs.push_back(uvs[k]);
         _segmentColours.push_back(shade);
     }
-    for (int k : {0, 1, 2, 0, 2, 3}) _segmentTriangles.push_back(first + k);
 }
 
 void WeaveThreads::DrawAuras(float t) {
