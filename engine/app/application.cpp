@@ -75,6 +75,9 @@ Application::Application(Config config, LaunchOptions options)
     _world = std::make_unique<World>();
     World& world = *_world;
     world.GetTime().SetCaptureStep(_options.CaptureStepSeconds());
+    // Captured frames must come out the same on every run, and a cosmetic draw reaches beyond looks: the
+    // phase of a camera shake moves where a touch lands on the board, and so the tick a move is taken at.
+    if (world.GetTime().CaptureStep() > 0) world.GetRandom().Seed(CaptureSeed);
     world.Build().SetHeadless(_options.Headless);
     if (_options.AsDevice) world.Build().SetDevelopmentHost(false);
     for (const auto& [name, value] : _options.Settings) world.SetSetting(name, value);

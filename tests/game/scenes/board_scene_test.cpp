@@ -9,8 +9,11 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/heuristic_player.h"
+#include "core/progression/echo.h"
 #include "engine/app/application.h"
 #include "engine/gl/image.h"
 #include "engine/gl/readback.h"
@@ -23,6 +26,7 @@
 #include "game/board/threat_marks.h"
 #include "game/board/weave_threads.h"
 #include "game/flow/game_director.h"
+#include "game/hud/boss_backdrop.h"
 #include "game/hud/callout.h"
 #include "game/scenes/game_setup.h"
 #include "tests/engine/storage/temp_folder.h"
@@ -212,6 +216,53 @@ class BoardSceneRun {
     }
     std::string _first;
 };
+
+// Writes down, at the end of every frame, what the director did and what the backdrop showed.
+class Recorder : public Engine::Component {
+  public:
+    std::vector<std::string>* Lines = nullptr;
+
+  protected:
+    void LateUpdate() override {
+        Engine::GameObject* object = GetWorld().FindObject(BoardScene::Director);
+        const GameDirector* director = object ? object->GetComponent<GameDirector>() : nullptr;
+        if (!Lines || !director || !director->Session()) return;
+        const Core::BoardSession& session = *director->Session();
+        std::string line = std::to_string(GetWorld().GetTime().FrameCount()) + " tick " +
+                           std::to_string(director->Tick()) + (director->Ready() ? " ready" : "") +
+                           (director->Resolving() ? " resolving" : "") +
+                           (director->Animating() ? " animating" : "") + " commands " +
+                           std::to_string(session.Log().Commands().size()) + " board " +
+                           std::to_string(Core::Echo::Fingerprint(session));
+        if (const BossBackdrop* backdrop = director->Backdrop.Get())
+            line += " backdrop " + std::to_string(static_cast<int>(backdrop->CurrentMode())) +
+                    (backdrop->Moving() ? " moving" : "") + " variations " +
+                    std::to_string(backdrop->Alternations());
+        Lines->push_back(std::move(line));
+    }
+};
+
+// The scene played by the finger for a number of frames, one line per frame.
+std::vector<std::string> PlayAndRecord(int frames) {
+    std::vector<std::string> lines;
+    BoardSceneRun run(360, 780, {}, frames);
+    run.World().RegisterScene("Board", [&run, &lines](Engine::World& world) {
+        BoardScene::Build(world);
+        run.Hand = &world.CreateObject("Finger").AddComponent<Finger>();
+        world.CreateObject("Recorder").AddComponent<Recorder>().Lines = &lines;
+    });
+    EXPECT_EQ(run.Run(), 0);
+    EXPECT_GE(run.Hand->Moves, 4);
+    return lines;
+}
+
+TEST(BoardScene, APlayedBoardGoesTheSameWayFrameByFrameEachTimeItIsPlayed) {
+    const std::vector<std::string> first = PlayAndRecord(900);
+    const std::vector<std::string> second = PlayAndRecord(900);
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i)
+        ASSERT_EQ(first[i], second[i]) << "the runs part at frame " << i + 1;
+}
 
 TEST(BoardScene, APlayedBoardShowsStonesMarksThreadsHudBackdropAndACallout) {
     BoardSceneRun* at = nullptr;
