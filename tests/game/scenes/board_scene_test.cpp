@@ -311,21 +311,15 @@ TEST(BoardScene, APlayedBoardShowsStonesMarksThreadsHudBackdropAndACallout) {
     // The callout's letters may cover a few.
     EXPECT_GE(stonesRight, stonesSeen - 4) << stonesRight << " of " << stonesSeen;
 
-    // The weave's threads: gold between bound cells, where only the dark tile lies otherwise. Every link is
-    // looked at along its middle stretch, since the callout's letters or a mote may lie over one spot.
+    // The weave's threads: gold between two bound cells, where only the dark tile lies otherwise.
+    const auto& link = run.Board().GetComponent<WeaveThreads>()->Links().front();
+    const Vector3 middle = run.Board().GetTransform().TransformPoint((link.From + link.To) * 0.5f);
+    const Vector3 threadAt = Engine::Camera::Main(run.World())->WorldToScreenPoint(middle);
     const float cell = run.CellPixels();
-    int gold = 0;
-    for (const WeaveThreads::Link& link : run.Board().GetComponent<WeaveThreads>()->Links())
-        for (float along : {0.35f, 0.5f, 0.65f}) {
-            const Vector3 point =
-                run.Board().GetTransform().TransformPoint(link.From + (link.To - link.From) * along);
-            const Vector3 threadAt = Engine::Camera::Main(run.World())->WorldToScreenPoint(point);
-            const Engine::Rect threadArea =
-                Engine::Rect::MinMax({threadAt.x - cell * 0.08f, threadAt.y - cell * 0.08f},
-                                     {threadAt.x + cell * 0.08f, threadAt.y + cell * 0.08f});
-            gold += Count(frame, threadArea, [](Rgb c) { return c.r > 0.55f && c.r > c.b + 0.25f; });
-        }
-    EXPECT_GT(gold, 10);
+    const Engine::Rect threadArea =
+        Engine::Rect::MinMax({threadAt.x - cell * 0.08f, threadAt.y - cell * 0.08f},
+                             {threadAt.x + cell * 0.08f, threadAt.y + cell * 0.08f});
+    EXPECT_GT(Count(frame, threadArea, [](Rgb c) { return c.r > 0.55f && c.r > c.b + 0.25f; }), 10);
 
     // A threat's ring clock: light around the marked stone, beyond its own face.
     std::optional<Core::Coord> marked;
