@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -256,12 +258,33 @@ std::vector<std::string> PlayAndRecord(int frames) {
     return lines;
 }
 
+// A whole record as one number, for a child process to hand back on its error stream.
+std::string Digest(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    return std::to_string(std::hash<std::string>{}(all));
+}
+
 TEST(BoardScene, APlayedBoardGoesTheSameWayFrameByFrameEachTimeItIsPlayed) {
     const std::vector<std::string> first = PlayAndRecord(900);
     const std::vector<std::string> second = PlayAndRecord(900);
     ASSERT_EQ(first.size(), second.size());
     for (std::size_t i = 0; i < first.size(); ++i)
         ASSERT_EQ(first[i], second[i]) << "the runs part at frame " << i + 1;
+
+    // Once more in a process of its own (the test program started again), where no address, static or
+    // worker thread of this one carries over. _Exit leaves before the exit-time leak scan, which a
+    // process that stops mid-test would fail.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::fprintf(stderr, "record %s\n", Digest(PlayAndRecord(900)).c_str());
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "record " + Digest(first) + "\n")
+        << "a run in a process of its own went another way";
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(BoardScene, APlayedBoardShowsStonesMarksThreadsHudBackdropAndACallout) {
