@@ -1,6 +1,7 @@
 #include "engine/app/application.h"
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -15,6 +16,8 @@ namespace {
 Application* g_application = nullptr;
 // The SDL systems the application starts and stops again.
 constexpr Uint32 SdlSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+// The cosmetic randomness's seed whenever frames are captured at a fixed step.
+constexpr std::uint64_t CaptureSeed = 0x0B5E1;
 
 // SDL falls back to its offscreen or dummy driver when no X11, Wayland or console display answers; a
 // window there is never seen, so without --headless that is no display at all. A driver the user named

@@ -22,7 +22,6 @@
 #include <SDL.h>
 
 #include <climits>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,8 +43,6 @@ class Application {
     // Render pass orders that come before and after everything else.
     static constexpr int BeginFrameOrder = INT_MIN;
     static constexpr int EndFrameOrder = INT_MAX;
-    // The cosmetic randomness's seed whenever frames are captured at a fixed step.
-    static constexpr std::uint64_t CaptureSeed = 0x0B5E1ull;
 
     // Who the game is (for the data folder) and its window's title.
     struct Config {
