@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Ombrel::Engine {
 
@@ -15,11 +16,38 @@ namespace {
 // drawing; beyond it a new draw call is cheaper than the search.
 constexpr std::size_t Lookback = 32;
 
+// Order and tie-break as one unsigned number in the same order: each signed half is offset to
+// unsigned, the order above.
+std::uint64_t Rank(int order, int tieBreak) {
+    auto unsign = [](int v) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(v) ^ 0x80000000u);
+    };
+    return unsign(order) << 32 | unsign(tieBreak);
+}
+
 }  // namespace
 
 WorldRenderer::WorldRenderer() {
     static std::uint64_t made = 0;  // creation order across every world
     _sequence = made++;
+}
+
+void WorldRenderer::SetSortingOrder(int order) {
+    if (order != _sortingOrder) Resort(order, _sortingTieBreak);
+}
+
+void WorldRenderer::SetSortingTieBreak(int tieBreak) {
+    if (tieBreak != _sortingTieBreak) Resort(_sortingOrder, tieBreak);
+}
+
+void WorldRenderer::Resort(int order, int tieBreak) {
+    // The list keeps its renderers in drawing order: one whose place changes is taken out and put
+    // back where it now goes.
+    RenderList* list = _list;
+    if (list != nullptr) list->Remove(this);
+    _sortingOrder = order;
+    _sortingTieBreak = tieBreak;
+    if (list != nullptr) list->Add(this);
 }
 
 WorldRenderer::~WorldRenderer() {
@@ -48,22 +76,25 @@ RenderList::~RenderList() {
 
 namespace {
 
-auto BySequence(std::vector<WorldRenderer*>& renderers, const WorldRenderer* renderer) {
-    return std::lower_bound(
-        renderers.begin(), renderers.end(), renderer->Sequence(),
-        [](const WorldRenderer* r, std::uint64_t sequence) { return r->Sequence() < sequence; });
+// Where a renderer goes in the list: by sorting order, then tie-break, then creation.
+auto PlaceOf(std::vector<WorldRenderer*>& renderers, const WorldRenderer* renderer) {
+    auto key = [](const WorldRenderer* r) {
+        return std::pair(Rank(r->SortingOrder(), r->SortingTieBreak()), r->Sequence());
+    };
+    return std::lower_bound(renderers.begin(), renderers.end(), key(renderer),
+                            [&](const WorldRenderer* r, const auto& k) { return key(r) < k; });
 }
 
 }  // namespace
 
 void RenderList::Add(WorldRenderer* renderer) {
     if (renderer->_list == this) return;
-    _renderers.insert(BySequence(_renderers, renderer), renderer);
+    _renderers.insert(PlaceOf(_renderers, renderer), renderer);
     renderer->_list = this;
 }
 
 void RenderList::Remove(WorldRenderer* renderer) {
-    auto at = BySequence(_renderers, renderer);
+    auto at = PlaceOf(_renderers, renderer);
     if (at != _renderers.end() && *at == renderer) _renderers.erase(at);
     renderer->_list = nullptr;
 }
@@ -94,14 +125,10 @@ void RenderList::Draw(Batcher& batcher, const Camera& camera) {
         const bool outside = bounds.x > view.x + view.width || bounds.x + bounds.width < view.x ||
                              bounds.y > view.y + view.height || bounds.y + bounds.height < view.y;
         if (outside) continue;
-        _items.push_back({renderer->SortingOrder(), renderer->SortingTieBreak(), renderer, renderer->State(),
-                          world, bounds});
+        // The list is kept in drawing order, so the items come out sorted.
+        _items.push_back({renderer, Rank(renderer->SortingOrder(), renderer->SortingTieBreak()),
+                          renderer->State(), world, bounds});
     }
-    // Creation order is already the list order, so a stable sort by order and tie-break keeps it
-    // as the last word.
-    std::stable_sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
-        return a.Order != b.Order ? a.Order < b.Order : a.TieBreak < b.TieBreak;
-    });
 
     const float cellWidth = std::max(view.width, 1e-6f) / GridSize;
     const float cellHeight = std::max(view.height, 1e-6f) / GridSize;
@@ -115,16 +142,14 @@ void RenderList::Draw(Batcher& batcher, const Camera& camera) {
     _groupOf.resize(_items.size());
     for (std::size_t begin = 0; begin < _items.size();) {
         std::size_t end = begin;
-        while (end < _items.size() && _items[end].Order == _items[begin].Order &&
-               _items[end].TieBreak == _items[begin].TieBreak)
-            ++end;
+        while (end < _items.size() && _items[end].Rank == _items[begin].Rank) ++end;
 
         // Group the drawings of this order: each joins the latest group of its state unless a
         // drawing it overlaps lies in a later group. Earlier drawings of the order are kept in a
         // grid over the view, so only near ones are checked for overlap, and only when a later group
         // of another state exists at all: a run of one state joins its group without a search.
         _groupCount = 0;
-        for (std::size_t i = begin; i < end; ++i) {
+        for (std::uint32_t i = static_cast<std::uint32_t>(begin); i < end; ++i) {
             const Item& item = _items[i];
             int x0, x1, y0, y1;
             cellRange(item.Bounds, x0, x1, y0, y1);
@@ -146,7 +171,7 @@ void RenderList::Draw(Batcher& batcher, const Camera& camera) {
                 group.State = item.State;
                 group.Members.clear();
             }
-            _groups[joined].Members.push_back(static_cast<std::uint32_t>(i));
+            _groups[joined].Members.push_back(i);
             _groupOf[i] = joined;
             for (int y = y0; y <= y1; ++y) {
                 for (int x = x0; x <= x1; ++x) {
@@ -157,14 +182,15 @@ void RenderList::Draw(Batcher& batcher, const Camera& camera) {
                         _cellTop[at] = joined;
                     }
                     _cellTop[at] = std::max(_cellTop[at], joined);
-                    cell.push_back(static_cast<std::uint32_t>(i));
+                    cell.push_back(i);
                 }
             }
         }
         for (int cell : _touched) _cells[cell].clear();
         _touched.clear();
         for (std::size_t g = 0; g < _groupCount; ++g) {
-            for (std::uint32_t m : _groups[g].Members) _items[m].Renderer->Emit(batcher, _items[m].World);
+            for (std::uint32_t m : _groups[g].Members)
+                _items[m].Renderer->Emit(batcher, _items[m].World, _items[m].State);
         }
         begin = end;
     }

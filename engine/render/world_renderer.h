@@ -27,11 +27,11 @@ class WorldRenderer : public Component {
 
     // Where it is drawn among the world's renderers.
     int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order);
     // Decides between renderers of one sorting order whatever order they were made in (0 at first):
     // pooled effects made in a different order each run still stack the same way.
     int SortingTieBreak() const { return _sortingTieBreak; }
-    void SetSortingTieBreak(int tieBreak) { _sortingTieBreak = tieBreak; }
+    void SetSortingTieBreak(int tieBreak);
 
     // The material drawn with; the default sprite material when none is set.
     const std::shared_ptr<Material>& SharedMaterial() const;
@@ -55,8 +55,9 @@ class WorldRenderer : public Component {
     virtual Rect WorldBounds(const Affine2& world) const = 0;
     // The state it draws with.
     virtual DrawState State() const = 0;
-    // Appends its geometry under its object's map (taken once per frame by the list).
-    virtual void Emit(Batcher& batcher, const Affine2& world) const = 0;
+    // Appends its geometry under its object's map and with its state (both taken once per frame by
+    // the list).
+    virtual void Emit(Batcher& batcher, const Affine2& world, const DrawState& state) const = 0;
 
   protected:
     void OnEnable() override;
@@ -64,6 +65,8 @@ class WorldRenderer : public Component {
 
   private:
     friend class RenderList;
+    void Resort(int order, int tieBreak);
+
     RenderList* _list = nullptr;
     std::uint64_t _sequence;
     int _sortingOrder = 0;
@@ -95,12 +98,11 @@ class RenderList {
     // bounds, whose grid cells are x0..x1 × y0..y1.
     bool OverlapsAfter(const Rect& bounds, std::size_t group, int x0, int x1, int y0, int y1) const;
 
-    std::vector<WorldRenderer*> _renderers;  // by sequence
+    std::vector<WorldRenderer*> _renderers;  // in drawing order: sorting order, tie-break, creation
     // Scratch kept between frames so drawing allocates nothing once warm.
     struct Item {
-        int Order;
-        int TieBreak;
         WorldRenderer* Renderer;
+        std::uint64_t Rank;  // order and tie-break, as one number that sorts as the pair does
         DrawState State;
         Affine2 World;
         Rect Bounds;

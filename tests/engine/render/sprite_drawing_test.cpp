@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace Ombrel::Engine {
 namespace {
 
@@ -41,6 +43,8 @@ TEST(SpriteDrawingTest, HigherOrderDrawsOnTopAndEqualOrdersKeepCreationOrder) {
         {"equal: made later on top", 7, 7, Blue},
         {"equal, the first with the higher tie-break", 7, 7, Red, 1, 0},
         {"the tie-break never beats the order", 7, 8, Blue, 5, 0},
+        {"a negative tie-break stays below", 7, 7, Red, 0, -3},
+        {"the extreme orders", std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), Red},
     };
     for (const Case& c : cases) {
         TestFrame frame(32, 32, 8);
@@ -51,6 +55,32 @@ TEST(SpriteDrawingTest, HigherOrderDrawsOnTopAndEqualOrdersKeepCreationOrder) {
         EXPECT_TRUE(Near(frame.At(image, {-0.4f, 0}), Red)) << c.name;
         EXPECT_TRUE(Near(frame.At(image, {0.9f, 0}), Blue)) << c.name;
     }
+}
+
+// The list keeps its renderers in drawing order, so a renderer moved between frames must be found
+// again when it is switched off or destroyed.
+TEST(SpriteDrawingTest, ARendererMovedBetweenFramesIsDrawnInItsNewPlaceAndLeavesCleanly) {
+    TestFrame frame(32, 32, 8);
+    auto& red = frame.Sprite(WhiteSquare(), {0, 0}, {1, 0, 0, 1}, 1);
+    frame.Sprite(WhiteSquare(), {0, 0}, {0, 0, 1, 1}, 2);
+    auto& green = frame.Sprite(WhiteSquare(), {0, 0}, {0, 1, 0, 1}, 3);
+    EXPECT_TRUE(Near(frame.At(frame.Draw(), {0, 0}), Green));
+
+    red.SetSortingOrder(4);
+    EXPECT_TRUE(Near(frame.At(frame.Draw(), {0, 0}), Red));
+    red.SetSortingTieBreak(-1);
+    green.SetSortingOrder(4);
+    EXPECT_TRUE(Near(frame.At(frame.Draw(), {0, 0}), Green)) << "the tie-break puts red first among equals";
+
+    green.SetEnabled(false);
+    EXPECT_TRUE(Near(frame.At(frame.Draw(), {0, 0}), Red));
+    frame.world.Destroy(red.Owner());
+    frame.world.Step(0.01);
+    EXPECT_TRUE(Near(frame.At(frame.Draw(), {0, 0}), Blue));
+    green.SetSortingOrder(0);
+    green.SetEnabled(true);
+    EXPECT_TRUE(Near(frame.At(frame.Draw(), {0, 0}), Blue)) << "switched on again in its new place";
+    EXPECT_EQ(frame.Rendering().Renderers().Count(), 2u);
 }
 
 TEST(SpriteDrawingTest, ReorderingAfterCreationAndTranslucencyBlend) {
