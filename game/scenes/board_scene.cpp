@@ -209,6 +209,8 @@ BaseParts BuildBase(GameObject& hud, const Art& art, SceneAssets& assets, BoardH
         auto& plate = plateObject.AddComponent<Engine::UiImage>();
         plate.Sprite = assets.Sprite(stem + "idle");
         auto& drain = Decor(Rect(slot, "Drain", Centred({120, 120})), nullptr, Engine::Colour::Clear());
+        // The drain's rune empties round the clock as the drain runs out.
+        drain.Type = Engine::ImageType::Filled;
 
         auto& vessel = slot.AddComponent<PoolVessel>();
         vessel.Accent = accent;
