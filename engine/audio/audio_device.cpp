@@ -20,11 +20,11 @@ constexpr int MostOneShots = 96;
 
 AudioMixer::AudioMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("No audio device (") + SDL_GetError() + "); the game plays silent.");
+        Failure = SDL_GetError();
         return;
     }
     if (Mix_OpenAudio(Rate, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Warning(std::string("No audio device (") + Mix_GetError() + "); the game plays silent.");
+        Failure = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
@@ -66,8 +66,22 @@ int AudioMixer::FreeOneShotChannel() {
     return first < Channels ? first : -1;
 }
 
-AudioDevice::AudioDevice() : _mixer(std::make_shared<AudioMixer>()) {}
+AudioDevice::AudioDevice() : AudioDevice(std::make_shared<AudioMixer>()) {}
+
+// The warning is written here, on the thread that takes the device, not on the worker that opened it.
+AudioDevice::AudioDevice(std::shared_ptr<AudioMixer> mixer) : _mixer(std::move(mixer)) {
+    if (!_mixer->Open) Log::Warning("No audio device (" + _mixer->Failure + "); the game plays silent.");
+}
+
 AudioDevice::~AudioDevice() = default;
+
+AudioDevice::Opening AudioDevice::OpenInBackground() {
+    return Opening(std::async(std::launch::async, [] { return std::make_shared<AudioMixer>(); }));
+}
+
+std::unique_ptr<AudioDevice> AudioDevice::Opening::Wait() {
+    return std::unique_ptr<AudioDevice>(new AudioDevice(_mixer.get()));
+}
 
 bool AudioDevice::IsSilent() const {
     return !_mixer->Open;

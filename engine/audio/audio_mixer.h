@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 // The audio layer's shared state behind AudioDevice, AudioClip and AudioSource; not for other callers.
@@ -13,8 +14,9 @@ struct AudioMixer {
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
-    // Whether SDL2_mixer is open; false = silent.
+    // Whether SDL2_mixer is open; false = silent, and Failure says why.
     bool Open = false;
+    std::string Failure;
     // Channels below SourceChannels belong to sources, one each; the rest carry one-shots.
     static constexpr int SourceChannels = 32;
     std::vector<bool> SourceTaken = std::vector<bool>(SourceChannels, false);
