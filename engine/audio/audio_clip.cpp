@@ -93,7 +93,7 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(const AudioDevice& device,
 
 std::shared_ptr<AudioClip> AudioClip::LoadInBackground(const AudioDevice& device, const std::string& path) {
     std::shared_ptr<AudioMixer> mixer = device.Mixer();
-    std::future<Decoded> pending = std::async(std::launch::async, [mixer, path]() -> Decoded {
+    std::future<Decoded> pending = OnWorker([mixer, path]() -> Decoded {
         const std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(path);
         if (!bytes) return {nullptr, 0, MissingFile(path)};
         return Decode(*mixer, *bytes, path);

@@ -76,7 +76,7 @@ AudioDevice::AudioDevice(std::shared_ptr<AudioMixer> mixer) : _mixer(std::move(m
 AudioDevice::~AudioDevice() = default;
 
 AudioDevice::Opening AudioDevice::OpenInBackground() {
-    return Opening(std::async(std::launch::async, [] { return std::make_shared<AudioMixer>(); }));
+    return Opening(OnWorker([] { return std::make_shared<AudioMixer>(); }));
 }
 
 std::unique_ptr<AudioDevice> AudioDevice::Opening::Wait() {
