@@ -23,9 +23,11 @@ AudioMixer::AudioMixer() {
         Failure = SDL_GetError();
         return;
     }
+    Started = true;
+    // Without a device, SDL's audio stays started until the mixer goes: stopping it waits for SDL's
+    // device watcher (ALSA's looks every tenth of a second), which would hold up the launch.
     if (Mix_OpenAudio(Rate, AUDIO_S16SYS, 2, 1024) != 0) {
         Failure = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     Open = true;
@@ -35,10 +37,11 @@ AudioMixer::AudioMixer() {
 }
 
 AudioMixer::~AudioMixer() {
-    if (!Open) return;
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (Open) {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+    }
+    if (Started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 int AudioMixer::TakeSourceChannel() {

@@ -18,7 +18,8 @@ struct AudioMixer {
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
-    // Whether SDL2_mixer is open; false = silent, and Failure says why.
+    // Whether SDL's audio is started, and SDL2_mixer open; not open = silent, and Failure says why.
+    bool Started = false;
     bool Open = false;
     std::string Failure;
     // Channels below SourceChannels belong to sources, one each; the rest carry one-shots.

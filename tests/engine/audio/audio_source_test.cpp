@@ -340,5 +340,26 @@ TEST(AudioDevice, OpenedInTheBackgroundItWarnsWhereItIsTaken) {
     }
 }
 
+// A driver that starts but opens no device (here the disk driver, told to write into a folder): SDL's
+// audio stays started while the silent device lives, so stopping it holds up nothing at launch, and
+// stops with the device, so the next one starts afresh.
+TEST(AudioDevice, ASilentDeviceKeepsSdlAudioStartedUntilItGoes) {
+    const Testing::TempFolder folder;
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", folder.Path().c_str(), 1);
+    {
+        Testing::LogCapture warnings;
+        AudioDevice device;
+        EXPECT_TRUE(device.IsSilent());
+        EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        EXPECT_EQ(warnings.Lines().size(), 1u);
+    }
+    unsetenv("SDL_DISKAUDIOFILE");
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioDevice next;
+    EXPECT_FALSE(next.IsSilent());
+}
+
 }  // namespace
 }  // namespace Ombrel::Engine
