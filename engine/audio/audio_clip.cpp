@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/audio/audio_mixer.h"
@@ -13,8 +14,13 @@ namespace Ombrel::Engine {
 
 namespace {
 
-// SDL_mixer's decoders for formats other than WAV keep shared state: one decode at a time.
+// SDL_mixer reads a WAV on its own, so WAVs decode side by side; other formats go through its music
+// decoders, which share state: one of those at a time.
 std::mutex decoding;
+
+bool IsWav(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0;
+}
 
 // A WAV's length from its header, for a silent device, which cannot decode into a mixer format.
 double WavLength(std::span<const std::uint8_t> bytes) {
@@ -58,7 +64,8 @@ const AudioClip::Decoded& AudioClip::Sound() const {
 AudioClip::Decoded AudioClip::Decode(const AudioMixer& mixer, std::span<const std::uint8_t> bytes,
                                      const std::string& name) {
     if (!mixer.Open) return {nullptr, WavLength(bytes), {}};
-    const std::lock_guard lock(decoding);
+    std::unique_lock lock(decoding, std::defer_lock);
+    if (!IsWav(bytes)) lock.lock();
     // The reader is closed here, not by the mixer, which leaks it on some unreadable files.
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 0);
