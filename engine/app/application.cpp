@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/audio/audio_device.h"
 #include "engine/gl/gl_api.h"
 #include "engine/gl/readback.h"
 #include "engine/log/log.h"
@@ -30,6 +31,11 @@ bool HasDisplay() {
     return current != "offscreen" && current != "dummy";
 }
 
+bool UsesX11() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::string_view(driver) == "x11";
+}
+
 }  // namespace
 
 Application::Application(Config config, LaunchOptions options)
@@ -45,38 +51,51 @@ Application::Application(Config config, LaunchOptions options)
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // Android's back key arrives as a key press instead of closing the activity.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // On X11, GL through EGL as on Android and headless rather than GLX (with Mesa it also starts sooner).
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SdlSystems) != 0) {
         throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
     }
     _sdlStarted = true;
+    std::unique_ptr<AudioDevice> audio;
     try {
         if (!_options.Headless && !HasDisplay()) {
             throw std::runtime_error(
                 "There is no display to open the game's window on; run it with --headless to play without "
                 "one.");
         }
-        GlContext::PrepareWindowAttributes();
-        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-#if defined(__ANDROID__)
-        flags |= SDL_WINDOW_FULLSCREEN;
-#else
-        flags |= _options.Headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
-#endif
-        _window = SDL_CreateWindow(_config.Name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   _options.Width, _options.Height, flags);
-        if (!_window)
-            throw std::runtime_error(std::string("The window could not be opened: ") + SDL_GetError());
-        _gl = std::make_unique<GlContext>(_window);
+        // Opening the audio device can take as long as the window and its context together: it opens
+        // on a worker meanwhile. Nothing here starts or stops an SDL subsystem until it is open, and
+        // leaving this block, by an exception too, waits for it.
+        AudioDevice::Opening opening = AudioDevice::OpenInBackground();
+        try {
+            OpenWindow();
+        } catch (const std::runtime_error& viaEgl) {
+            if (!UsesX11()) throw;
+            // A display without EGL (an old driver, some remote X servers) still has GLX, which SDL
+            // only takes with its video restarted; the audio device must be open before that.
+            Log::Info(std::string("EGL failed on X11 (") + viaEgl.what() + "); trying GLX.");
+            CloseWindow();
+            audio = opening.Wait();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+                throw std::runtime_error(std::string("SDL video could not start again: ") + SDL_GetError());
+            OpenWindow();
+        }
         // Without vertical sync the loop paces itself, so a window does not spin a core at full speed.
         _paced = !_options.Headless && !_gl->SetSwapInterval(1);
+        if (!audio) audio = opening.Wait();
     } catch (...) {
-        if (_window) SDL_DestroyWindow(_window);
+        audio.reset();
+        CloseWindow();
         SDL_QuitSubSystem(SdlSystems);
         throw;
     }
 
     _world = std::make_unique<World>();
     World& world = *_world;
+    world.AddService(std::move(audio));
     world.GetTime().SetCaptureStep(_options.CaptureStepSeconds());
     // Captured frames must come out the same on every run, and a cosmetic draw reaches beyond looks: the
     // phase of a camera shake moves where a touch lands on the board, and so the tick a move is taken at.
@@ -97,6 +116,26 @@ Application::Application(Config config, LaunchOptions options)
 
     _previous = g_application;
     g_application = this;
+}
+
+void Application::OpenWindow() {
+    GlContext::PrepareWindowAttributes();
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+#if defined(__ANDROID__)
+    flags |= SDL_WINDOW_FULLSCREEN;
+#else
+    flags |= _options.Headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
+#endif
+    _window = SDL_CreateWindow(_config.Name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               _options.Width, _options.Height, flags);
+    if (!_window) throw std::runtime_error(std::string("The window could not be opened: ") + SDL_GetError());
+    _gl = std::make_unique<GlContext>(_window);
+}
+
+void Application::CloseWindow() {
+    _gl.reset();
+    if (_window) SDL_DestroyWindow(_window);
+    _window = nullptr;
 }
 
 Application::~Application() {

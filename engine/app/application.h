@@ -51,8 +51,9 @@ class Application {
         std::vector<GameOption> Options;
     };
 
-    // Starts SDL, opens the window and its context and makes the world. Throws std::runtime_error
-    // when the platform cannot give a window or a context, or has no display and --headless was not given.
+    // Starts SDL, opens the window and its context (the audio device opening alongside on a worker) and
+    // makes the world, its AudioDevice in it. Throws std::runtime_error when the platform cannot give a
+    // window or a context, or has no display and --headless was not given.
     Application(Config config, LaunchOptions options);
     ~Application();
     Application(const Application&) = delete;
@@ -88,6 +89,9 @@ class Application {
                     const std::function<std::string(Application&)>& setup);
 
   private:
+    // Makes the window and its GL context; throws std::runtime_error with SDL's reason.
+    void OpenWindow();
+    void CloseWindow();
     void PollEvents();
     void Handle(const SDL_Event& event);
     Vector2 WindowPointToPixels(int x, int y) const;

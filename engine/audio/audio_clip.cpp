@@ -3,16 +3,24 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <vector>
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/log/log.h"
+#include "engine/storage/file_bytes.h"
 
 namespace Ombrel::Engine {
 
 namespace {
+
+// SDL_mixer reads a WAV on its own, so WAVs decode side by side; other formats go through its music
+// decoders, which share state: one of those at a time.
+std::mutex decoding;
+
+bool IsWav(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0;
+}
 
 // A WAV's length from its header, for a silent device, which cannot decode into a mixer format.
 double WavLength(std::span<const std::uint8_t> bytes) {
@@ -28,46 +36,76 @@ double WavLength(std::span<const std::uint8_t> bytes) {
     return frameBytes > 0 && spec.freq > 0 ? double(length) / frameBytes / spec.freq : 0;
 }
 
+std::string MissingFile(const std::string& path) {
+    return "The sound " + path + " is missing.";
+}
+
 }  // namespace
 
-AudioClip::AudioClip(std::shared_ptr<AudioMixer> mixer, std::string name, Mix_Chunk* chunk, double length)
-    : _mixer(std::move(mixer)), _name(std::move(name)), _chunk(chunk), _length(length) {}
+AudioClip::AudioClip(std::shared_ptr<AudioMixer> mixer, std::string name, Decoded sound)
+    : _mixer(std::move(mixer)), _name(std::move(name)), _sound(std::move(sound)) {}
+
+AudioClip::AudioClip(std::shared_ptr<AudioMixer> mixer, std::string name, std::future<Decoded> pending)
+    : _mixer(std::move(mixer)), _name(std::move(name)), _pending(std::move(pending)) {}
 
 AudioClip::~AudioClip() {
-    if (_chunk) Mix_FreeChunk(_chunk);
+    if (Mix_Chunk* chunk = Chunk()) Mix_FreeChunk(chunk);
+}
+
+const AudioClip::Decoded& AudioClip::Sound() const {
+    std::call_once(_settled, [this] {
+        if (!_pending.valid()) return;
+        _sound = _pending.get();
+        if (!_sound.Failure.empty()) Log::Warning(_sound.Failure);
+    });
+    return _sound;
+}
+
+AudioClip::Decoded AudioClip::Decode(const AudioMixer& mixer, std::span<const std::uint8_t> bytes,
+                                     const std::string& name) {
+    if (!mixer.Open) return {nullptr, WavLength(bytes), {}};
+    std::unique_lock lock(decoding, std::defer_lock);
+    if (!IsWav(bytes)) lock.lock();
+    // The reader is closed here, not by the mixer, which leaks it on some unreadable files.
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 0);
+    SDL_RWclose(source);
+    if (!chunk) return {nullptr, 0, "The sound " + name + " cannot be read (" + Mix_GetError() + ")."};
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+    return {chunk, frameBytes > 0 && rate > 0 ? double(chunk->alen) / frameBytes / rate : 0, {}};
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const AudioDevice& device, const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Log::Warning("The sound " + path + " is missing.");
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(path);
+    if (!bytes) {
+        Log::Warning(MissingFile(path));
         return nullptr;
     }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
-                                          std::istreambuf_iterator<char>()};
-    return FromMemory(device, bytes, path);
+    return FromMemory(device, *bytes, path);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromMemory(const AudioDevice& device,
                                                  std::span<const std::uint8_t> bytes,
                                                  const std::string& name) {
-    const auto& mixer = device.Mixer();
-    if (!mixer->Open)
-        return std::shared_ptr<AudioClip>(new AudioClip(mixer, name, nullptr, WavLength(bytes)));
-    // The reader is closed here, not by the mixer, which leaks it on some unreadable files.
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 0);
-    SDL_RWclose(source);
-    if (!chunk) {
-        Log::Warning("The sound " + name + " cannot be read (" + Mix_GetError() + ").");
+    Decoded sound = Decode(*device.Mixer(), bytes, name);
+    if (!sound.Failure.empty()) {
+        Log::Warning(sound.Failure);
         return nullptr;
     }
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
-    const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
-    const double length = frameBytes > 0 && rate > 0 ? double(chunk->alen) / frameBytes / rate : 0;
-    return std::shared_ptr<AudioClip>(new AudioClip(mixer, name, chunk, length));
+    return std::shared_ptr<AudioClip>(new AudioClip(device.Mixer(), name, std::move(sound)));
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadInBackground(const AudioDevice& device, const std::string& path) {
+    std::shared_ptr<AudioMixer> mixer = device.Mixer();
+    std::future<Decoded> pending = OnWorker([mixer, path]() -> Decoded {
+        const std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(path);
+        if (!bytes) return {nullptr, 0, MissingFile(path)};
+        return Decode(*mixer, *bytes, path);
+    });
+    return std::shared_ptr<AudioClip>(new AudioClip(std::move(mixer), path, std::move(pending)));
 }
 
 }  // namespace Ombrel::Engine

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 
@@ -20,6 +22,10 @@ class AudioClip {
     static std::shared_ptr<AudioClip> FromMemory(const AudioDevice& device,
                                                  std::span<const std::uint8_t> bytes,
                                                  const std::string& name);
+    // Like Load, but the file is read and decoded on a worker thread, so a long piece of music costs
+    // the caller nothing: the first use of the sound (Chunk, Length, on any thread) waits for it. A
+    // file that cannot be read gives a clip that plays silent, and its warning is logged at that use.
+    static std::shared_ptr<AudioClip> LoadInBackground(const AudioDevice& device, const std::string& path);
 
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
@@ -28,17 +34,30 @@ class AudioClip {
     // The clip's name, for messages.
     const std::string& Name() const { return _name; }
     // Seconds; known also on a silent device for WAV files.
-    double Length() const { return _length; }
+    double Length() const { return Sound().Length; }
     // The mixer's sound, or nullptr on a silent device.
-    Mix_Chunk* Chunk() const { return _chunk; }
+    Mix_Chunk* Chunk() const { return Sound().Chunk; }
 
   private:
-    AudioClip(std::shared_ptr<AudioMixer> mixer, std::string name, Mix_Chunk* chunk, double length);
+    // What decoding a file gave: the sound, or why there is none.
+    struct Decoded {
+        Mix_Chunk* Chunk = nullptr;
+        double Length = 0;
+        std::string Failure;
+    };
+    static Decoded Decode(const AudioMixer& mixer, std::span<const std::uint8_t> bytes,
+                          const std::string& name);
+
+    AudioClip(std::shared_ptr<AudioMixer> mixer, std::string name, Decoded sound);
+    AudioClip(std::shared_ptr<AudioMixer> mixer, std::string name, std::future<Decoded> pending);
+    // The decoded sound, waiting once for a decode still under way.
+    const Decoded& Sound() const;
 
     std::shared_ptr<AudioMixer> _mixer;  // keeps the mixer open while the sound exists
     std::string _name;
-    Mix_Chunk* _chunk;
-    double _length;
+    mutable std::future<Decoded> _pending;
+    mutable std::once_flag _settled;
+    mutable Decoded _sound;
 };
 
 }  // namespace Ombrel::Engine

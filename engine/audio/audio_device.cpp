@@ -20,12 +20,14 @@ constexpr int MostOneShots = 96;
 
 AudioMixer::AudioMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("No audio device (") + SDL_GetError() + "); the game plays silent.");
+        Failure = SDL_GetError();
         return;
     }
+    Started = true;
+    // Without a device, SDL's audio stays started until the mixer goes: stopping it waits for SDL's
+    // device watcher (ALSA's looks every tenth of a second), which would hold up the launch.
     if (Mix_OpenAudio(Rate, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Warning(std::string("No audio device (") + Mix_GetError() + "); the game plays silent.");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Failure = Mix_GetError();
         return;
     }
     Open = true;
@@ -35,10 +37,11 @@ AudioMixer::AudioMixer() {
 }
 
 AudioMixer::~AudioMixer() {
-    if (!Open) return;
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (Open) {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+    }
+    if (Started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 int AudioMixer::TakeSourceChannel() {
@@ -66,8 +69,22 @@ int AudioMixer::FreeOneShotChannel() {
     return first < Channels ? first : -1;
 }
 
-AudioDevice::AudioDevice() : _mixer(std::make_shared<AudioMixer>()) {}
+AudioDevice::AudioDevice() : AudioDevice(std::make_shared<AudioMixer>()) {}
+
+// The warning is written here, on the thread that takes the device, not on the worker that opened it.
+AudioDevice::AudioDevice(std::shared_ptr<AudioMixer> mixer) : _mixer(std::move(mixer)) {
+    if (!_mixer->Open) Log::Warning("No audio device (" + _mixer->Failure + "); the game plays silent.");
+}
+
 AudioDevice::~AudioDevice() = default;
+
+AudioDevice::Opening AudioDevice::OpenInBackground() {
+    return Opening(OnWorker([] { return std::make_shared<AudioMixer>(); }));
+}
+
+std::unique_ptr<AudioDevice> AudioDevice::Opening::Wait() {
+    return std::unique_ptr<AudioDevice>(new AudioDevice(_mixer.get()));
+}
 
 bool AudioDevice::IsSilent() const {
     return !_mixer->Open;

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <SDL_thread.h>
+
+#include <future>
+#include <string>
+#include <utility>
 #include <vector>
 
 // The audio layer's shared state behind AudioDevice, AudioClip and AudioSource; not for other callers.
@@ -13,8 +18,10 @@ struct AudioMixer {
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
-    // Whether SDL2_mixer is open; false = silent.
+    // Whether SDL's audio is started, and SDL2_mixer open; not open = silent, and Failure says why.
+    bool Started = false;
     bool Open = false;
+    std::string Failure;
     // Channels below SourceChannels belong to sources, one each; the rest carry one-shots.
     static constexpr int SourceChannels = 32;
     std::vector<bool> SourceTaken = std::vector<bool>(SourceChannels, false);
@@ -26,5 +33,17 @@ struct AudioMixer {
     // A one-shot channel that is not sounding, growing the pool when all are busy; −1 at the limit.
     int FreeOneShotChannel();
 };
+
+// Runs `work` on a worker thread. SDL keeps per-thread state (its error message) that it frees by itself
+// only on the threads it made: this frees it when the work is done.
+template <class Work>
+auto OnWorker(Work work) -> std::future<decltype(work())> {
+    return std::async(std::launch::async, [work = std::move(work)]() mutable {
+        struct ThreadEnd {
+            ~ThreadEnd() { SDL_TLSCleanup(); }
+        } end;
+        return work();
+    });
+}
 
 }  // namespace Ombrel::Engine

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -150,6 +151,13 @@ class World {
         } else {
             made = std::make_unique<T>();
         }
+        return AddService(std::move(made));
+    }
+    // Hands the world a service made elsewhere (one opened on a worker thread, say); the type must
+    // have none yet.
+    template <class T>
+    T& AddService(std::unique_ptr<T> made) {
+        if (FindService<T>()) throw std::logic_error("the world has this service already");
         T& service = *made;
         _services.push_back({std::type_index(typeid(T)), std::shared_ptr<void>(std::move(made))});
         return service;

@@ -6,24 +6,17 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/storage/file_bytes.h"
+
 namespace Ombrel::Engine {
 
 namespace {
 
 std::vector<std::uint8_t> ReadWhole(const std::string& path) {
-    // SDL's reader also finds files packed inside an Android app.
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) throw std::runtime_error("Cannot read font file " + path + ": " + SDL_GetError());
-    size_t size = 0;
-    void* data = SDL_LoadFile_RW(rw, &size, 1);
-    if (!data || size == 0) {
-        SDL_free(data);
-        throw std::runtime_error("Cannot read font file " + path);
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::uint8_t*>(data),
-                                    static_cast<std::uint8_t*>(data) + size);
-    SDL_free(data);
-    return bytes;
+    std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(path);
+    if (!bytes) throw std::runtime_error("Cannot read font file " + path + ": " + SDL_GetError());
+    if (bytes->empty()) throw std::runtime_error("Cannot read font file " + path);
+    return std::move(*bytes);
 }
 
 }  // namespace

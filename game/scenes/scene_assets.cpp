@@ -84,9 +84,11 @@ std::shared_ptr<const Engine::AudioClip> SceneAssets::Sound(std::string_view nam
     });
 }
 
+// A piece of music is seconds of sound to decode, and the title wants all three before its first frame
+// while it plays only one: each decodes on a worker, and a piece is waited for when it first plays.
 std::shared_ptr<const Engine::AudioClip> SceneAssets::Music(std::string_view name) {
     return Cached<Engine::AudioClip>(AssetKind::Music, name, [this](const std::filesystem::path& path) {
-        return Engine::AudioClip::Load(_world.Service<Engine::AudioDevice>(), path.string());
+        return Engine::AudioClip::LoadInBackground(_world.Service<Engine::AudioDevice>(), path.string());
     });
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/audio/audio_device.h"
 #include "engine/gl/gl_api.h"
 #include "tests/engine/log/log_capture.h"
 #include "tests/engine/storage/temp_folder.h"
@@ -206,6 +207,10 @@ TEST(Application, SettingsBuildQueriesAndTheDataFolderReachTheWorld) {
     EXPECT_DOUBLE_EQ(world.GetTime().CaptureStep(), 0.02);
     EXPECT_GE(world.ScreenWidth(), Width);
     EXPECT_GE(world.ScreenHeight(), Height);
+    // Opened alongside the window, and open before the first scene asks for it.
+    const AudioDevice* audio = world.FindService<AudioDevice>();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_FALSE(audio->IsSilent());
 }
 
 TEST(Application, HeadlessFramesNoScreenshotNeedsAreNotDrawn) {

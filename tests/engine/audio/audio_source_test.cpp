@@ -1,6 +1,7 @@
 #include "engine/audio/audio_source.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -252,6 +253,112 @@ TEST(AudioSource, AFileThatIsNotASoundGivesNoClipAndAWarning) {
     EXPECT_EQ(AudioClip::FromMemory(device, bytes, "words.wav"), nullptr);
     ASSERT_EQ(warnings.Lines().size(), 1u);
     EXPECT_NE(warnings.Texts()[0].find("words.wav"), std::string::npos);
+}
+
+void WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A background load gives what a load gives, on an open device and on a silent one (a driver that
+// does not exist), where only the length is known.
+TEST(AudioClip, ABackgroundLoadGivesWhatALoadGives) {
+    const fs::path path = TempFile("level.wav");
+    WriteFile(path, LevelWav(1500, 0.3));
+    for (const char* driver : {"dummy", "no-such-driver"}) {
+        SCOPED_TRACE(driver);
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        AudioDevice device;
+        const auto now = AudioClip::Load(device, path.string());
+        const auto later = AudioClip::LoadInBackground(device, path.string());
+        ASSERT_NE(now, nullptr);
+        ASSERT_NE(later, nullptr);
+        EXPECT_NEAR(later->Length(), 0.3, 1e-6);
+        EXPECT_EQ(later->Length(), now->Length());
+        EXPECT_EQ(later->Name(), path.string());
+        ASSERT_EQ(later->Chunk() != nullptr, !device.IsSilent());
+        if (later->Chunk()) {
+            EXPECT_EQ(later->Chunk()->alen, now->Chunk()->alen);
+        }
+    }
+}
+
+// The worker logs nothing: a file it cannot read is reported once, on the thread that first uses the
+// clip, which then plays silent.
+TEST(AudioClip, ABackgroundLoadOfABadFileWarnsAtItsFirstUseAndPlaysSilent) {
+    const fs::path words = TempFile("words.wav");
+    WriteFile(words, {'n', 'o', 't', ' ', 'a', ' ', 's', 'o', 'u', 'n', 'd'});
+    const struct {
+        fs::path File;
+        std::string Says;
+    } cases[] = {{TempFile("absent.wav"), "is missing"}, {words, "cannot be read"}};
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioDevice device;
+    for (const auto& bad : cases) {
+        SCOPED_TRACE(bad.File.string());
+        Testing::LogCapture warnings;
+        const auto clip = AudioClip::LoadInBackground(device, bad.File.string());
+        ASSERT_NE(clip, nullptr);
+        std::this_thread::sleep_for(50ms);
+        EXPECT_TRUE(warnings.Lines().empty());
+        EXPECT_EQ(clip->Chunk(), nullptr);
+        EXPECT_EQ(clip->Length(), 0);
+        ASSERT_EQ(warnings.Lines().size(), 1u);
+        EXPECT_NE(warnings.Texts()[0].find(bad.File.string()), std::string::npos);
+        EXPECT_NE(warnings.Texts()[0].find(bad.Says), std::string::npos);
+
+        AudioSource source(device);
+        source.SetClip(clip);
+        source.Play();
+        EXPECT_EQ(warnings.Lines().size(), 1u);
+    }
+}
+
+TEST(AudioClip, AClipDroppedBeforeItsDecodeEndsIsFreed) {
+    const fs::path path = TempFile("long.wav");
+    WriteFile(path, LevelWav(500, 2));
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioDevice device;
+    for (int i = 0; i < 4; ++i) AudioClip::LoadInBackground(device, path.string());
+}
+
+// Opened on a worker, the device still says why it is silent, on the thread that takes it.
+TEST(AudioDevice, OpenedInTheBackgroundItWarnsWhereItIsTaken) {
+    for (const char* driver : {"dummy", "no-such-driver"}) {
+        SCOPED_TRACE(driver);
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        Testing::LogCapture warnings;
+        AudioDevice::Opening opening = AudioDevice::OpenInBackground();
+        const std::unique_ptr<AudioDevice> device = opening.Wait();
+        ASSERT_NE(device, nullptr);
+        const bool silent = std::string_view(driver) != "dummy";
+        EXPECT_EQ(device->IsSilent(), silent);
+        ASSERT_EQ(warnings.Lines().size(), silent ? 1u : 0u);
+        if (silent) {
+            EXPECT_EQ(warnings.Texts()[0].rfind("No audio device (", 0), 0u);
+        }
+    }
+}
+
+// A driver that starts but opens no device (here the disk driver, told to write into a folder): SDL's
+// audio stays started while the silent device lives, so stopping it holds up nothing at launch, and
+// stops with the device, so the next one starts afresh.
+TEST(AudioDevice, ASilentDeviceKeepsSdlAudioStartedUntilItGoes) {
+    const Testing::TempFolder folder;
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", folder.Path().c_str(), 1);
+    {
+        Testing::LogCapture warnings;
+        AudioDevice device;
+        EXPECT_TRUE(device.IsSilent());
+        EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        EXPECT_EQ(warnings.Lines().size(), 1u);
+    }
+    unsetenv("SDL_DISKAUDIOFILE");
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioDevice next;
+    EXPECT_FALSE(next.IsSilent());
 }
 
 }  // namespace
