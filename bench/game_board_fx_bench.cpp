@@ -164,21 +164,49 @@ void BM_BoardEffectsFrameWithDrawing(benchmark::State& state) {
     Engine::RenderList& list = scene.World.Service<Engine::WorldRenderPass>().Renderers();
     Engine::Batcher batcher;
     int drawCalls = 0;
+    // Where the time goes: the components' update, and the build for drawing.
+    double updateSeconds = 0, buildSeconds = 0;
     for (auto _ : state) {
         batcher.ResetStats();
         batcher.Begin(scene.Target.Framebuffer(), scene.Target.Width(), scene.Target.Height(),
                       scene.Camera.ViewProjection());
         const double start = ThreadSeconds();
         scene.Frame();
+        const double updated = ThreadSeconds();
         list.Draw(batcher, scene.Camera);
-        state.SetIterationTime(ThreadSeconds() - start);
+        const double built = ThreadSeconds();
+        state.SetIterationTime(built - start);
+        updateSeconds += updated - start;
+        buildSeconds += built - updated;
         batcher.End();
         drawCalls = batcher.DrawCalls();
         Engine::Gl::Finish();
     }
     state.counters["draw_calls"] = drawCalls;
     state.counters["renderers"] = static_cast<double>(list.Count());
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["update_us"] = updateSeconds / frames * 1e6;
+    state.counters["build_us"] = buildSeconds / frames * 1e6;
 }
 BENCHMARK(BM_BoardEffectsFrameWithDrawing)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(2000);
+
+// The same frame and build, handed to the driver untimed and into a one-pixel viewport: our CPU
+// alone, without the software rasteriser's threads busy on the machine between frames.
+void BM_BoardEffectsFrameBuilt(benchmark::State& state) {
+    EffectsScene scene;
+    Engine::RenderList& list = scene.World.Service<Engine::WorldRenderPass>().Renderers();
+    Engine::Batcher batcher;
+    for (auto _ : state) {
+        batcher.Begin(scene.Target.Framebuffer(), 1, 1, scene.Camera.ViewProjection());
+        scene.Frame();
+        list.Draw(batcher, scene.Camera);
+        state.PauseTiming();
+        batcher.End();
+        Engine::Gl::Finish();
+        state.ResumeTiming();
+    }
+    state.counters["renderers"] = static_cast<double>(list.Count());
+}
+BENCHMARK(BM_BoardEffectsFrameBuilt)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace

@@ -1,11 +1,15 @@
 // One whole frame of the "Board" scene while a resolution plays: the board's stones dissolving and
 // falling, energy motes in flight with their trails, threat marks, the weave's threads, the backdrop's
-// clip and the HUD, as the game builds them. Timed: the frame's step on our side (components, routines,
-// sorting, batching, vertex building and the GL calls); Mesa's software rasterising, done when the frame
-// is finished, is left out. Counted: draw calls (world and UI) and what was on screen.
+// clip and the HUD, as the game builds them. Timed in this thread's CPU time: the frame's step on our side
+// (components, routines, sorting, batching, vertex building, the GL state calls). Left out: Mesa's
+// software rasterising, on its own threads and waited for when the frame is finished, and the
+// driver's work inside the draw, upload and clear calls (counted apart as driver_ms; step_ms is both).
+// Counted: draw calls (world and UI) and what was on screen.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <filesystem>
+#include <type_traits>
 
 #include "core/heuristic_player.h"
 #include "engine/gl/gl_api.h"
@@ -34,6 +38,53 @@ constexpr double Step = 1.0 / 60;
 template <class T>
 T& Find(Engine::World& world, const char* name) {
     return *world.FindObject(name)->GetComponent<T>();
+}
+
+// This thread's CPU time: what a shared, loaded machine does meanwhile, and the driver's rasterising
+// threads, stay out of it.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The CPU this thread spends inside the driver's heavy calls (drawing, uploads, clears): Mesa's
+// work done in the caller's thread, not ours. Each call is timed by swapping the engine's entry
+// point for a timing one; the cheap state calls stay in our share.
+double DriverSeconds = 0;
+
+template <auto& Slot, class F = std::remove_cvref_t<decltype(Slot)>>
+struct TimedCall;
+template <auto& Slot, class R, class... Args>
+struct TimedCall<Slot, R (*)(Args...)> {
+    static inline R (*Real)(Args...) = nullptr;
+    static R Call(Args... args) {
+        const double start = ThreadSeconds();
+        if constexpr (std::is_void_v<R>) {
+            Real(args...);
+            DriverSeconds += ThreadSeconds() - start;
+        } else {
+            R result = Real(args...);
+            DriverSeconds += ThreadSeconds() - start;
+            return result;
+        }
+    }
+    static void Install() {
+        if (Slot != &Call) Real = Slot;
+        Slot = &Call;
+    }
+};
+
+void TimeTheDriversHeavyCalls() {
+    namespace Gl = Engine::Gl;
+    TimedCall<Gl::DrawElements>::Install();
+    TimedCall<Gl::BufferData>::Install();
+    TimedCall<Gl::BufferSubData>::Install();
+    TimedCall<Gl::TexImage2D>::Install();
+    TimedCall<Gl::TexSubImage2D>::Install();
+    TimedCall<Gl::Clear>::Install();
+    TimedCall<Gl::BlitFramebuffer>::Install();
+    TimedCall<Gl::ReadPixels>::Install();
 }
 
 // Plays up to three moves a weave, as the bot does, and lets the weave's window close it, until a
@@ -84,14 +135,22 @@ void BM_BoardSceneFrameDuringAResolution(benchmark::State& state) {
         return;
     }
 
+    TimeTheDriversHeavyCalls();
     int drawCalls = 0, uiCalls = 0, moteCount = 0, frames = 0;
+    double stepSeconds = 0, driverSeconds = 0;
     for (auto _ : state) {
         if (!director.Resolving()) {
             state.PauseTiming();
             if (!StartResolution(world, director)) state.SkipWithError("no further resolution");
             state.ResumeTiming();
         }
+        DriverSeconds = 0;
+        const double start = ThreadSeconds();
         world.Step(Step);
+        const double step = ThreadSeconds() - start;
+        state.SetIterationTime(step - DriverSeconds);
+        stepSeconds += step;
+        driverSeconds += DriverSeconds;
         state.PauseTiming();
         Engine::Gl::Finish();  // the driver rasterises: not ours to time
         drawCalls += world.Service<Engine::WorldRenderPass>().LastDrawCalls();
@@ -107,8 +166,13 @@ void BM_BoardSceneFrameDuringAResolution(benchmark::State& state) {
     state.counters["draw_calls"] = (drawCalls + uiCalls) / n;
     state.counters["motes"] = moteCount / n;
     state.counters["marks"] = marks.Count();
+    state.counters["step_ms"] = stepSeconds / n * 1e3;
+    state.counters["driver_ms"] = driverSeconds / n * 1e3;
     std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_BoardSceneFrameDuringAResolution)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoardSceneFrameDuringAResolution)
+    ->Iterations(120)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 }  // namespace

@@ -67,8 +67,8 @@ void Batcher::Begin(GLuint framebuffer, int width, int height, const Matrix4& vi
     }
     _inPass = true;
     _viewProjection = viewProjection;
-    _vertices.clear();
-    _indices.clear();
+    _vertexCount = 0;
+    _indexCount = 0;
     _commands.clear();
     Gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     Gl::Viewport(0, 0, width, height);
@@ -77,31 +77,43 @@ void Batcher::Begin(GLuint framebuffer, int width, int height, const Matrix4& vi
 Batcher::Command& Batcher::CommandFor(const DrawState& state) {
     if (!_inPass) throw std::logic_error("batcher draw outside a pass");
     if (_commands.empty() || !_commands.back().State.SameAs(state)) {
-        _commands.push_back({state, static_cast<std::uint32_t>(_indices.size()), 0});
+        _commands.push_back({state, static_cast<std::uint32_t>(_indexCount), 0});
     }
     return _commands.back();
 }
 
+namespace {
+
+// The next n entries of a growing array whose first `used` are taken.
+template <class T>
+T* Append(std::vector<T>& array, std::size_t& used, std::size_t n) {
+    if (used + n > array.size()) array.resize(std::max(used + n, 2 * array.size()));
+    T* at = array.data() + used;
+    used += n;
+    return at;
+}
+
+}  // namespace
+
 void Batcher::Draw(const DrawState& state, std::span<const Vertex> vertices,
                    std::span<const std::uint32_t> indices) {
     if (indices.empty()) return;
-    Command& command = CommandFor(state);
-    const auto base = static_cast<std::uint32_t>(_vertices.size());
-    _vertices.insert(_vertices.end(), vertices.begin(), vertices.end());
     for (std::uint32_t index : indices) {
         if (index >= vertices.size()) throw std::out_of_range("batcher index past its vertices");
-        _indices.push_back(base + index);
     }
+    Command& command = CommandFor(state);
+    const auto base = static_cast<std::uint32_t>(_vertexCount);
+    std::copy(vertices.begin(), vertices.end(), Append(_vertices, _vertexCount, vertices.size()));
+    std::uint32_t* index = Append(_indices, _indexCount, indices.size());
+    for (std::uint32_t i : indices) *index++ = base + i;
     command.IndexCount += static_cast<std::uint32_t>(indices.size());
 }
 
 Vertex* Batcher::AddQuads(const DrawState& state, std::size_t count) {
     Command& command = CommandFor(state);
-    const auto base = static_cast<std::uint32_t>(_vertices.size());
-    _vertices.resize(_vertices.size() + count * 4);
-    const std::size_t firstIndex = _indices.size();
-    _indices.resize(firstIndex + count * 6);
-    std::uint32_t* index = &_indices[firstIndex];
+    const auto base = static_cast<std::uint32_t>(_vertexCount);
+    Vertex* vertices = Append(_vertices, _vertexCount, count * 4);
+    std::uint32_t* index = Append(_indices, _indexCount, count * 6);
     for (std::uint32_t q = 0; q < count; ++q) {
         const std::uint32_t v = base + q * 4;
         index[0] = v;
@@ -113,7 +125,7 @@ Vertex* Batcher::AddQuads(const DrawState& state, std::size_t count) {
         index += 6;
     }
     command.IndexCount += static_cast<std::uint32_t>(count * 6);
-    return &_vertices[base];
+    return vertices;
 }
 
 void Batcher::BindTexture(int unit, GLuint texture) {
@@ -187,9 +199,9 @@ void Batcher::End() {
     Gl::Disable(GL_CULL_FACE);
     Gl::BindVertexArray(_vertexArray.Id());
     Gl::BindBuffer(GL_ARRAY_BUFFER, _vertexBuffer.Id());
-    Gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)),
-                   _vertices.data(), GL_STREAM_DRAW);
-    Gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indices.size() * sizeof(std::uint32_t)),
+    Gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertexCount * sizeof(Vertex)), _vertices.data(),
+                   GL_STREAM_DRAW);
+    Gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indexCount * sizeof(std::uint32_t)),
                    _indices.data(), GL_STREAM_DRAW);
     const DrawState* applied = nullptr;
     for (const Command& command : _commands) {

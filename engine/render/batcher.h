@@ -50,7 +50,8 @@ class Batcher {
     void Draw(const DrawState& state, std::span<const Vertex> vertices,
               std::span<const std::uint32_t> indices);
     // Appends count quads and returns their 4 × count vertices to fill, each quad's corners in the
-    // order lower-left, lower-right, upper-right, upper-left. Valid until the next call.
+    // order lower-left, lower-right, upper-right, upper-left, every field set by the caller. Valid until the
+    // next call.
     Vertex* AddQuads(const DrawState& state, std::size_t count);
     // Draws what was collected and ends the pass.
     void End();
@@ -76,8 +77,12 @@ class Batcher {
     GlVertexArray _vertexArray;
     GlBuffer _vertexBuffer;
     GlBuffer _indexBuffer;
+    // The pass's geometry is the first _vertexCount and _indexCount entries; the arrays only grow, so
+    // a warm pass neither allocates nor clears them.
     std::vector<Vertex> _vertices;
     std::vector<std::uint32_t> _indices;
+    std::size_t _vertexCount = 0;
+    std::size_t _indexCount = 0;
     std::vector<Command> _commands;
     Matrix4 _viewProjection{};
     bool _inPass = false;

@@ -26,7 +26,7 @@ DrawState MeshRenderer::State() const {
     return {&material, texture != nullptr ? texture->get() : nullptr, block.Empty() ? nullptr : &block};
 }
 
-void MeshRenderer::Emit(Batcher& batcher, const Affine2& world) const {
+void MeshRenderer::Emit(Batcher& batcher, const Affine2& world, const DrawState& state) const {
     const Mesh& mesh = *Drawn();
     const auto positions = mesh.Vertices();
     const auto coordinates = mesh.UVs();
@@ -35,7 +35,7 @@ void MeshRenderer::Emit(Batcher& batcher, const Affine2& world) const {
     for (std::size_t i = 0; i < positions.size(); ++i) {
         _scratch[i] = {world.Apply(positions[i].XY()), coordinates[i], colours[i]};
     }
-    batcher.Draw(State(), _scratch, mesh.Triangles());
+    batcher.Draw(state, _scratch, mesh.Triangles());
 }
 
 }  // namespace Ombrel::Engine

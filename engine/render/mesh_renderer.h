@@ -28,7 +28,7 @@ class MeshRenderer : public WorldRenderer {
     Rect WorldBounds(const Affine2& world) const override;
     // Samples the override block's "_MainTex", else the material's.
     DrawState State() const override;
-    void Emit(Batcher& batcher, const Affine2& world) const override;
+    void Emit(Batcher& batcher, const Affine2& world, const DrawState& state) const override;
 
   private:
     const Mesh* Drawn() const;

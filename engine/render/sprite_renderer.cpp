@@ -44,7 +44,7 @@ DrawState SpriteRenderer::State() const {
             block.Empty() ? nullptr : &block};
 }
 
-void SpriteRenderer::Emit(Batcher& batcher, const Affine2& world) const {
+void SpriteRenderer::Emit(Batcher& batcher, const Affine2& world, const DrawState& state) const {
     const Engine::Sprite& sprite = *_sprite;
     const Rect local = LocalBounds().ToRect();
     const Rect uv = sprite.Uv();
@@ -55,7 +55,7 @@ void SpriteRenderer::Emit(Batcher& batcher, const Affine2& world) const {
         v.Colour = colour;
     };
     if (_drawMode == SpriteDrawMode::Simple || !sprite.HasBorder()) {
-        Vertex* v = batcher.AddQuads(State(), 1);
+        Vertex* v = batcher.AddQuads(state, 1);
         corner(v[0], local.x, local.y, uv.x, uv.y);
         corner(v[1], local.x + local.width, local.y, uv.x + uv.width, uv.y);
         corner(v[2], local.x + local.width, local.y + local.height, uv.x + uv.width, uv.y + uv.height);
@@ -63,7 +63,7 @@ void SpriteRenderer::Emit(Batcher& batcher, const Affine2& world) const {
         return;
     }
     const NineSlice slice = Slice(sprite, local, 1 / sprite.PixelsPerUnit());
-    Vertex* v = batcher.AddQuads(State(), static_cast<std::size_t>(slice.Count));
+    Vertex* v = batcher.AddQuads(state, static_cast<std::size_t>(slice.Count));
     for (int i = 0; i < slice.Count; ++i, v += 4) {
         const auto& [area, part] = slice.Cells[static_cast<std::size_t>(i)];
         corner(v[0], area.x, area.y, part.x, part.y);

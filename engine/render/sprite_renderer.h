@@ -35,7 +35,7 @@ class SpriteRenderer : public WorldRenderer {
     bool HasContent() const override { return _sprite != nullptr; }
     Rect WorldBounds(const Affine2& world) const override;
     DrawState State() const override;
-    void Emit(Batcher& batcher, const Affine2& world) const override;
+    void Emit(Batcher& batcher, const Affine2& world, const DrawState& state) const override;
 
   private:
     std::shared_ptr<const Engine::Sprite> _sprite;

@@ -15,6 +15,15 @@ namespace {
 // drawing; beyond it a new draw call is cheaper than the search.
 constexpr std::size_t Lookback = 32;
 
+// Order and tie-break as one unsigned number in the same order: each signed half is offset to
+// unsigned, the order above.
+std::uint64_t Rank(int order, int tieBreak) {
+    auto unsign = [](int v) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(v) ^ 0x80000000u);
+    };
+    return unsign(order) << 32 | unsign(tieBreak);
+}
+
 }  // namespace
 
 WorldRenderer::WorldRenderer() {
@@ -84,6 +93,7 @@ bool RenderList::OverlapsAfter(const Rect& bounds, std::size_t group, int x0, in
 void RenderList::Draw(Batcher& batcher, const Camera& camera) {
     const Rect view = camera.ViewRect();
     _items.clear();
+    _sorted.clear();
     for (std::size_t k = 0; k < _renderers.size(); ++k) {
         // Renderers live apart on the heap: fetching ahead hides most of the wait for each.
         if (k + 8 < _renderers.size()) __builtin_prefetch(_renderers[k + 8]);
@@ -94,13 +104,13 @@ void RenderList::Draw(Batcher& batcher, const Camera& camera) {
         const bool outside = bounds.x > view.x + view.width || bounds.x + bounds.width < view.x ||
                              bounds.y > view.y + view.height || bounds.y + bounds.height < view.y;
         if (outside) continue;
-        _items.push_back({renderer->SortingOrder(), renderer->SortingTieBreak(), renderer, renderer->State(),
-                          world, bounds});
+        _sorted.push_back({Rank(renderer->SortingOrder(), renderer->SortingTieBreak()),
+                           static_cast<std::uint32_t>(_items.size())});
+        _items.push_back({renderer, renderer->State(), world, bounds});
     }
-    // Creation order is already the list order, so a stable sort by order and tie-break keeps it
-    // as the last word.
-    std::stable_sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
-        return a.Order != b.Order ? a.Order < b.Order : a.TieBreak < b.TieBreak;
+    // The list is in creation order, so an item's place in it is the last word between equals.
+    std::sort(_sorted.begin(), _sorted.end(), [](const SortKey& a, const SortKey& b) {
+        return a.Rank != b.Rank ? a.Rank < b.Rank : a.Item < b.Item;
     });
 
     const float cellWidth = std::max(view.width, 1e-6f) / GridSize;
@@ -113,18 +123,17 @@ void RenderList::Draw(Batcher& batcher, const Camera& camera) {
         y1 = clampCell((r.y + r.height - view.y) / cellHeight);
     };
     _groupOf.resize(_items.size());
-    for (std::size_t begin = 0; begin < _items.size();) {
+    for (std::size_t begin = 0; begin < _sorted.size();) {
         std::size_t end = begin;
-        while (end < _items.size() && _items[end].Order == _items[begin].Order &&
-               _items[end].TieBreak == _items[begin].TieBreak)
-            ++end;
+        while (end < _sorted.size() && _sorted[end].Rank == _sorted[begin].Rank) ++end;
 
         // Group the drawings of this order: each joins the latest group of its state unless a
         // drawing it overlaps lies in a later group. Earlier drawings of the order are kept in a
         // grid over the view, so only near ones are checked for overlap, and only when a later group
         // of another state exists at all: a run of one state joins its group without a search.
         _groupCount = 0;
-        for (std::size_t i = begin; i < end; ++i) {
+        for (std::size_t s = begin; s < end; ++s) {
+            const std::uint32_t i = _sorted[s].Item;
             const Item& item = _items[i];
             int x0, x1, y0, y1;
             cellRange(item.Bounds, x0, x1, y0, y1);
@@ -146,7 +155,7 @@ void RenderList::Draw(Batcher& batcher, const Camera& camera) {
                 group.State = item.State;
                 group.Members.clear();
             }
-            _groups[joined].Members.push_back(static_cast<std::uint32_t>(i));
+            _groups[joined].Members.push_back(i);
             _groupOf[i] = joined;
             for (int y = y0; y <= y1; ++y) {
                 for (int x = x0; x <= x1; ++x) {
@@ -157,14 +166,15 @@ void RenderList::Draw(Batcher& batcher, const Camera& camera) {
                         _cellTop[at] = joined;
                     }
                     _cellTop[at] = std::max(_cellTop[at], joined);
-                    cell.push_back(static_cast<std::uint32_t>(i));
+                    cell.push_back(i);
                 }
             }
         }
         for (int cell : _touched) _cells[cell].clear();
         _touched.clear();
         for (std::size_t g = 0; g < _groupCount; ++g) {
-            for (std::uint32_t m : _groups[g].Members) _items[m].Renderer->Emit(batcher, _items[m].World);
+            for (std::uint32_t m : _groups[g].Members)
+                _items[m].Renderer->Emit(batcher, _items[m].World, _items[m].State);
         }
         begin = end;
     }

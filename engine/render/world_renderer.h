@@ -55,8 +55,9 @@ class WorldRenderer : public Component {
     virtual Rect WorldBounds(const Affine2& world) const = 0;
     // The state it draws with.
     virtual DrawState State() const = 0;
-    // Appends its geometry under its object's map (taken once per frame by the list).
-    virtual void Emit(Batcher& batcher, const Affine2& world) const = 0;
+    // Appends its geometry under its object's map and with its state (both taken once per frame by
+    // the list).
+    virtual void Emit(Batcher& batcher, const Affine2& world, const DrawState& state) const = 0;
 
   protected:
     void OnEnable() override;
@@ -98,12 +99,16 @@ class RenderList {
     std::vector<WorldRenderer*> _renderers;  // by sequence
     // Scratch kept between frames so drawing allocates nothing once warm.
     struct Item {
-        int Order;
-        int TieBreak;
         WorldRenderer* Renderer;
         DrawState State;
         Affine2 World;
         Rect Bounds;
+    };
+    // Where an item goes in the drawing: its order and tie-break in one number that sorts as the
+    // pair does, and its place in the list; small, so the sort moves keys rather than whole items.
+    struct SortKey {
+        std::uint64_t Rank;
+        std::uint32_t Item;
     };
     struct Group {
         DrawState State;
@@ -111,6 +116,7 @@ class RenderList {
     };
     static constexpr int GridSize = 32;  // cells per side of the overlap grid over the view
     std::vector<Item> _items;
+    std::vector<SortKey> _sorted;
     std::vector<Group> _groups;
     std::size_t _groupCount = 0;
     std::vector<std::size_t> _groupOf;  // per item

@@ -118,10 +118,9 @@ DrawState WorldText::State() const {
     return {SharedMaterial().get(), Resources().AtlasTexture(), block.Empty() ? nullptr : &block};
 }
 
-void WorldText::Emit(Batcher& batcher, const Affine2& world) const {
+void WorldText::Emit(Batcher& batcher, const Affine2& world, const DrawState& state) const {
     const auto& quads = Quads(world);
     if (quads.empty()) return;
-    const DrawState state = State();
     Vertex* v = batcher.AddQuads(state, quads.size());
     for (const GlyphQuad& q : quads) {
         const std::uint32_t colour = q.Colour.Packed();

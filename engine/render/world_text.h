@@ -59,7 +59,7 @@ class WorldText : public WorldRenderer {
     bool HasContent() const override { return !_text.empty(); }
     Rect WorldBounds(const Affine2& world) const override;
     DrawState State() const override;
-    void Emit(Batcher& batcher, const Affine2& world) const override;
+    void Emit(Batcher& batcher, const Affine2& world, const DrawState& state) const override;
 
   private:
     // Lays the text out again when it or the pixel density changed since the last time.

@@ -41,6 +41,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     if (_parent) std::erase(_parent->_children, this);
     _parent = parent;
     if (_parent) _parent->_children.push_back(this);
+    _transform.Moved();
     if (keepWorld) {
         _transform.SetPosition(position);
         _transform.SetRotation(rotation);

@@ -18,8 +18,18 @@ Transform* Transform::Parent() const {
 }
 
 Affine2 Transform::LocalToWorld() const {
-    const Transform* parent = Parent();
-    return parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    if (!_worldKnown) {
+        const Transform* parent = Parent();
+        _world = parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+        _worldKnown = true;
+    }
+    return _world;
+}
+
+void Transform::Moved() {
+    if (!_worldKnown) return;
+    _worldKnown = false;
+    for (GameObject* child : _owner.Children()) child->GetTransform().Moved();
 }
 
 Affine2 Transform::WorldToLocal() const {
@@ -43,7 +53,7 @@ Vector3 Transform::Position() const {
 
 void Transform::SetPosition(Vector3 world) {
     const Transform* parent = Parent();
-    _position = parent ? parent->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent ? parent->InverseTransformPoint(world) : world);
 }
 
 float Transform::Rotation() const {
@@ -51,9 +61,17 @@ float Transform::Rotation() const {
     return parent ? parent->Rotation() + _rotation : _rotation;
 }
 
+void Transform::SetLocalRotation(float degrees) {
+    _rotation = degrees;
+    const Affine2 turn = Affine2::Trs({}, degrees, {1, 1});
+    _cos = turn.a;
+    _sin = turn.b;
+    Moved();
+}
+
 void Transform::SetRotation(float degrees) {
     const Transform* parent = Parent();
-    _rotation = parent ? degrees - parent->Rotation() : degrees;
+    SetLocalRotation(parent ? degrees - parent->Rotation() : degrees);
 }
 
 Vector2 Transform::LossyScale() const {

@@ -24,11 +24,17 @@ class Transform {
 
     // Position, rotation in degrees and scale in the parent.
     Vector3 LocalPosition() const { return _position; }
-    void SetLocalPosition(Vector3 position) { _position = position; }
+    void SetLocalPosition(Vector3 position) {
+        _position = position;
+        Moved();
+    }
     float LocalRotation() const { return _rotation; }
-    void SetLocalRotation(float degrees) { _rotation = degrees; }
+    void SetLocalRotation(float degrees);
     Vector2 LocalScale() const { return _scale; }
-    void SetLocalScale(Vector2 scale) { _scale = scale; }
+    void SetLocalScale(Vector2 scale) {
+        _scale = scale;
+        Moved();
+    }
 
     // World position of the origin; setting it moves the object so its origin lands there.
     Vector3 Position() const;
@@ -41,7 +47,10 @@ class Transform {
     Vector2 LossyScale() const;
 
     // The map from the object's space to its parent's, and to the world.
-    Affine2 LocalMatrix() const { return Affine2::Trs(_position.XY(), _rotation, _scale); }
+    Affine2 LocalMatrix() const {
+        return {_cos * _scale.x, _sin * _scale.x, -_sin * _scale.y,
+                _cos * _scale.y, _position.x,     _position.y};
+    }
     Affine2 LocalToWorld() const;
     // The identity when the chain has a zero scale, so callers never see NaNs.
     Affine2 WorldToLocal() const;
@@ -54,9 +63,24 @@ class Transform {
     Vector2 Up() const;
 
   private:
+    friend class GameObject;
+    friend class World;
+    // Forgets the kept world maps of this object and everything under it, after a change to its
+    // place or its parent. An object whose map is unknown has none known below it, so the walk
+    // stops there.
+    void Moved();
+
     GameObject& _owner;
     Vector3 _position;
     float _rotation = 0;
+    // The rotation's cosine and sine, kept with it: every renderer's world map is made each frame
+    // from them, and most objects never turn.
+    float _cos = 1;
+    float _sin = 0;
+    // The world map, kept until the object or an ancestor moves: each renderer asks for it every
+    // frame, and most of the chain above it stands still.
+    mutable Affine2 _world;
+    mutable bool _worldKnown = false;
     Vector2 _scale{1, 1};
 };
 

@@ -384,7 +384,10 @@ void World::DestroyPending() {
         for (GameObject* o : dyingObjects) {
             if (o->_parent && !o->_parent->_reaped) std::erase(o->_parent->_children, o);
             for (GameObject* child : o->_children) {
-                if (!child->_reaped) child->_parent = nullptr;
+                if (!child->_reaped) {
+                    child->_parent = nullptr;
+                    child->_transform.Moved();
+                }
             }
         }
         std::erase_if(_components, [](Component* c) { return c->_reaped; });

@@ -32,21 +32,25 @@ class SpritePool : public RendererPool<Engine::SpriteRenderer> {
 };
 
 // Ages every effect record (with a Renderer from a sprite pool, an Age and a Life) by dt, from the
-// last to the first so removing one is safe: a record whose age reaches its life has its renderer
-// switched off, back to its pool, and is removed; every other one is handed to draw with its age as
-// a share of its life.
+// last to the first: a record whose age reaches its life has its renderer switched off, back to its
+// pool, and is removed; every other one is handed to draw with its age as a share of its life.
+// The spent records go in one pass at the end, which keeps the others in order and moves each at
+// most once, however many ended this frame.
 template <class Record, class Draw>
 void AgeRecords(std::vector<Record>& records, float dt, Draw&& draw) {
+    auto spent = [](const Record& record) { return record.Age >= record.Life; };
+    bool anySpent = false;
     for (std::size_t i = records.size(); i-- > 0;) {
         Record& record = records[i];
         record.Age += dt;
-        if (record.Age >= record.Life) {
+        if (spent(record)) {
             record.Renderer->SetEnabled(false);
-            records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
+            anySpent = true;
             continue;
         }
         draw(record, record.Age / record.Life);
     }
+    if (anySpent) std::erase_if(records, spent);
 }
 
 }  // namespace Ombrel::Game

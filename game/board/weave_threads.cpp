@@ -237,7 +237,8 @@ void WeaveThreads::DrawSegment(Vector3 p, Vector3 q, Engine::Colour colour, floa
         _segments.push_back(&_threadRoot->CreateChild("Segment").AddComponent<Engine::SpriteRenderer>());
     Engine::SpriteRenderer& segment = *_segments[k];
     ++_liveSegments;
-    segment.SetSprite(ThreadSprite);
+    // Handing the same sprite over again would still cost two atomic count changes a segment.
+    if (segment.Sprite() != ThreadSprite) segment.SetSprite(ThreadSprite);
     segment.SetSortingOrder(OverStones ? OverOrder : UnderOrder);
     segment.SetEnabled(true);
     const Vector3 m = (p + q) * 0.5f;

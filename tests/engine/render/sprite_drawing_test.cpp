@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace Ombrel::Engine {
 namespace {
 
@@ -41,6 +43,8 @@ TEST(SpriteDrawingTest, HigherOrderDrawsOnTopAndEqualOrdersKeepCreationOrder) {
         {"equal: made later on top", 7, 7, Blue},
         {"equal, the first with the higher tie-break", 7, 7, Red, 1, 0},
         {"the tie-break never beats the order", 7, 8, Blue, 5, 0},
+        {"a negative tie-break stays below", 7, 7, Red, 0, -3},
+        {"the extreme orders", std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), Red},
     };
     for (const Case& c : cases) {
         TestFrame frame(32, 32, 8);

@@ -364,6 +364,60 @@ TEST(Transforms, ReparentingKeepsTheWorldPlacementOrTheLocalOne) {
     EXPECT_EQ(a.Parent(), nullptr) << "a cycle is refused";
 }
 
+// World maps are kept between frames; every change above an object must reach its kept map.
+TEST(Transforms, AKeptWorldMapFollowsEveryChangeAboveIt) {
+    struct Case {
+        const char* Change;
+        std::function<void(GameObject& grand, GameObject& parent, GameObject& leaf, GameObject& other)> Apply;
+    };
+    const Case cases[] = {
+        {"grandparent moved",
+         [](auto& g, auto&, auto&, auto&) {
+             g.GetTransform().SetLocalPosition({3, -2, 0});
+         }},
+        {"grandparent turned", [](auto& g, auto&, auto&, auto&) { g.GetTransform().SetLocalRotation(30); }},
+        {"grandparent scaled",
+         [](auto& g, auto&, auto&, auto&) {
+             g.GetTransform().SetLocalScale({2, 0.5f});
+         }},
+        {"parent placed in the world",
+         [](auto&, auto& p, auto&, auto&) {
+             p.GetTransform().SetPosition({7, 7, 0});
+         }},
+        {"parent turned in the world",
+         [](auto&, auto& p, auto&, auto&) { p.GetTransform().SetRotation(-45); }},
+        {"leaf moved under another", [](auto&, auto&, auto& l, auto& o) { l.SetParent(&o, false); }},
+        {"leaf made a root", [](auto&, auto&, auto& l, auto&) { l.SetParent(nullptr, false); }},
+        {"parent moved under another", [](auto&, auto& p, auto&, auto& o) { p.SetParent(&o, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Change);
+        World world;
+        auto& grand = world.CreateObject("grand");
+        grand.GetTransform().SetLocalPosition({10, 0, 0});
+        auto& parent = grand.CreateChild("parent");
+        parent.GetTransform().SetLocalRotation(90);
+        auto& leaf = parent.CreateChild("leaf");
+        leaf.GetTransform().SetLocalPosition({1, 2, 0});
+        auto& other = world.CreateObject("other");
+        other.GetTransform().SetLocalPosition({-4, 1, 0});
+        other.GetTransform().SetLocalScale({3, 3});
+        (void)leaf.GetTransform().LocalToWorld();
+
+        c.Apply(grand, parent, leaf, other);
+        Affine2 expected = Affine2::Identity();
+        for (const GameObject* o = &leaf; o; o = o->Parent())
+            expected = o->GetTransform().LocalMatrix() * expected;
+        const Affine2 kept = leaf.GetTransform().LocalToWorld();
+        EXPECT_FLOAT_EQ(kept.a, expected.a);
+        EXPECT_FLOAT_EQ(kept.b, expected.b);
+        EXPECT_FLOAT_EQ(kept.c, expected.c);
+        EXPECT_FLOAT_EQ(kept.d, expected.d);
+        EXPECT_FLOAT_EQ(kept.tx, expected.tx);
+        EXPECT_FLOAT_EQ(kept.ty, expected.ty);
+    }
+}
+
 TEST(Transforms, SingularMatrixInvertsToIdentityRatherThanNaN) {
     World world;
     auto& flat = world.CreateObject("flat");
