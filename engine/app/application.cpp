@@ -1,6 +1,7 @@
 #include "engine/app/application.h"
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -15,6 +16,8 @@ namespace {
 Application* g_application = nullptr;
 // The SDL systems the application starts and stops again.
 constexpr Uint32 SdlSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+// The cosmetic randomness's seed whenever frames are captured at a fixed step.
+constexpr std::uint64_t CaptureSeed = 0x0B5E1;
 
 // SDL falls back to its offscreen or dummy driver when no X11, Wayland or console display answers; a
 // window there is never seen, so without --headless that is no display at all. A driver the user named
@@ -75,6 +78,9 @@ Application::Application(Config config, LaunchOptions options)
     _world = std::make_unique<World>();
     World& world = *_world;
     world.GetTime().SetCaptureStep(_options.CaptureStepSeconds());
+    // Captured frames must come out the same on every run, and a cosmetic draw reaches beyond looks: the
+    // phase of a camera shake moves where a touch lands on the board, and so the tick a move is taken at.
+    if (world.GetTime().CaptureStep() > 0) world.GetRandom().Seed(CaptureSeed);
     world.Build().SetHeadless(_options.Headless);
     if (_options.AsDevice) world.Build().SetDevelopmentHost(false);
     for (const auto& [name, value] : _options.Settings) world.SetSetting(name, value);

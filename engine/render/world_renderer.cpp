@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Ombrel::Engine {
 
@@ -29,6 +30,24 @@ std::uint64_t Rank(int order, int tieBreak) {
 WorldRenderer::WorldRenderer() {
     static std::uint64_t made = 0;  // creation order across every world
     _sequence = made++;
+}
+
+void WorldRenderer::SetSortingOrder(int order) {
+    if (order != _sortingOrder) Resort(order, _sortingTieBreak);
+}
+
+void WorldRenderer::SetSortingTieBreak(int tieBreak) {
+    if (tieBreak != _sortingTieBreak) Resort(_sortingOrder, tieBreak);
+}
+
+void WorldRenderer::Resort(int order, int tieBreak) {
+    // The list keeps its renderers in drawing order: one whose place changes is taken out and put
+    // back where it now goes.
+    RenderList* list = _list;
+    if (list != nullptr) list->Remove(this);
+    _sortingOrder = order;
+    _sortingTieBreak = tieBreak;
+    if (list != nullptr) list->Add(this);
 }
 
 WorldRenderer::~WorldRenderer() {
@@ -57,22 +76,25 @@ RenderList::~RenderList() {
 
 namespace {
 
-auto BySequence(std::vector<WorldRenderer*>& renderers, const WorldRenderer* renderer) {
-    return std::lower_bound(
-        renderers.begin(), renderers.end(), renderer->Sequence(),
-        [](const WorldRenderer* r, std::uint64_t sequence) { return r->Sequence() < sequence; });
+// Where a renderer goes in the list: by sorting order, then tie-break, then creation.
+auto PlaceOf(std::vector<WorldRenderer*>& renderers, const WorldRenderer* renderer) {
+    auto key = [](const WorldRenderer* r) {
+        return std::pair(Rank(r->SortingOrder(), r->SortingTieBreak()), r->Sequence());
+    };
+    return std::lower_bound(renderers.begin(), renderers.end(), key(renderer),
+                            [&](const WorldRenderer* r, const auto& k) { return key(r) < k; });
 }
 
 }  // namespace
 
 void RenderList::Add(WorldRenderer* renderer) {
     if (renderer->_list == this) return;
-    _renderers.insert(BySequence(_renderers, renderer), renderer);
+    _renderers.insert(PlaceOf(_renderers, renderer), renderer);
     renderer->_list = this;
 }
 
 void RenderList::Remove(WorldRenderer* renderer) {
-    auto at = BySequence(_renderers, renderer);
+    auto at = PlaceOf(_renderers, renderer);
     if (at != _renderers.end() && *at == renderer) _renderers.erase(at);
     renderer->_list = nullptr;
 }
@@ -93,7 +115,6 @@ bool RenderList::OverlapsAfter(const Rect& bounds, std::size_t group, int x0, in
 void RenderList::Draw(Batcher& batcher, const Camera& camera) {
     const Rect view = camera.ViewRect();
     _items.clear();
-    _sorted.clear();
     for (std::size_t k = 0; k < _renderers.size(); ++k) {
         // Renderers live apart on the heap: fetching ahead hides most of the wait for each.
         if (k + 8 < _renderers.size()) __builtin_prefetch(_renderers[k + 8]);
@@ -104,14 +125,10 @@ void RenderList::Draw(Batcher& batcher, const Camera& camera) {
         const bool outside = bounds.x > view.x + view.width || bounds.x + bounds.width < view.x ||
                              bounds.y > view.y + view.height || bounds.y + bounds.height < view.y;
         if (outside) continue;
-        _sorted.push_back({Rank(renderer->SortingOrder(), renderer->SortingTieBreak()),
-                           static_cast<std::uint32_t>(_items.size())});
-        _items.push_back({renderer, renderer->State(), world, bounds});
+        // The list is kept in drawing order, so the items come out sorted.
+        _items.push_back({renderer, Rank(renderer->SortingOrder(), renderer->SortingTieBreak()),
+                          renderer->State(), world, bounds});
     }
-    // The list is in creation order, so an item's place in it is the last word between equals.
-    std::sort(_sorted.begin(), _sorted.end(), [](const SortKey& a, const SortKey& b) {
-        return a.Rank != b.Rank ? a.Rank < b.Rank : a.Item < b.Item;
-    });
 
     const float cellWidth = std::max(view.width, 1e-6f) / GridSize;
     const float cellHeight = std::max(view.height, 1e-6f) / GridSize;
@@ -123,17 +140,16 @@ void RenderList::Draw(Batcher& batcher, const Camera& camera) {
         y1 = clampCell((r.y + r.height - view.y) / cellHeight);
     };
     _groupOf.resize(_items.size());
-    for (std::size_t begin = 0; begin < _sorted.size();) {
+    for (std::size_t begin = 0; begin < _items.size();) {
         std::size_t end = begin;
-        while (end < _sorted.size() && _sorted[end].Rank == _sorted[begin].Rank) ++end;
+        while (end < _items.size() && _items[end].Rank == _items[begin].Rank) ++end;
 
         // Group the drawings of this order: each joins the latest group of its state unless a
         // drawing it overlaps lies in a later group. Earlier drawings of the order are kept in a
         // grid over the view, so only near ones are checked for overlap, and only when a later group
         // of another state exists at all: a run of one state joins its group without a search.
         _groupCount = 0;
-        for (std::size_t s = begin; s < end; ++s) {
-            const std::uint32_t i = _sorted[s].Item;
+        for (std::uint32_t i = static_cast<std::uint32_t>(begin); i < end; ++i) {
             const Item& item = _items[i];
             int x0, x1, y0, y1;
             cellRange(item.Bounds, x0, x1, y0, y1);

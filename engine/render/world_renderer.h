@@ -27,11 +27,11 @@ class WorldRenderer : public Component {
 
     // Where it is drawn among the world's renderers.
     int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order);
     // Decides between renderers of one sorting order whatever order they were made in (0 at first):
     // pooled effects made in a different order each run still stack the same way.
     int SortingTieBreak() const { return _sortingTieBreak; }
-    void SetSortingTieBreak(int tieBreak) { _sortingTieBreak = tieBreak; }
+    void SetSortingTieBreak(int tieBreak);
 
     // The material drawn with; the default sprite material when none is set.
     const std::shared_ptr<Material>& SharedMaterial() const;
@@ -65,6 +65,8 @@ class WorldRenderer : public Component {
 
   private:
     friend class RenderList;
+    void Resort(int order, int tieBreak);
+
     RenderList* _list = nullptr;
     std::uint64_t _sequence;
     int _sortingOrder = 0;
@@ -96,19 +98,14 @@ class RenderList {
     // bounds, whose grid cells are x0..x1 × y0..y1.
     bool OverlapsAfter(const Rect& bounds, std::size_t group, int x0, int x1, int y0, int y1) const;
 
-    std::vector<WorldRenderer*> _renderers;  // by sequence
+    std::vector<WorldRenderer*> _renderers;  // in drawing order: sorting order, tie-break, creation
     // Scratch kept between frames so drawing allocates nothing once warm.
     struct Item {
         WorldRenderer* Renderer;
+        std::uint64_t Rank;  // order and tie-break, as one number that sorts as the pair does
         DrawState State;
         Affine2 World;
         Rect Bounds;
-    };
-    // Where an item goes in the drawing: its order and tie-break in one number that sorts as the
-    // pair does, and its place in the list; small, so the sort moves keys rather than whole items.
-    struct SortKey {
-        std::uint64_t Rank;
-        std::uint32_t Item;
     };
     struct Group {
         DrawState State;
@@ -116,7 +113,6 @@ class RenderList {
     };
     static constexpr int GridSize = 32;  // cells per side of the overlap grid over the view
     std::vector<Item> _items;
-    std::vector<SortKey> _sorted;
     std::vector<Group> _groups;
     std::size_t _groupCount = 0;
     std::vector<std::size_t> _groupOf;  // per item

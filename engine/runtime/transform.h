@@ -35,6 +35,8 @@ class Transform {
         _scale = scale;
         Moved();
     }
+    // The same scale on both axes.
+    void SetLocalScale(float uniform) { SetLocalScale({uniform, uniform}); }
 
     // World position of the origin; setting it moves the object so its origin lands there.
     Vector3 Position() const;

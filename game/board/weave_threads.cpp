@@ -130,7 +130,7 @@ void WeaveThreads::Settle() {
     if (_sources.empty()) {
         _intensity = 0;
         _liveSegments = 0;
-        for (Engine::SpriteRenderer* segment : _segments) segment->SetEnabled(false);
+        if (_segments != nullptr) _segments->SetEnabled(false);
         for (Engine::SpriteRenderer* aura : _auras) aura->SetEnabled(false);
         return;
     }
@@ -171,8 +171,10 @@ void WeaveThreads::Update() {
 }
 
 void WeaveThreads::DrawThreads(float t) {
-    const int used = _liveSegments;
     _liveSegments = 0;
+    _segmentCorners.clear();
+    _segmentUvs.clear();
+    _segmentColours.clear();
     const BoardView* board = Board();
     if (ThreadSprite && !_links.empty() && board) {
         const float ci = Ci();
@@ -188,7 +190,41 @@ void WeaveThreads::DrawThreads(float t) {
                 DrawStrand(link, strand, t, wander, detail, speed, alpha, sx, sy);
         }
     }
-    for (int i = _liveSegments; i < used; ++i) _segments[static_cast<std::size_t>(i)]->SetEnabled(false);
+    ShowSegments();
+}
+
+void WeaveThreads::ShowSegments() {
+    if (_liveSegments == 0) {
+        if (_segments != nullptr) _segments->SetEnabled(false);
+        return;
+    }
+    if (_segments == nullptr) {
+        // Made at the first thread, after the stones' views, so threads over the stones stack above
+        // a lifted stone of the same order.
+        Engine::GameObject& object = _threadRoot->CreateChild("Segments");
+        _segmentMesh = std::make_shared<Engine::Mesh>();
+        _segmentMesh->Name = "Weave Threads";
+        object.AddComponent<Engine::MeshFilter>().SetMesh(_segmentMesh);
+        _segments = &object.AddComponent<Engine::MeshRenderer>();
+    }
+    _segmentMesh->SetVertices(_segmentCorners);
+    _segmentMesh->SetUVs(_segmentUvs);
+    _segmentMesh->SetColours(_segmentColours);
+    // The triangles depend only on how many quads there are: set again only when that changes.
+    if (_segmentMesh->Triangles().size() != static_cast<std::size_t>(_liveSegments) * 6) {
+        _segmentTriangles.clear();
+        for (int quad = 0; quad < _liveSegments; ++quad)
+            for (int k : {0, 1, 2, 0, 2, 3}) _segmentTriangles.push_back(quad * 4 + k);
+        _segmentMesh->SetTriangles(_segmentTriangles);
+    }
+    const auto* shown = _segments->PropertyBlock().GetTexture(Engine::ShaderIds::MainTex());
+    if (shown == nullptr || *shown != ThreadSprite->Texture()) {
+        Engine::MaterialPropertyBlock block;
+        block.SetTexture(Engine::ShaderIds::MainTex(), ThreadSprite->Texture());
+        _segments->SetPropertyBlock(block);
+    }
+    _segments->SetSortingOrder(OverStones ? OverOrder : UnderOrder);
+    _segments->SetEnabled(true);
 }
 
 void WeaveThreads::DrawStrand(const Link& link, int strand, float t, float wander, float detail, float speed,
@@ -232,19 +268,12 @@ void WeaveThreads::DrawStrand(const Link& link, int strand, float t, float wande
 
 void WeaveThreads::DrawSegment(Vector3 p, Vector3 q, Engine::Colour colour, float alpha, float width, float t,
                                float sx, float sy) {
-    const std::size_t k = static_cast<std::size_t>(_liveSegments);
-    if (k == _segments.size())
-        _segments.push_back(&_threadRoot->CreateChild("Segment").AddComponent<Engine::SpriteRenderer>());
-    Engine::SpriteRenderer& segment = *_segments[k];
     ++_liveSegments;
-    // Handing the same sprite over again would still cost two atomic count changes a segment.
-    if (segment.Sprite() != ThreadSprite) segment.SetSprite(ThreadSprite);
-    segment.SetSortingOrder(OverStones ? OverOrder : UnderOrder);
-    segment.SetEnabled(true);
     const Vector3 m = (p + q) * 0.5f;
-    Engine::Transform& transform = segment.GetTransform();
-    transform.SetLocalPosition(m);
-    transform.SetLocalRotation(std::atan2(q.y - p.y, q.x - p.x) * 180 / Engine::Pi);
+    const Engine::Vector2 span = (q - p).XY();
+    const float length = span.Length();
+    // The segment lies along its span: the direction gives the turn's cosine and sine at once.
+    const Engine::Vector2 along = length > 0 ? span / length : Engine::Vector2{1, 0};
     // Brightness waves run along the threads.
     const float cell = _board->CellSize();
     const float wave =
@@ -252,8 +281,23 @@ void WeaveThreads::DrawSegment(Vector3 p, Vector3 q, Engine::Colour colour, floa
     const float f = std::pow(wave, FlowSharpness);
     const float e = 1 + FlowBoost * f * (0.35f + 0.65f * Ci());
     // The 15 % overlap hides the joints.
-    transform.SetLocalScale({(q - p).XY().Length() * 1.15f / sx, e * width / sy});
-    segment.SetColour(colour.WithAlpha(Engine::Clamp01(e * alpha)));
+    const Engine::Vector2 scale{length * 1.15f / sx, e * width / sy};
+    const Engine::Affine2 place{
+        along.x * scale.x, along.y * scale.x, -along.y * scale.y, along.x * scale.y, m.x, m.y};
+    const Engine::Rect local = ThreadSprite->LocalBounds().ToRect();
+    const Engine::Rect uv = ThreadSprite->Uv();
+    const Engine::Vector2 corners[4] = {{local.x, local.y},
+                                        {local.x + local.width, local.y},
+                                        {local.x + local.width, local.y + local.height},
+                                        {local.x, local.y + local.height}};
+    const Engine::Vector2 uvs[4] = {
+        {uv.x, uv.y}, {uv.x + uv.width, uv.y}, {uv.x + uv.width, uv.y + uv.height}, {uv.x, uv.y + uv.height}};
+    const Engine::Colour shade = colour.WithAlpha(Engine::Clamp01(e * alpha));
+    for (int k = 0; k < 4; ++k) {
+        _segmentCorners.push_back(Vector3(place.Apply(corners[k]), m.z));
+        _segmentUvs.push_back(uvs[k]);
+        _segmentColours.push_back(shade);
+    }
 }
 
 void WeaveThreads::DrawAuras(float t) {

@@ -15,6 +15,8 @@
 #include "core/weave_state.h"
 #include "engine/math/colour.h"
 #include "engine/math/geometry.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/ref.h"
@@ -124,6 +126,7 @@ class WeaveThreads : public Engine::Component {
                     float alpha, float sx, float sy);
     void DrawSegment(Engine::Vector3 p, Engine::Vector3 q, Engine::Colour colour, float alpha, float width,
                      float t, float sx, float sy);
+    void ShowSegments();
     void DrawAuras(float t);
     void Emit(float dt);
     void MoveMotes(float dt);
@@ -135,7 +138,13 @@ class WeaveThreads : public Engine::Component {
     Engine::GameObject* _threadRoot = nullptr;
     Engine::GameObject* _moteRoot = nullptr;
     std::vector<Link> _links;
-    std::vector<Engine::SpriteRenderer*> _segments;
+    // Every segment of every thread is a quad of one mesh, drawn in one go; made at the first thread.
+    Engine::MeshRenderer* _segments = nullptr;
+    std::shared_ptr<Engine::Mesh> _segmentMesh;
+    std::vector<Engine::Vector3> _segmentCorners;
+    std::vector<Engine::Vector2> _segmentUvs;
+    std::vector<Engine::Colour> _segmentColours;
+    std::vector<int> _segmentTriangles;
     std::vector<Engine::SpriteRenderer*> _auras;
     int _liveSegments = 0;
     int _liveAuras = 0;

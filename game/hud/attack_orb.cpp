@@ -16,9 +16,6 @@ namespace {
 // The shortest flight, flash or beat: no division by a time near zero.
 constexpr float MinSeconds = 0.05f;
 
-void SetScale(Engine::Component& part, float scale) {
-    part.GetTransform().SetLocalScale({scale, scale});
-}
 }  // namespace
 
 void AttackOrb::Awake() {
@@ -165,7 +162,7 @@ void AttackOrb::Beat() {
     const float period = Engine::Lerp(SlowBeat, FastBeat, e);
     const float now = static_cast<float>(GetWorld().GetTime().TimeSinceStart());
     const float w = std::sin(now * Engine::Tau / std::max(period, MinSeconds));
-    SetScale(*Face, 1 + e * Swell + e * (0.5f + 0.5f * w) * 0.06f + _swell * Impact);
+    Face->GetTransform().SetLocalScale(1 + e * Swell + e * (0.5f + 0.5f * w) * 0.06f + _swell * Impact);
 }
 
 void AttackOrb::Burst(Engine::Vector2 at, Engine::Colour tint) {
@@ -216,7 +213,7 @@ Engine::Routine AttackOrb::Fire() {
         const Engine::Vector2 at = Engine::Vector2{from.x, from.y} * (k * k) + control * (2 * k * u) +
                                    Engine::Vector2{to.x, to.y} * (u * u);
         Face->GetTransform().SetPosition({at.x, at.y, 0});
-        SetScale(*Face, 1 - 0.55f * a);
+        Face->GetTransform().SetLocalScale(1 - 0.55f * a);
         co_await Engine::NextFrame{};
     }
     const Engine::Vector2 p = OnStage(*Face);
@@ -224,7 +221,7 @@ Engine::Routine AttackOrb::Fire() {
     ShowFlash(p);
     if (Shake) Shake->Kick(1);
     face.SetAnchoredPosition(rest);
-    SetScale(*Face, 1);
+    Face->GetTransform().SetLocalScale(1);
     Firing = false;
     Clear();
 }

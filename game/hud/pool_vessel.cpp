@@ -21,9 +21,6 @@ float Toward(float value, float target, float step) {
 void SetEdge(Engine::UiImage& image, Engine::Vector2 size) {
     image.GetRectTransform().SetSizeDelta(size);
 }
-void SetScale(Engine::Component& part, float scale) {
-    part.GetTransform().SetLocalScale({scale, scale});
-}
 }  // namespace
 
 float PoolVessel::Now() const {
@@ -208,7 +205,7 @@ void PoolVessel::Update() {
         const float period = 0.75f * l + 0.35f;
         const float w = std::sin(now * Engine::Tau / period) * 0.5f + 0.5f;
         DrainMark->Colour = Engine::Colour::White().WithAlpha(0.7f + 0.3f * Engine::Clamp01(w));
-        SetScale(*DrainMark, 1 + 0.05f * w);
+        DrainMark->GetTransform().SetLocalScale(1 + 0.05f * w);
     }
     Breathe(now);
     Emit(dt, now);
@@ -244,7 +241,7 @@ void PoolVessel::Breathe(float now) {
                                .WithAlpha(Engine::Lerp(GlowLow, GlowHigh, Engine::Clamp01(a)) * _presence);
         }
     }
-    if (Plate) SetScale(*Plate, scale);
+    if (Plate) Plate->GetTransform().SetLocalScale(scale);
 }
 
 void PoolVessel::Emit(float dt, float now) {

@@ -266,6 +266,28 @@ TEST(Application, AHeadlessRunThatQuitsDrawsOnlyTheFrameItQuitsInForTheScreensho
     }
 }
 
+TEST(Application, CapturedFramesDrawTheSameCosmeticRandomnessOnEveryRun) {
+    // What a shake or a spark draws may decide where a touch lands: captured runs repeat only if it repeats.
+    const auto draws = [](std::optional<double> frameMs) {
+        Testing::TempFolder temp;
+        LaunchOptions options = Headless(temp.Path(), 3);
+        options.FrameMs = frameMs;
+        Application app({}, options);
+        std::vector<float> values;
+        app.GetWorld().RegisterScene("Title", [&values](World& w) {
+            for (int i = 0; i < 4; ++i) values.push_back(w.GetRandom().Value());
+        });
+        EXPECT_EQ(app.Run("Title"), 0);
+        return values;
+    };
+    for (const std::optional<double> frameMs : {std::optional<double>{}, std::optional<double>{5.0}}) {
+        SCOPED_TRACE(frameMs.value_or(0));
+        const std::vector<float> first = draws(frameMs);
+        EXPECT_EQ(first, draws(frameMs));
+        EXPECT_NE(first[0], first[1]) << "still random within a run";
+    }
+}
+
 TEST(Application, UnknownFirstSceneFailsTheRun) {
     Testing::TempFolder temp;
     Testing::LogCapture log;

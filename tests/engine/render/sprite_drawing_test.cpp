@@ -57,6 +57,32 @@ TEST(SpriteDrawingTest, HigherOrderDrawsOnTopAndEqualOrdersKeepCreationOrder) {
     }
 }
 
+// The list keeps its renderers in drawing order, so a renderer moved between frames must be found
+// again when it is switched off or destroyed.
+TEST(SpriteDrawingTest, ARendererMovedBetweenFramesIsDrawnInItsNewPlaceAndLeavesCleanly) {
+    TestFrame frame(32, 32, 8);
+    auto& red = frame.Sprite(WhiteSquare(), {0, 0}, {1, 0, 0, 1}, 1);
+    frame.Sprite(WhiteSquare(), {0, 0}, {0, 0, 1, 1}, 2);
+    auto& green = frame.Sprite(WhiteSquare(), {0, 0}, {0, 1, 0, 1}, 3);
+    EXPECT_TRUE(Near(frame.At(frame.Draw(), {0, 0}), Green));
+
+    red.SetSortingOrder(4);
+    EXPECT_TRUE(Near(frame.At(frame.Draw(), {0, 0}), Red));
+    red.SetSortingTieBreak(-1);
+    green.SetSortingOrder(4);
+    EXPECT_TRUE(Near(frame.At(frame.Draw(), {0, 0}), Green)) << "the tie-break puts red first among equals";
+
+    green.SetEnabled(false);
+    EXPECT_TRUE(Near(frame.At(frame.Draw(), {0, 0}), Red));
+    frame.world.Destroy(red.Owner());
+    frame.world.Step(0.01);
+    EXPECT_TRUE(Near(frame.At(frame.Draw(), {0, 0}), Blue));
+    green.SetSortingOrder(0);
+    green.SetEnabled(true);
+    EXPECT_TRUE(Near(frame.At(frame.Draw(), {0, 0}), Blue)) << "switched on again in its new place";
+    EXPECT_EQ(frame.Rendering().Renderers().Count(), 2u);
+}
+
 TEST(SpriteDrawingTest, ReorderingAfterCreationAndTranslucencyBlend) {
     TestFrame frame(32, 32, 8);
     frame.Sprite(WhiteSquare(), {0, 0}, {1, 0, 0, 1}, 5);

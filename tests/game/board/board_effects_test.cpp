@@ -223,8 +223,10 @@ TEST_F(WeaveThreadsTest, ThreadsAreDrawnAsSegmentsUntilTheWeaveCloses) {
     const Core::WeaveState weave = Weave({Row(0, 0, 2), Row(3, 1, 3)});
     Threads.Show(&weave, &board);
     Step();
-    // Four links of a main strand and two helix strands, ten segments each.
+    // Four links of a main strand and two helix strands, ten segments each, all quads of one mesh.
     EXPECT_EQ(Threads.LiveSegments(), 4 * 3 * 10);
+    const Engine::GameObject& segments = *BoardObject.Find("Threads")->Find("Segments");
+    EXPECT_EQ(segments.GetComponent<Engine::MeshFilter>()->Mesh()->Vertices().size(), 4u * 4 * 3 * 10);
     Threads.Segments = 1;
     Step();
     EXPECT_EQ(Threads.LiveSegments(), 4 * 3 * 2);
@@ -234,9 +236,7 @@ TEST_F(WeaveThreadsTest, ThreadsAreDrawnAsSegmentsUntilTheWeaveCloses) {
     EXPECT_EQ(Threads.LiveSegments(), 0);
     EXPECT_EQ(Threads.LiveAuras(), 0);
     Step();
-    for (const Engine::GameObject* segment : BoardObject.Find("Threads")->Children()) {
-        EXPECT_FALSE(segment->GetComponent<Engine::SpriteRenderer>()->Enabled());
-    }
+    EXPECT_FALSE(segments.GetComponent<Engine::MeshRenderer>()->Enabled());
     for (const Engine::GameObject* aura : BoardObject.Find("Auras")->Children()) {
         EXPECT_FALSE(aura->GetComponent<Engine::SpriteRenderer>()->Enabled());
     }

@@ -7,10 +7,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/heuristic_player.h"
+#include "core/progression/echo.h"
 #include "engine/app/application.h"
 #include "engine/gl/image.h"
 #include "engine/gl/readback.h"
@@ -23,6 +28,7 @@
 #include "game/board/threat_marks.h"
 #include "game/board/weave_threads.h"
 #include "game/flow/game_director.h"
+#include "game/hud/boss_backdrop.h"
 #include "game/hud/callout.h"
 #include "game/scenes/game_setup.h"
 #include "tests/engine/storage/temp_folder.h"
@@ -213,6 +219,74 @@ class BoardSceneRun {
     std::string _first;
 };
 
+// Writes down, at the end of every frame, what the director did and what the backdrop showed.
+class Recorder : public Engine::Component {
+  public:
+    std::vector<std::string>* Lines = nullptr;
+
+  protected:
+    void LateUpdate() override {
+        Engine::GameObject* object = GetWorld().FindObject(BoardScene::Director);
+        const GameDirector* director = object ? object->GetComponent<GameDirector>() : nullptr;
+        if (!Lines || !director || !director->Session()) return;
+        const Core::BoardSession& session = *director->Session();
+        std::string line = std::to_string(GetWorld().GetTime().FrameCount()) + " tick " +
+                           std::to_string(director->Tick()) + (director->Ready() ? " ready" : "") +
+                           (director->Resolving() ? " resolving" : "") +
+                           (director->Animating() ? " animating" : "") + " commands " +
+                           std::to_string(session.Log().Commands().size()) + " board " +
+                           std::to_string(Core::Echo::Fingerprint(session));
+        if (const BossBackdrop* backdrop = director->Backdrop.Get())
+            line += " backdrop " + std::to_string(static_cast<int>(backdrop->CurrentMode())) +
+                    (backdrop->Moving() ? " moving" : "") + " variations " +
+                    std::to_string(backdrop->Alternations());
+        Lines->push_back(std::move(line));
+    }
+};
+
+// The scene played by the finger for a number of frames, one line per frame.
+std::vector<std::string> PlayAndRecord(int frames) {
+    std::vector<std::string> lines;
+    BoardSceneRun run(360, 780, {}, frames);
+    run.World().RegisterScene("Board", [&run, &lines](Engine::World& world) {
+        BoardScene::Build(world);
+        run.Hand = &world.CreateObject("Finger").AddComponent<Finger>();
+        world.CreateObject("Recorder").AddComponent<Recorder>().Lines = &lines;
+    });
+    EXPECT_EQ(run.Run(), 0);
+    EXPECT_GE(run.Hand->Moves, 4);
+    return lines;
+}
+
+// A whole record as one number, for a child process to hand back on its error stream.
+std::string Digest(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    return std::to_string(std::hash<std::string>{}(all));
+}
+
+TEST(BoardScene, APlayedBoardGoesTheSameWayFrameByFrameEachTimeItIsPlayed) {
+    const std::vector<std::string> first = PlayAndRecord(900);
+    const std::vector<std::string> second = PlayAndRecord(900);
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i)
+        ASSERT_EQ(first[i], second[i]) << "the runs part at frame " << i + 1;
+
+    // Once more in a process of its own (the test program started again), where no address, static or
+    // worker thread of this one carries over. _Exit leaves before the exit-time leak scan, which a
+    // process that stops mid-test would fail.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::fprintf(stderr, "record %s\n", Digest(PlayAndRecord(900)).c_str());
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "record " + Digest(first) + "\n")
+        << "a run in a process of its own went another way";
+    GTEST_FLAG_SET(death_test_style, style);
+}
+
 TEST(BoardScene, APlayedBoardShowsStonesMarksThreadsHudBackdropAndACallout) {
     BoardSceneRun* at = nullptr;
     // Stop on a frame that has all of it: a threat on the board, a weave open and a callout still up.
@@ -260,21 +334,15 @@ TEST(BoardScene, APlayedBoardShowsStonesMarksThreadsHudBackdropAndACallout) {
     // The callout's letters may cover a few.
     EXPECT_GE(stonesRight, stonesSeen - 4) << stonesRight << " of " << stonesSeen;
 
-    // The weave's threads: gold between bound cells, where only the dark tile lies otherwise. Every link is
-    // looked at along its middle stretch, since the callout's letters or a mote may lie over one spot.
+    // The weave's threads: gold between two bound cells, where only the dark tile lies otherwise.
+    const auto& link = run.Board().GetComponent<WeaveThreads>()->Links().front();
+    const Vector3 middle = run.Board().GetTransform().TransformPoint((link.From + link.To) * 0.5f);
+    const Vector3 threadAt = Engine::Camera::Main(run.World())->WorldToScreenPoint(middle);
     const float cell = run.CellPixels();
-    int gold = 0;
-    for (const WeaveThreads::Link& link : run.Board().GetComponent<WeaveThreads>()->Links())
-        for (float along : {0.35f, 0.5f, 0.65f}) {
-            const Vector3 point =
-                run.Board().GetTransform().TransformPoint(link.From + (link.To - link.From) * along);
-            const Vector3 threadAt = Engine::Camera::Main(run.World())->WorldToScreenPoint(point);
-            const Engine::Rect threadArea =
-                Engine::Rect::MinMax({threadAt.x - cell * 0.08f, threadAt.y - cell * 0.08f},
-                                     {threadAt.x + cell * 0.08f, threadAt.y + cell * 0.08f});
-            gold += Count(frame, threadArea, [](Rgb c) { return c.r > 0.55f && c.r > c.b + 0.25f; });
-        }
-    EXPECT_GT(gold, 10);
+    const Engine::Rect threadArea =
+        Engine::Rect::MinMax({threadAt.x - cell * 0.08f, threadAt.y - cell * 0.08f},
+                             {threadAt.x + cell * 0.08f, threadAt.y + cell * 0.08f});
+    EXPECT_GT(Count(frame, threadArea, [](Rgb c) { return c.r > 0.55f && c.r > c.b + 0.25f; }), 10);
 
     // A threat's ring clock: light around the marked stone, beyond its own face.
     std::optional<Core::Coord> marked;
