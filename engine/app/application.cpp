@@ -169,8 +169,8 @@ int Application::Run(std::string_view firstScene) {
         last = now;
         ++frames;
         const bool lastFrame = _options.Frames && frames >= *_options.Frames;
-        // Without a frame limit the last frame is not known in advance, so every frame is kept.
-        _captureThisFrame = _options.Screenshot && (lastFrame || !_options.Frames);
+        // Otherwise the last frame is known only when the game quits in it (Quit).
+        _captureThisFrame = _options.Screenshot && lastFrame;
         world.SetDrawing(!_options.Headless || _drawEveryFrame || _captureThisFrame);
         UpdateScreenSize();
         world.Step(seconds);
@@ -182,8 +182,8 @@ int Application::Run(std::string_view firstScene) {
         }
     }
 
-    // A game that quit on its own before the last frame it was given (a headless run back at its title)
-    // has kept no frame yet: draw the world once more, as it stands, for the screenshot.
+    // A game that quit after its last frame was drawn (the window closed, a quit while a scene loaded) has
+    // kept no frame yet: draw the world once more, as it stands, for the screenshot.
     if (_options.Screenshot && _lastFrame.Empty()) {
         _captureThisFrame = true;
         world.SetDrawing(true);
@@ -203,6 +203,15 @@ int Application::Run(std::string_view firstScene) {
     }
     world.Prefs().Flush();
     return code;
+}
+
+void Application::Quit() {
+    _quit = true;
+    // The frame the game quits in is its last: the screenshot's, drawn even headless.
+    if (_options.Screenshot) {
+        _captureThisFrame = true;
+        _world->SetDrawing(true);
+    }
 }
 
 void Application::PollEvents() {

@@ -66,8 +66,9 @@ class Application {
     // called or --frames is reached. Returns the process exit code: 0, or 1 when the first scene is
     // unknown or the screenshot could not be written.
     int Run(std::string_view firstScene);
-    // Ends the loop after the current frame.
-    void Quit() { _quit = true; }
+    // Ends the loop after the current frame, which is then the one a screenshot keeps: called before
+    // the frame is drawn, it is drawn, headless too.
+    void Quit();
 
     // The world, the GL context, the window and the launch options.
     World& GetWorld() { return *_world; }

@@ -1,8 +1,8 @@
-// The main of every test binary. A binary runs all its tests in one process (loading the GL,
-// media and sanitizer libraries once, not once per test). With OMBREL_TEST_OUTCOMES naming a
-// folder, each test's outcome is written there in a file named after the test, which the test's
-// own CTest case reads ("passed", "skipped", or "failed" and the failures); the run then exits 0
-// once every outcome is written, so a failed test fails its own case and no other.
+// The main of every test binary. A binary runs its tests (all, or one shard's) in one process (loading the
+// GL, media and sanitizer libraries once, not once per test). With OMBREL_TEST_OUTCOMES naming a folder, each
+// test's outcome is written there in a file named after the test, which the test's own CTest case reads
+// ("passed", "skipped", or "failed" and the failures); the run then exits 0 once every outcome is written, so
+// a failed test fails its own case and no other.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

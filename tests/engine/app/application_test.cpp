@@ -234,6 +234,43 @@ TEST(Application, HeadlessFramesNoScreenshotNeedsAreNotDrawn) {
     }
 }
 
+// Quits in its Update at a frame.
+class Quitter : public Component {
+  public:
+    explicit Quitter(long long frame) : _frame(frame) {}
+
+  protected:
+    void Update() override {
+        if (GetWorld().GetTime().FrameCount() == _frame) Application::Current()->Quit();
+    }
+
+  private:
+    long long _frame;
+};
+
+TEST(Application, AHeadlessRunThatQuitsDrawsOnlyTheFrameItQuitsInForTheScreenshot) {
+    // Without a frame count, or before it is reached, the frame the game quits in is its last.
+    for (const std::optional<long long> frames : {std::optional<long long>{}, std::optional<long long>{9}}) {
+        Testing::TempFolder temp;
+        LaunchOptions options = Headless(temp.Path(), 0);
+        options.Frames = frames;
+        options.Screenshot = temp.Path() / "shot.png";
+        Application app({}, options);
+        std::vector<long long> drawn;
+        app.GetWorld().AddRenderPass(0, [&] {
+            if (app.GetWorld().Drawing()) drawn.push_back(app.GetWorld().GetTime().FrameCount());
+        });
+        app.GetWorld().RegisterScene("Title", [](World& w) {
+            w.CreateObject("painter").AddComponent<Painter>(4);
+            w.CreateObject("quitter").AddComponent<Quitter>(4);
+        });
+        ASSERT_EQ(app.Run("Title"), 0);
+        EXPECT_THAT(drawn, ElementsAre(4)) << frames.has_value();
+        const Image shot = LoadPng(*options.Screenshot);
+        EXPECT_EQ(shot.At(shot.Width - 1, 0), (Rgba8{0, 255, 0, 255})) << "the frame quit in is the one kept";
+    }
+}
+
 TEST(Application, CapturedFramesDrawTheSameCosmeticRandomnessOnEveryRun) {
     // What a shake or a spark draws may decide where a touch lands: captured runs repeat only if it repeats.
     const auto draws = [](std::optional<double> frameMs) {
