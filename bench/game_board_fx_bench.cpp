@@ -4,11 +4,11 @@
 // built for drawing; counted: the draw calls of that frame.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/thread_clock.h"
 #include "core/board_text.h"
 #include "engine/gl/gl_api.h"
 #include "engine/gl/headless_gl.h"
@@ -29,6 +29,7 @@
 namespace {
 
 using namespace Ombrel;
+using Bench::ThreadSeconds;
 using Core::AfflictionKind;
 
 const std::filesystem::path Assets{OMBREL_ASSET_DIR};
@@ -149,13 +150,6 @@ void BM_BoardEffectsFrameUpdate(benchmark::State& state) {
     state.counters["motes"] = static_cast<double>(scene.threadsOf().Motes().size());
 }
 BENCHMARK(BM_BoardEffectsFrameUpdate)->Unit(benchmark::kMicrosecond);
-
-// This thread's CPU time: what a shared, loaded machine does meanwhile stays out of it.
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // The frame's update and its build for drawing (sorting, batching, vertices), timed by hand in
 // this thread's CPU time so that the upload and the driver's rasterising are left out.

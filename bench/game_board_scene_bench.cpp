@@ -7,10 +7,10 @@
 // Counted: draw calls (world and UI) and what was on screen.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <filesystem>
 #include <type_traits>
 
+#include "bench/thread_clock.h"
 #include "core/heuristic_player.h"
 #include "engine/gl/gl_api.h"
 #include "engine/gl/headless_gl.h"
@@ -31,6 +31,7 @@
 namespace {
 
 using namespace Ombrel;
+using Bench::ThreadSeconds;
 
 constexpr int Width = 1080, Height = 2340;
 constexpr double Step = 1.0 / 60;
@@ -38,14 +39,6 @@ constexpr double Step = 1.0 / 60;
 template <class T>
 T& Find(Engine::World& world, const char* name) {
     return *world.FindObject(name)->GetComponent<T>();
-}
-
-// This thread's CPU time: what a shared, loaded machine does meanwhile, and the driver's rasterising
-// threads, stay out of it.
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // The CPU this thread spends inside the driver's heavy calls (drawing, uploads, clears): Mesa's

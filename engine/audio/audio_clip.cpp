@@ -78,19 +78,14 @@ AudioClip::Decoded AudioClip::Decode(const AudioMixer& mixer, std::span<const st
     return {chunk, frameBytes > 0 && rate > 0 ? double(chunk->alen) / frameBytes / rate : 0, {}};
 }
 
-std::shared_ptr<AudioClip> AudioClip::Load(const AudioDevice& device, const std::string& path) {
+AudioClip::Decoded AudioClip::DecodeFile(const AudioMixer& mixer, const std::string& path) {
     const std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(path);
-    if (!bytes) {
-        Log::Warning(MissingFile(path));
-        return nullptr;
-    }
-    return FromMemory(device, *bytes, path);
+    if (!bytes) return {nullptr, 0, MissingFile(path)};
+    return Decode(mixer, *bytes, path);
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromMemory(const AudioDevice& device,
-                                                 std::span<const std::uint8_t> bytes,
-                                                 const std::string& name) {
-    Decoded sound = Decode(*device.Mixer(), bytes, name);
+std::shared_ptr<AudioClip> AudioClip::Made(const AudioDevice& device, const std::string& name,
+                                           Decoded sound) {
     if (!sound.Failure.empty()) {
         Log::Warning(sound.Failure);
         return nullptr;
@@ -98,13 +93,19 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(const AudioDevice& device,
     return std::shared_ptr<AudioClip>(new AudioClip(device.Mixer(), name, std::move(sound)));
 }
 
+std::shared_ptr<AudioClip> AudioClip::Load(const AudioDevice& device, const std::string& path) {
+    return Made(device, path, DecodeFile(*device.Mixer(), path));
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromMemory(const AudioDevice& device,
+                                                 std::span<const std::uint8_t> bytes,
+                                                 const std::string& name) {
+    return Made(device, name, Decode(*device.Mixer(), bytes, name));
+}
+
 std::shared_ptr<AudioClip> AudioClip::LoadInBackground(const AudioDevice& device, const std::string& path) {
     std::shared_ptr<AudioMixer> mixer = device.Mixer();
-    std::future<Decoded> pending = OnWorker([mixer, path]() -> Decoded {
-        const std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(path);
-        if (!bytes) return {nullptr, 0, MissingFile(path)};
-        return Decode(*mixer, *bytes, path);
-    });
+    std::future<Decoded> pending = OnWorker([mixer, path] { return DecodeFile(*mixer, path); });
     return std::shared_ptr<AudioClip>(new AudioClip(std::move(mixer), path, std::move(pending)));
 }
 

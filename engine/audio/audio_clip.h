@@ -47,6 +47,9 @@ class AudioClip {
     };
     static Decoded Decode(const AudioMixer& mixer, std::span<const std::uint8_t> bytes,
                           const std::string& name);
+    static Decoded DecodeFile(const AudioMixer& mixer, const std::string& path);
+    // The clip of a finished decode, or nullptr with its failure logged.
+    static std::shared_ptr<AudioClip> Made(const AudioDevice& device, const std::string& name, Decoded sound);
 
     AudioClip(std::shared_ptr<AudioMixer> mixer, std::string name, Decoded sound);
     AudioClip(std::shared_ptr<AudioMixer> mixer, std::string name, std::future<Decoded> pending);
