@@ -73,6 +73,7 @@ class Board {
     // Throws "Boards differ in shape." and leaves this board unchanged when the shapes differ.
     void CopyFrom(const Board& other);
 
+    // Whether the cell lies on the board.
     bool InBounds(Coord c) const { return c.IsWithin(_width, _height); }
 
     // The indexers do not test bounds; callers test InBounds first.

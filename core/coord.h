@@ -73,9 +73,9 @@ inline constexpr std::array<Coord, 8> Coord::MoveOffsets{Coord(-1, -1), Coord(0,
 
 }  // namespace Ombrel::Core
 
+// Lets coordinates key the standard hashed containers.
 template <>
 struct std::hash<Ombrel::Core::Coord> {
-    // Lets coordinates key the standard hashed containers.
     std::size_t operator()(Ombrel::Core::Coord c) const noexcept {
         return static_cast<std::size_t>(static_cast<std::uint32_t>(c.GetHashCode()));
     }

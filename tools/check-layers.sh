@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a layer includes a layer above it: core/ anything of engine/ or game/, engine/ anything of
-# game/. Every target's include path is the project root, so the compiler would not notice.
+# game/, and inside the game its floors, top to bottom: scenes, flow, hud, screens, then board and storage
+# side by side. Every target's include path is the project root, so the compiler would not notice.
 # Usage: check-layers.sh [ROOT]   (ROOT defaults to the repository this script is in)
 set -uo pipefail
 root="${1:-$(dirname "$0")/..}"
@@ -10,6 +11,11 @@ cd "$root" || exit 2
 rules=(
     "core engine|game"
     "engine game"
+    "game/flow game/scenes"
+    "game/hud game/scenes|game/flow"
+    "game/screens game/scenes|game/flow|game/hud"
+    "game/board game/scenes|game/flow|game/hud|game/screens"
+    "game/storage game/scenes|game/flow|game/hud|game/screens"
 )
 
 status=0
@@ -23,6 +29,7 @@ for rule in "${rules[@]}"; do
         "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($above)/" "$layer")
 done
 if [ "$status" -ne 0 ]; then
-    echo "check-layers: a lower layer includes a higher one (core < engine < game)" >&2
+    echo "check-layers: a lower layer includes a higher one (core < engine < game;" \
+        "game/board, game/storage < screens < hud < flow < scenes)" >&2
 fi
 exit "$status"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Fails, naming each offending file, when a C++ source is out of the house style (docs/style.md):
 # its layout differs from clang-format's with the repository's .clang-format, or a name breaks the
-# naming rules (members name_, constants kName, the spelling Color, plain data written as a class).
+# naming rules (members name_, constants kName, the spelling Color, plain data written as a class), or
+# a public declaration of core/ or engine/ has no comment (tools/check-comments.pl).
 # Usage: check-style.sh [ROOT]   (ROOT defaults to the repository this script is in)
 set -uo pipefail
-root="${1:-$(dirname "$0")/..}"
+here="$(cd "$(dirname "$0")" && pwd)"
+root="${1:-$here/..}"
 cd "$root" || exit 2
 command -v clang-format >/dev/null || { echo "check-style: clang-format is not installed" >&2; exit 2; }
 
@@ -53,6 +55,12 @@ if ! perl -0777 -ne '
     }
     for (sort keys %why) { print "$ARGV: $_\n"; $bad = 1; }
     END { exit $bad }' "${files[@]}"; then
+    status=1
+fi
+
+# Every public declaration of the rules core and the engine says what it is for.
+mapfile -d '' headers < <(find core engine -type f -name '*.h' -not -path '*/build/*' -print0 2>/dev/null | sort -z)
+if [ ${#headers[@]} -gt 0 ] && ! perl "$here/check-comments.pl" "${headers[@]}"; then
     status=1
 fi
 

@@ -24,6 +24,17 @@ constexpr float Lerp(float from, float to, float k) {
     return from + (to - from) * k;
 }
 
+// The smooth step from 0 to 1 as k goes from 0 to 1 (clamped): starts and ends at rest.
+constexpr float SmoothStep(float k) {
+    const float t = Clamp01(k);
+    return t * t * (3 - 2 * t);
+}
+
+// The smooth step from 0 to 1 as v goes from edge0 to edge1.
+constexpr float SmoothStep(float edge0, float edge1, float v) {
+    return SmoothStep((v - edge0) / (edge1 - edge0));
+}
+
 // An ease out that overshoots by about 6 % near two thirds and settles at 1: a stone snapping home.
 constexpr float EaseOutBack(float k) {
     const float m = k - 1;

@@ -18,6 +18,7 @@
 
 namespace Ombrel::Engine {
 
+// A callback list of handlers taking Args, raised by its owner.
 template <class... Args>
 class Event {
   public:
@@ -60,6 +61,7 @@ class Event {
     }
     explicit operator bool() const { return !Empty(); }
 
+    // Calls every handler in order; a throwing handler is logged, ends this raise and gives false.
     template <class... CallArgs>
     bool Raise(CallArgs&&... args) {
         try {
@@ -71,6 +73,7 @@ class Event {
         }
     }
 
+    // Calls every handler in order and lets an exception through to the caller.
     template <class... CallArgs>
     void Invoke(CallArgs&&... args) {
         struct Depth {

@@ -31,6 +31,7 @@ class Object {
     std::shared_ptr<detail::Lifeline> _lifeline;
 };
 
+// A handle to an object or component of type T that tests false once its target is destroyed.
 template <class T>
 class Ref {
   public:

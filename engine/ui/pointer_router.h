@@ -24,6 +24,7 @@ struct PointerEventData {
     bool Touch = false;     // a finger rather than a mouse
 };
 
+// One pointer's press, drag and release turned into events on the elements of a Scene.
 template <typename Scene>
 class PointerRouter {
   public:

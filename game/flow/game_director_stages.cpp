@@ -22,10 +22,6 @@ namespace Ombrel::Game {
 
 namespace {
 
-float Smooth(float a) {
-    return a * a * (3 - 2 * a);
-}
-
 float Share(float t, float seconds) {
     return std::clamp(t / std::max(seconds, 0.01f), 0.0f, 1.0f);
 }
@@ -195,7 +191,7 @@ Engine::Routine GameDirector::FadeHud(float to, float seconds) {
     const float from = HudGroup->Alpha;
     for (float t = 0; t < seconds;) {
         t += Delta();
-        if (HudGroup) HudGroup->Alpha = from + (to - from) * Smooth(Share(t, seconds));
+        if (HudGroup) HudGroup->Alpha = from + (to - from) * Engine::SmoothStep(Share(t, seconds));
         co_await Engine::NextFrame();
     }
     SetHud(to);
@@ -227,7 +223,7 @@ Engine::Routine GameDirector::SlideBase(bool shown, float seconds) {
         shown ? _baseHome : Engine::Vector2{_baseHome.x, _baseHome.y - base->Size().y - 80};
     for (float t = 0; t < seconds;) {
         t += Delta();
-        const float a = Smooth(Share(t, seconds));
+        const float a = Engine::SmoothStep(Share(t, seconds));
         if (Engine::RectTransform* rect = Base()) rect->SetAnchoredPosition(from + (to - from) * a);
         co_await Engine::NextFrame();
     }

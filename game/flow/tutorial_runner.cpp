@@ -18,11 +18,6 @@ constexpr double DemoHold = 0.25;
 constexpr double DemoReturn = 0.35;
 constexpr double DemoRest = 0.9;
 
-float SmoothStep(double x) {
-    const double t = std::clamp(x, 0.0, 1.0);
-    return static_cast<float>(3 * t * t - 2 * t * t * t);
-}
-
 }  // namespace
 
 bool TutorialRunner::Allows(Core::Coord a, Core::Coord b) const {
@@ -191,7 +186,7 @@ Engine::Routine TutorialRunner::Demonstrate(Core::Coord from, Core::Coord to) {
         _demoLifted = true;
         for (double t = 0; t < DemoLift && !Busy();) {
             t += time.DeltaTime();
-            Lift(delta * SmoothStep(t / DemoLift));
+            Lift(delta * Engine::SmoothStep(static_cast<float>(t / DemoLift)));
             co_await Engine::NextFrame{};
         }
         for (double h = 0; h < DemoHold && !Busy();) {
@@ -200,7 +195,7 @@ Engine::Routine TutorialRunner::Demonstrate(Core::Coord from, Core::Coord to) {
         }
         for (double t = 0; t < DemoReturn && !Busy();) {
             t += time.DeltaTime();
-            Lift(delta * (1 - SmoothStep(t / DemoReturn)));
+            Lift(delta * (1 - Engine::SmoothStep(static_cast<float>(t / DemoReturn))));
             co_await Engine::NextFrame{};
         }
         Settle();

@@ -8,11 +8,6 @@
 
 namespace Ombrel::Bake {
 
-float SmoothStep(float edge0, float edge1, float v) {
-    const float t = Clamp01((v - edge0) / (edge1 - edge0));
-    return t * t * (3 - 2 * t);
-}
-
 Colour Mix(Colour from, Colour to, float t) {
     return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
             from.a + (to.a - from.a) * t};

@@ -10,6 +10,7 @@
 namespace Ombrel::Bake {
 
 using Engine::Clamp01;
+using Engine::SmoothStep;
 
 // A colour with straight (not premultiplied) alpha, channels 0..1.
 struct Colour {
@@ -22,8 +23,6 @@ Colour Lighten(Colour c, float t);
 Colour WithAlpha(Colour c, float a);
 // A colour from hue (0..1 around the wheel), saturation and value.
 Colour Hsv(float hue, float saturation, float value, float alpha = 1);
-
-float SmoothStep(float edge0, float edge1, float v);
 
 // A 2D point or vector in pixels.
 struct Vec2 {
