@@ -36,8 +36,8 @@ struct Vector3 {
 
     constexpr Vector3() = default;
     // A point from its parts, or a 2D point at a depth.
-    constexpr Vector3(float x, float y, float z = 0) : x(x), y(y), z(z) {}
-    constexpr explicit Vector3(Vector2 v, float z = 0) : x(v.x), y(v.y), z(z) {}
+    constexpr Vector3(float px, float py, float pz = 0) : x(px), y(py), z(pz) {}
+    constexpr explicit Vector3(Vector2 v, float depth = 0) : x(v.x), y(v.y), z(depth) {}
     // The point without its depth.
     constexpr Vector2 XY() const { return {x, y}; }
     friend constexpr Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "S V S V S V S V S\n"
                                "V S V S V S M M M",
                                {"A: (0,0) (0,1) (0,2)", "A: (2,0) (2,1) (2,2)", "M: (6,7) (7,7) (8,7)"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(FindAllTest, AfflictionsDoNotBreakRuns) {
     Board board = BoardText::Parse("S S S\nA V A");

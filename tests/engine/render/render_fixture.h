@@ -57,7 +57,7 @@ struct TestFrame {
         const int y = image.Height - 1 - static_cast<int>(std::floor(screen.y));
         return image.At(x, y);
     }
-    Rgba8 At(const Image& image, Vector2 world) const { return At(image, camera, world); }
+    Rgba8 At(const Image& image, Vector2 point) const { return At(image, camera, point); }
 
     // An object at a place with a renderer showing a sprite.
     SpriteRenderer& Sprite(std::shared_ptr<const Engine::Sprite> sprite, Vector2 at, Colour colour,

@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                           w.NotifyFocus(false);
                       },
                       {"a:Pause(true)", "a:Focus(false)"}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& instance) { return std::string(instance.param.Name); });
 
 TEST(Components, WorldTeardownDisablesAndDestroysEverything) {
     Journal journal;

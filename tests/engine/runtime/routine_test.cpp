@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "seconds done at 10"},
         WaitCase{"UnscaledIgnoresTheTimeScale", [](Fixture& f) { return Unscaled(f, 0.1); }, 0,
                  "unscaled done at 5"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& instance) { return std::string(instance.param.Name); });
 
 TEST(Routines, WaitAtSixtyFramesASecondTakesSixtyFramesPerSecond) {
     Fixture f;

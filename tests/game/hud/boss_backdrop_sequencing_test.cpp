@@ -71,8 +71,8 @@ TEST_F(SequencingTest, AVariationIsCutInAtALoopWrapAndFadesBackToTheLoopWhenItEn
     Show(FullLook());
     // The other decoder has a variation ready before the wrap.
     Frames(2);
-    const std::string ready = backdrop->Fake(1)->Clip()->Path;
-    EXPECT_TRUE(ready == "boss idle" || ready == "boss idle alt") << ready;
+    const std::string variation = backdrop->Fake(1)->Clip()->Path;
+    EXPECT_TRUE(variation == "boss idle" || variation == "boss idle alt") << variation;
     EXPECT_FALSE(backdrop->Fake(1)->IsLooping());
     ASSERT_TRUE(FramesUntil([&] { return backdrop->CurrentMode() == Mode::Variation; }));
     EXPECT_EQ(backdrop->Fake(0)->Frame(), 0);  // the loop just wrapped
@@ -83,7 +83,7 @@ TEST_F(SequencingTest, AVariationIsCutInAtALoopWrapAndFadesBackToTheLoopWhenItEn
     EXPECT_TRUE(backdrop->Blend()->Enabled());
     Frames(2);
     EXPECT_FALSE(backdrop->Blend()->Enabled());
-    EXPECT_EQ(Shown(), ready);
+    EXPECT_EQ(Shown(), variation);
     // At its last picture it fades back to the loop, which kept playing beneath it.
     ASSERT_TRUE(FramesUntil([&] { return backdrop->CurrentMode() == Mode::Base; }, 60));
     EXPECT_TRUE(backdrop->Blend()->Enabled());

@@ -172,9 +172,9 @@ TEST_P(HudRenderTest, TheHudOverAnEmptyBoardShowsEveryPieceApart) {
 
 INSTANTIATE_TEST_SUITE_P(Phones, HudRenderTest,
                          ::testing::Values(std::pair{1080, 2340}, std::pair{720, 1560}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" +
-                                    std::to_string(info.param.second);
+                         [](const auto& instance) {
+                             return std::to_string(instance.param.first) + "x" +
+                                    std::to_string(instance.param.second);
                          });
 
 }  // namespace

@@ -288,17 +288,17 @@ TEST(BoardScene, APlayedBoardGoesTheSameWayFrameByFrameEachTimeItIsPlayed) {
 }
 
 TEST(BoardScene, APlayedBoardShowsStonesMarksThreadsHudBackdropAndACallout) {
-    BoardSceneRun* at = nullptr;
+    BoardSceneRun* watched = nullptr;
     // Stop on a frame that has all of it: a threat on the board, a weave open and a callout still up.
-    const auto done = [&at] {
-        const auto* marks = at->Board().GetComponent<ThreatMarks>();
-        const auto* threads = at->Board().GetComponent<WeaveThreads>();
+    const auto done = [&watched] {
+        const auto* marks = watched->Board().GetComponent<ThreatMarks>();
+        const auto* threads = watched->Board().GetComponent<WeaveThreads>();
         // Ready: no resolution is playing, so the board on screen is the session's.
-        return at->Director().Ready() && marks->Count() > 0 && threads->ThreadCount() > 0 &&
-               threads->LiveSegments() > 0 && at->Find<Callout>("Callout").Alpha() > 0.6f;
+        return watched->Director().Ready() && marks->Count() > 0 && threads->ThreadCount() > 0 &&
+               threads->LiveSegments() > 0 && watched->Find<Callout>("Callout").Alpha() > 0.6f;
     };
     BoardSceneRun run(1080, 2340, done);
-    at = &run;
+    watched = &run;
     ASSERT_EQ(run.Run(), 0);
     ASSERT_TRUE(done()) << "no frame had a threat, a weave and a callout after " << run.Hand->Moves
                         << " moves";
