@@ -222,16 +222,21 @@ void Application::PollEvents() {
 Vector2 Application::WindowPointToPixels(int x, int y) const {
     int windowW = 0, windowH = 0;
     SDL_GetWindowSize(_window, &windowW, &windowH);
-    const float sx = windowW > 0 ? static_cast<float>(_world->ScreenWidth()) / windowW : 1;
-    const float sy = windowH > 0 ? static_cast<float>(_world->ScreenHeight()) / windowH : 1;
-    return {x * sx, _world->ScreenHeight() - y * sy};
+    const float sx = windowW > 0 ? static_cast<float>(_world->DrawableWidth()) / windowW : 1;
+    const float sy = windowH > 0 ? static_cast<float>(_world->DrawableHeight()) / windowH : 1;
+    return DrawableToScreen({x * sx, _world->DrawableHeight() - y * sy});
+}
+
+Vector2 Application::DrawableToScreen(Vector2 pixels) const {
+    return {pixels.x - static_cast<float>(_world->ScreenX()),
+            pixels.y - static_cast<float>(_world->ScreenY())};
 }
 
 void Application::Handle(const SDL_Event& event) {
     World& world = *_world;
     Input& input = world.GetInput();
     const auto fingerPixels = [&](float x, float y) {
-        return Vector2{x * world.ScreenWidth(), (1 - y) * world.ScreenHeight()};
+        return DrawableToScreen(Vector2{x * world.DrawableWidth(), (1 - y) * world.DrawableHeight()});
     };
     switch (event.type) {
         case SDL_QUIT:
@@ -313,14 +318,14 @@ void Application::UpdateScreenSize() {
 void Application::BeginFrame() {
     if (!_world->Drawing()) return;
     Gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-    Gl::Viewport(0, 0, _world->ScreenWidth(), _world->ScreenHeight());
+    Gl::Viewport(0, 0, _world->DrawableWidth(), _world->DrawableHeight());
     Gl::ClearColor(_clear.r, _clear.g, _clear.b, _clear.a);
     Gl::Clear(GL_COLOR_BUFFER_BIT);
 }
 
 void Application::EndFrame() {
     if (!_captureThisFrame) return;
-    _lastFrame = ReadFramebuffer(0, _world->ScreenWidth(), _world->ScreenHeight());
+    _lastFrame = ReadFramebuffer(0, _world->DrawableWidth(), _world->DrawableHeight());
 }
 
 int Application::Main(int argc, char** argv, Config config,

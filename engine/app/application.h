@@ -4,13 +4,14 @@
 // Each frame: SDL's events are turned into input and application events, then World::Step runs the
 // frame (see world.h). The Application adds two render passes around everyone else's:
 //   order BeginFrameOrder (the lowest): binds the window's framebuffer, sets the viewport to the
-//                                       drawable size and clears it to ClearColor
+//                                       drawable size and clears it to ClearColor (the bars beside a
+//                                       portrait column, World::SetPortraitColumn, keep this colour)
 //   order EndFrameOrder (the highest):  reads the frame back when a screenshot is due
 // Render and UI layers add their passes in between with World::AddRenderPass, and the UI answers
 // "is the pointer over UI" through Input::SetUiHitTest. The frame is presented after the step.
 //
-// Events: mouse and the first finger drive the one pointer (positions in drawable pixels, origin at
-// the bottom-left); Escape and Android's back key are the escape key; the app being sent to the
+// Events: mouse and the first finger drive the one pointer (positions in the screen's pixels, origin
+// at its bottom-left); Escape and Android's back key are the escape key; the app being sent to the
 // background or brought back reaches components as OnApplicationPause(true/false) (preferences are
 // flushed then, since a phone may end a background app without warning); window focus reaches them
 // as OnApplicationFocus, and losing it lets go of the pointer.
@@ -96,6 +97,8 @@ class Application {
     void PollEvents();
     void Handle(const SDL_Event& event);
     Vector2 WindowPointToPixels(int x, int y) const;
+    // A point in drawable pixels as the game's screen sees it (a portrait column starts at its own edge).
+    Vector2 DrawableToScreen(Vector2 pixels) const;
     void BeginFrame();
     void EndFrame();
     void UpdateScreenSize();

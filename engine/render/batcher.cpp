@@ -42,7 +42,7 @@ const std::shared_ptr<Material>& Batcher::DefaultMaterial() {
     return material;
 }
 
-void Batcher::Begin(GLuint framebuffer, int width, int height, const Matrix4& viewProjection) {
+void Batcher::Begin(GLuint framebuffer, Viewport viewport, const Matrix4& viewProjection) {
     if (_inPass) throw std::logic_error("batcher pass already begun");
     if (!Gl::Loaded()) throw std::runtime_error("batcher: no GL context");
     if (_generation != Gl::Generation() || !_vertexArray) {
@@ -71,7 +71,7 @@ void Batcher::Begin(GLuint framebuffer, int width, int height, const Matrix4& vi
     _indexCount = 0;
     _commands.clear();
     Gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    Gl::Viewport(0, 0, width, height);
+    Gl::Viewport(viewport.X, viewport.Y, viewport.Width, viewport.Height);
 }
 
 Batcher::Command& Batcher::CommandFor(const DrawState& state) {

@@ -37,6 +37,11 @@ using Matrix4 = std::array<float, 16>;
 // The matrix that maps the box [left, right] × [bottom, top] onto the whole viewport.
 Matrix4 OrthographicProjection(float left, float right, float bottom, float top);
 
+// Where a pass draws in its framebuffer, in pixels from the lower-left corner.
+struct Viewport {
+    int X = 0, Y = 0, Width = 0, Height = 0;
+};
+
 // Gathers a pass's quads and meshes into as few GL draws as their textures and materials allow.
 class Batcher {
   public:
@@ -44,8 +49,12 @@ class Batcher {
     Batcher(const Batcher&) = delete;
     Batcher& operator=(const Batcher&) = delete;
 
-    // Starts a pass into the framebuffer (0 = the window's) over a width × height viewport.
-    void Begin(GLuint framebuffer, int width, int height, const Matrix4& viewProjection);
+    // Starts a pass into the framebuffer (0 = the window's) over a viewport.
+    void Begin(GLuint framebuffer, Viewport viewport, const Matrix4& viewProjection);
+    // The same over the whole of a width × height framebuffer.
+    void Begin(GLuint framebuffer, int width, int height, const Matrix4& viewProjection) {
+        Begin(framebuffer, Viewport{0, 0, width, height}, viewProjection);
+    }
     // Appends triangles; indices count from the first of these vertices.
     void Draw(const DrawState& state, std::span<const Vertex> vertices,
               std::span<const std::uint32_t> indices);

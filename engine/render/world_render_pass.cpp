@@ -28,21 +28,25 @@ void WorldRenderPass::Render() {
     if (!_world.Drawing() || camera == nullptr || !Gl::Loaded() || _world.ScreenWidth() < 1 ||
         _world.ScreenHeight() < 1)
         return;
-    Draw(0, _world.ScreenWidth(), _world.ScreenHeight(), *camera);
+    Draw(0, {_world.ScreenX(), _world.ScreenY(), _world.ScreenWidth(), _world.ScreenHeight()}, *camera);
 }
 
 void WorldRenderPass::RenderTo(RenderTarget& target, Camera& camera) {
     if (!target.IsCreated()) return;
-    Draw(target.Framebuffer(), target.Width(), target.Height(), camera);
+    Draw(target.Framebuffer(), {0, 0, target.Width(), target.Height()}, camera);
 }
 
-void WorldRenderPass::Draw(GLuint framebuffer, int width, int height, Camera& camera) {
+void WorldRenderPass::Draw(GLuint framebuffer, Viewport viewport, Camera& camera) {
     _batcher.ResetStats();
-    _batcher.Begin(framebuffer, width, height, camera.ViewProjection());
+    _batcher.Begin(framebuffer, viewport, camera.ViewProjection());
     if (camera.ClearsColour) {
+        // Only the camera's own area: the rest of the window (a portrait column's bars) keeps its clear.
         const Colour c = camera.BackgroundColour;
+        Gl::Enable(GL_SCISSOR_TEST);
+        Gl::Scissor(viewport.X, viewport.Y, viewport.Width, viewport.Height);
         Gl::ClearColor(c.r, c.g, c.b, c.a);
         Gl::Clear(GL_COLOR_BUFFER_BIT);
+        Gl::Disable(GL_SCISSOR_TEST);
     }
     try {
         _renderers.Draw(_batcher, camera);

@@ -35,8 +35,8 @@ class WorldRenderPass {
     // The live camera enabled first; nullptr when none.
     Camera* MainCamera() const { return _cameras.empty() ? nullptr : _cameras.front(); }
 
-    // The pass: draws the world through the main camera into the window's framebuffer at the screen
-    // size (clearing it first when the camera clears). Nothing without a camera or a GL context, so
+    // The pass: draws the world through the main camera into the window's framebuffer over the screen
+    // (clearing it first when the camera clears). Nothing without a camera or a GL context, so
     // worlds that draw nothing run without one.
     void Render();
     // Draws the world through a camera into a target, clearing it when the camera clears.
@@ -45,7 +45,7 @@ class WorldRenderPass {
     int LastDrawCalls() const { return _lastDrawCalls; }
 
   private:
-    void Draw(GLuint framebuffer, int width, int height, Camera& camera);
+    void Draw(GLuint framebuffer, Viewport viewport, Camera& camera);
 
     World& _world;
     std::uint64_t _pass;

@@ -1,6 +1,7 @@
 #include "engine/runtime/world.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/log/log.h"
 
@@ -333,6 +334,26 @@ std::optional<std::string> World::Setting(std::string_view name) const {
 
 void World::SetSetting(std::string name, std::string value) {
     _settings[std::move(name)] = std::move(value);
+}
+
+void World::SetScreenSize(int width, int height) {
+    _drawableWidth = width;
+    _drawableHeight = height;
+    PlaceScreen();
+}
+
+void World::SetPortraitColumn(std::optional<float> widestAspect) {
+    _columnAspect = widestAspect && *widestAspect > 0 ? widestAspect : std::nullopt;
+    PlaceScreen();
+}
+
+void World::PlaceScreen() {
+    _screen = {0, 0, _drawableWidth, _drawableHeight};
+    if (!_columnAspect || _drawableHeight <= 0) return;
+    const int column = std::max(static_cast<int>(std::lround(*_columnAspect * _drawableHeight)), 1);
+    if (_drawableWidth <= column) return;
+    _screen.X = (_drawableWidth - column) / 2;
+    _screen.Width = column;
 }
 
 void World::UseDataFolder(std::filesystem::path root) {

@@ -124,13 +124,20 @@ class World {
     BuildInfo& Build() { return _build; }
     const BuildInfo& Build() const { return _build; }
 
-    // The screen's drawable size in pixels, kept up to date by the Application.
-    int ScreenWidth() const { return _screenWidth; }
-    int ScreenHeight() const { return _screenHeight; }
-    void SetScreenSize(int width, int height) {
-        _screenWidth = width;
-        _screenHeight = height;
-    }
+    // The screen the game sees, in pixels: the whole drawable, or the portrait column inside it.
+    int ScreenWidth() const { return _screen.Width; }
+    int ScreenHeight() const { return _screen.Height; }
+    // The screen's lower-left corner in the drawable, in pixels.
+    int ScreenX() const { return _screen.X; }
+    int ScreenY() const { return _screen.Y; }
+    // The window's drawable size in pixels, kept up to date by the Application.
+    int DrawableWidth() const { return _drawableWidth; }
+    int DrawableHeight() const { return _drawableHeight; }
+    void SetScreenSize(int width, int height);
+    // Off (none) at first. With an aspect (width / height), a drawable wider than it keeps the game in a
+    // centred column of that aspect and the drawable's full height, so a layout made for portrait
+    // screens plays the same in a landscape window; the bars beside it stay as the frame was cleared.
+    void SetPortraitColumn(std::optional<float> widestAspect);
 
     // Storage: the app's private data folder and the preferences kept in it. Until a folder is set,
     // Data() throws StorageError (which file stores log as a failed read or write) and the
@@ -223,8 +230,14 @@ class World {
     bool _drawing = true;
 
     std::map<std::string, std::string, std::less<>> _settings;
-    int _screenWidth = 0;
-    int _screenHeight = 0;
+    struct ScreenArea {
+        int X = 0, Y = 0, Width = 0, Height = 0;
+    };
+    void PlaceScreen();
+    int _drawableWidth = 0;
+    int _drawableHeight = 0;
+    std::optional<float> _columnAspect;
+    ScreenArea _screen;
     std::optional<DataFolder> _data;
     Preferences _preferences;
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> _services;

@@ -8,6 +8,8 @@ namespace Ombrel::Engine {
 float CanvasScaler::ScaleFactor(Vector2 screenSize) const {
     if (screenSize.x <= 0 || screenSize.y <= 0 || ReferenceResolution.x <= 0 || ReferenceResolution.y <= 0)
         return 1.0f;
+    if (Mode == ScreenMatchMode::Expand)
+        return std::min(screenSize.x / ReferenceResolution.x, screenSize.y / ReferenceResolution.y);
     // Blending in log space keeps a portrait and a landscape screen of the same area at the same scale.
     const float match = std::clamp(MatchWidthOrHeight, 0.0f, 1.0f);
     const float byWidth = std::log2(screenSize.x / ReferenceResolution.x);

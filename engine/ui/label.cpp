@@ -1,5 +1,11 @@
 #include "engine/ui/label.h"
 
+#include "engine/render/world_text.h"
+#include "engine/runtime/game_object.h"
+#include "engine/runtime/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+
 namespace Ombrel::Engine {
 
 namespace {
@@ -22,6 +28,16 @@ bool Label::LookChanged(const UiBuildContext& context) {
     return Text != _builtText || !Same(Settings(), _builtSettings) ||
            context.PixelsPerUnit != _builtDensity ||
            (context.Atlas && context.Atlas->Generation() != _builtGeneration);
+}
+
+Vector2 Label::MeasureText() const {
+    GlyphAtlas* atlas = GetWorld().Service<WorldTextResources>().Atlas();
+    if (!atlas) return {};
+    const Canvas* canvas = Owner().GetComponentInParent<Canvas>();
+    const RectTransform* rect = GetComponent<RectTransform>();
+    const TextLayout layout = LayOutText(Text, Settings(), rect ? rect->GetRect() : Rect{},
+                                         canvas ? canvas->ScaleFactor() : 1, atlas->Fonts());
+    return {layout.Width, layout.Height};
 }
 
 void Label::PopulateMesh(UiMesh& mesh, const Engine::Rect& rect, const UiBuildContext& context) {

@@ -31,6 +31,8 @@ class Label : public Graphic {
     bool SnapsToPixels() const override { return true; }
     // The layout of the last build (its size serves to fit rectangles to their text).
     const TextLayout& Layout() const { return _layout; }
+    // The size the text takes now, at its canvas's density, before it is next drawn; zero without fonts.
+    Vector2 MeasureText() const;
 
   protected:
     void PopulateMesh(UiMesh& mesh, const Engine::Rect& rect, const UiBuildContext& context) override;

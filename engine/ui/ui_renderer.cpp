@@ -9,13 +9,12 @@ UiRenderer::UiRenderer() : _batcher(std::make_unique<Batcher>()) {}
 
 UiRenderer::~UiRenderer() = default;
 
-void UiRenderer::Draw(const UiDrawList& list, unsigned framebuffer, Vector2 screenSize) {
-    const int width = static_cast<int>(screenSize.x);
-    const int height = static_cast<int>(screenSize.y);
+void UiRenderer::Draw(const UiDrawList& list, unsigned framebuffer, const Viewport& screen) {
     _batcher->ResetStats();
-    if (width <= 0 || height <= 0) return;
-    _batcher->Begin(framebuffer, width, height,
-                    OrthographicProjection(0, static_cast<float>(width), 0, static_cast<float>(height)));
+    if (screen.Width <= 0 || screen.Height <= 0) return;
+    _batcher->Begin(
+        framebuffer, screen,
+        OrthographicProjection(0, static_cast<float>(screen.Width), 0, static_cast<float>(screen.Height)));
     DrawState state;
     state.Material = Batcher::DefaultMaterial().get();
     for (const UiDrawCall& call : list) {

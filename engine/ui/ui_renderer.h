@@ -3,15 +3,14 @@
 #pragma once
 
 #include "engine/math/geometry.h"
+#include "engine/render/batcher.h"
 
 #include <memory>
 #include <vector>
 
 namespace Ombrel::Engine {
 
-class Batcher;
 class UiDrawList;
-struct Vertex;
 
 // Draws the UI draw list with GL.
 class UiRenderer {
@@ -22,8 +21,9 @@ class UiRenderer {
     UiRenderer& operator=(const UiRenderer&) = delete;
     ~UiRenderer();
 
-    // Draws the list into the framebuffer over a screen of the given pixel size, without clearing it.
-    void Draw(const UiDrawList& list, unsigned framebuffer, Vector2 screenSize);
+    // Draws the list into the framebuffer over the screen's area of it, without clearing it; the list's
+    // points are pixels from the area's lower-left corner.
+    void Draw(const UiDrawList& list, unsigned framebuffer, const Viewport& screen);
     // Draw calls of the last Draw.
     int LastDrawCalls() const;
 

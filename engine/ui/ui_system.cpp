@@ -89,6 +89,17 @@ Vector2 UiSystem::ScreenSize() const {
     return {1080, 1920};
 }
 
+Viewport UiSystem::ScreenArea() const {
+    const Vector2 size = ScreenSize();
+    Viewport area{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
+    // A screen set here is a target's own; the world's may be a column of the window.
+    if (!_screenOverride && _world.ScreenWidth() > 0 && _world.ScreenHeight() > 0) {
+        area.X = _world.ScreenX();
+        area.Y = _world.ScreenY();
+    }
+    return area;
+}
+
 void UiSystem::LayOut() {
     const Vector2 screen = ScreenSize();
     for (Canvas* canvas : _canvases) {
@@ -296,7 +307,7 @@ void UiSystem::Frame() {
     if (!gl) return;
     // Labels draw their new glyphs into the atlas while their meshes are built: send it before drawing.
     Text().AtlasTexture();
-    _renderer->Draw(_drawList, _framebuffer, ScreenSize());
+    _renderer->Draw(_drawList, _framebuffer, ScreenArea());
 }
 
 int UiSystem::LastDrawCalls() const {

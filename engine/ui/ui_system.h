@@ -9,6 +9,7 @@
 // element under a point is the last drawn that catches the pointer, so touches agree with the picture.
 #pragma once
 
+#include "engine/render/batcher.h"
 #include "engine/runtime/ref.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_router.h"
@@ -44,6 +45,9 @@ class UiSystem {
     // The screen in pixels: as set here, else the world's, else the current GL window's drawable, else
     // 1080 x 1920.
     Vector2 ScreenSize() const;
+    // Where the screen lies in the framebuffer drawn into: at the world's screen's place in the window,
+    // at the origin for a screen set here.
+    Viewport ScreenArea() const;
     // Draw calls of the last frame's UI pass (0 before one was drawn).
     int LastDrawCalls() const;
     void SetScreenSize(std::optional<Vector2> size) { _screenOverride = size; }

@@ -18,7 +18,6 @@ using Engine::Vector3;
 
 namespace {
 
-constexpr float BleedMargin = 0.06f;
 constexpr int PlateOrder = -20;
 constexpr int TileOrder = -10;
 

@@ -23,6 +23,9 @@ class BoardFrame : public Engine::Component {
     Engine::Colour FrameColour{1, 1, 1, 0.9f};
     float CellFill = 0.94f;      // tile side in cells
     float FramePadding = 0.35f;  // cells of plate around the board
+    // World units the plate reaches past the view's edges: more than the camera shake's largest offset
+    // (0.22), so a shaken view never shows where the plate ends.
+    float BleedMargin = 0.3f;
 
     void Build(const Core::Board& board);
     void SetAlpha(float alpha);

@@ -256,8 +256,9 @@ void BossBackdrop::Cover() {
     Engine::Transform& transform = GetTransform();
     const Vector3 at = camera->Position();
     transform.SetPosition(Vector3(at.x, at.y, transform.Position().z));
-    const float height = 2 * camera->OrthographicSize;
-    const float width = height * camera->Aspect();
+    const float reach = 2 * std::max(Overscan, 0.0f);
+    const float height = 2 * camera->OrthographicSize + reach;
+    const float width = 2 * camera->OrthographicSize * camera->Aspect() + reach;
     for (Engine::SpriteRenderer* renderer : {_frame, _wash}) {
         if (!renderer || !renderer->Sprite()) continue;
         const Vector2 size = renderer->Sprite()->Size();

@@ -68,6 +68,9 @@ class BossBackdrop : public Engine::Component {
     float FallbackSeconds = 4;    // length assumed for a missing or zero-length one-shot clip
     float BreathAmount = 0.012f;  // largest extra scale of the breathing
     float BreathPeriod = 2.8f;    // s, one breath (at least 0.1 s is used)
+    // World units the still and the wash reach past each edge of the view: more than the camera
+    // shake's largest offset (0.22), so a shaken view never shows where the picture ends.
+    float Overscan = 0.3f;
 
     // Set by the director each frame: paused, a stage ending or a resolution playing.
     bool Frozen = false;
@@ -78,7 +81,7 @@ class BossBackdrop : public Engine::Component {
     void SetScene(std::shared_ptr<const Engine::Sprite> still, ClipRef loop);
     // Rebuilds the still, wash and band and starts the loop (one already running goes on without a cut).
     void Build();
-    // Fits the still and the wash over the main camera's view, cropping one axis.
+    // Fits the still and the wash over the main camera's view and Overscan past it, cropping one axis.
     void Cover();
     // Washes; each new one replaces the current one from its start.
     void Telegraph(bool arcane);

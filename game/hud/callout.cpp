@@ -85,12 +85,28 @@ void Callout::Take() {
     _current = _queue.front();
     _queue.pop_front();
     _age = 0;
-    _origin = _current.Placed ? _current.At : _home;
     Text->Text = _current.Text;
     Text->Colour = _current.Colour;
+    _origin = Inside(_current.Placed ? _current.At : _home);
     _rect->GetTransform().SetLocalScale({SlamFrom, SlamFrom});
     _rect->SetLocalPosition(_origin);
     Group->Alpha = 0.4f;
+}
+
+Engine::Vector3 Callout::Inside(Engine::Vector3 at) const {
+    const Engine::GameObject* parent = Owner().Parent();
+    const Engine::RectTransform* area = parent ? parent->GetComponent<Engine::RectTransform>() : nullptr;
+    if (!area) return at;
+    // The words sit centred on the callout's pivot; the rectangle itself may be wider than they are.
+    const Engine::Vector2 words = Text->MeasureText();
+    const Engine::Rect bounds = area->GetRect();
+    const auto keep = [](float value, float low, float high) {
+        return low > high ? (low + high) / 2 : std::clamp(value, low, high);
+    };
+    const float halfWidth = words.x / 2 + Margin, halfHeight = words.y / 2 + Margin;
+    at.x = keep(at.x, bounds.x + halfWidth, bounds.x + bounds.width - halfWidth);
+    at.y = keep(at.y, bounds.y + halfHeight, bounds.y + bounds.height - halfHeight - std::max(Rise, 0.0f));
+    return at;
 }
 
 void Callout::End() {

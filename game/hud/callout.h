@@ -1,8 +1,8 @@
 #pragma once
 // Large words slammed over the board one at a time: each is taken from a queue, slams in from a
 // larger scale, holds, then fades while rising. Shown at the component's home position or over a
-// point of the board's world. Runs on scaled time, so callouts stop with the game.
-// Times below 0.01 s count as 0.01 s.
+// point of the board's world, moved inward where its words would leave the screen. Runs on scaled time, so
+// callouts stop with the game. Times below 0.01 s count as 0.01 s.
 
 #include <deque>
 #include <optional>
@@ -40,6 +40,9 @@ class Callout : public Engine::Component {
     float HoldSeconds = 0.55f;
     float FadeSeconds = 0.35f;
     float Rise = 46;
+    // Kept clear at the parent rectangle's edges: a call over an edge cell is moved inward, on the same
+    // side of its point, until its words at rest (and their rise) lie wholly inside.
+    float Margin = 24;
 
     // A hold of 0 or less takes HoldSeconds; empty texts are ignored. The three calls are virtual so
     // a test can listen to what is said.
@@ -70,6 +73,8 @@ class Callout : public Engine::Component {
     std::optional<Engine::Vector3> Locate(Engine::Vector3 world) const;
     void Queue(const std::string& text, Engine::Colour colour, float hold, std::optional<Engine::Vector3> at);
     void Take();
+    // The nearest point to `at` where the current words, at rest and through their rise, stay inside.
+    Engine::Vector3 Inside(Engine::Vector3 at) const;
     void End();
     float SlamTime() const;
 

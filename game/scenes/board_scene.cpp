@@ -29,7 +29,6 @@
 #include "game/flow/game_director.h"
 #include "game/flow/music_toggle.h"
 #include "game/flow/run_start.h"
-#include "game/flow/scene_button.h"
 #include "game/flow/tutorial_runner.h"
 #include "game/hud/attack_orb.h"
 #include "game/hud/board_hud.h"
@@ -66,6 +65,8 @@ struct Art {
 
 // Nine-slice borders of the HUD's pieces, in the baked pictures' pixels.
 constexpr float ButtonBorder = 32, BarFrameBorder = 14, BarFillBorder = 12, PanelBorder = 40;
+// World units by which the plate and the backdrop reach past the strongest shake.
+constexpr float ShakeClearance = 0.08f;
 // The bar's fill sits this far inside its frame.
 constexpr float BarInset = 4;
 
@@ -180,8 +181,11 @@ struct BaseParts {
 
 BaseParts BuildBase(GameObject& hud, const Art& art, SceneAssets& assets, BoardHud& readouts) {
     constexpr float Height = 400;
+    // The panel's picture spans the whole width, however wide the canvas grows; the vessels keep to the
+    // middle on the base itself.
+    GameObject& plate = Rect(hud, "BasePlate", {{0, 0}, {1, 0}, {.5f, 0}, {0, 0}, {0, Height}});
+    Decor(plate, Sliced(assets, "hud_base_panel", PanelBorder), Engine::Colour::White(), true);
     GameObject& base = Rect(hud, "Base", At({.5f, 0}, {.5f, .5f}, {0, Height / 2}, {Reference.x, Height}));
-    Decor(base, Sliced(assets, "hud_base_panel", PanelBorder), Engine::Colour::White(), true);
 
     const auto [bar, fill] = Bar(base, "PlayerBar", At({.5f, 1}, {.5f, 1}, {0, -30}, {900, 34}), art,
                                  Sliced(assets, "hud_bar_fill_player", BarFillBorder));
@@ -300,19 +304,22 @@ void BoardScene::Build(Engine::World& world) {
     fit->Board = board.View;
     // The frame's plate and the stones' overhang fit on the screen too, clear of the HUD's base panel.
     fit->PaddingCells = board.Frame->FramePadding;
+    // The plate and the backdrop reach past the view further than the strongest shake moves it.
+    board.Frame->BleedMargin = shake->Amplitude + ShakeClearance;
 
     auto& input = world.CreateObject("Input").AddComponent<BoardInput>();
     input.Board = board.View;
     input.WorldCamera = &camera;
 
     auto& backdrop = world.CreateObject("Backdrop").AddComponent<BossBackdrop>();
+    backdrop.Overscan = shake->Amplitude + ShakeClearance;
     std::vector<BossLook> bosses;
     for (int stage = 1; stage <= 5; ++stage) bosses.push_back(assets.Look(stage));
 
     // The HUD: one screen-covering canvas whose rectangle the layout measures against the camera's view.
     GameObject& hud = world.CreateObject(Hud);
     auto& hudCanvas = hud.AddComponent<Engine::Canvas>();
-    hudCanvas.Scaler = {Reference, 0};
+    hudCanvas.Scaler = Scaling;
     auto& hudGroup = hud.AddComponent<Engine::CanvasGroup>();
     auto& readouts = hud.AddComponent<BoardHud>();
     readouts.Catalog = art.Stones;
@@ -330,19 +337,24 @@ void BoardScene::Build(Engine::World& world) {
 
     // Stacked from the top by the layout, narrow enough to leave the top-right corner to its buttons.
     constexpr float BarWidth = 580;
+    constexpr float ReadoutWidth = 1000;
     Engine::Label& bossName =
         Words(hud, "BossName", Centred({BarWidth, 70}), 50, Engine::TextAlignment::Center, true);
     const auto [bossBar, bossFill] =
         Bar(hud, "BossBar", Centred({BarWidth, 44}), art, Sliced(assets, "hud_bar_fill_boss", BarFillBorder));
-    Engine::Label& bossValue = Words(hud, "BossValue", Centred({900, 50}), 32, Engine::TextAlignment::Center);
+    // One row under the bar: the damage (or score) at the left, the boss's waves and health in the middle,
+    // the weave count at the right, each in its own stretch, so the longest of each ("SCORE 99999",
+    // "WAVE 9  ·  999 / 999") still leaves a gap to the next.
+    Engine::Label& bossValue =
+        Words(hud, "BossValue", Centred({ReadoutWidth * .44f, 50}), 32, Engine::TextAlignment::Center);
     Engine::Label& blocks = Words(bossBar, "Blocks", At({1, .5f}, {1, .5f}, {-8, 0}, {240, 34}), 24,
                                   Engine::TextAlignment::Right, true);
-    GameObject& readout = Rect(hud, "Readout", Centred({BarWidth + 160, 50}));
-    readouts.DamageLabel = &Words(readout, "DamageLabel", {{0, 0}, {.25f, 1}, {.5f, .5f}, {0, 0}, {0, 0}}, 28,
+    GameObject& readout = Rect(hud, "Readout", Centred({ReadoutWidth, 50}));
+    readouts.DamageLabel = &Words(readout, "DamageLabel", {{0, 0}, {.13f, 1}, {.5f, .5f}, {0, 0}, {0, 0}}, 28,
                                   Engine::TextAlignment::Left);
-    readouts.DamageValue = &Words(readout, "Damage", {{.25f, 0}, {.5f, 1}, {.5f, .5f}, {0, 0}, {0, 0}}, 32,
+    readouts.DamageValue = &Words(readout, "Damage", {{.13f, 0}, {.28f, 1}, {.5f, .5f}, {0, 0}, {0, 0}}, 32,
                                   Engine::TextAlignment::Left, true);
-    readouts.WeaveValue = &Words(readout, "Weave", {{.5f, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}}, 32,
+    readouts.WeaveValue = &Words(readout, "Weave", {{.8f, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}}, 32,
                                  Engine::TextAlignment::Right, true);
     GameObject& castObject = Rect(hud, "Cast", Centred({720, 170}));
     auto& cast = castObject.AddComponent<BossCast>();
@@ -439,7 +451,7 @@ void BoardScene::Build(Engine::World& world) {
     // Over the HUD: the entrance's cover, then the pause screen and the lesson panel.
     GameObject& overlay = world.CreateObject(Overlay);
     auto& overlayCanvas = overlay.AddComponent<Engine::Canvas>();
-    overlayCanvas.Scaler = {Reference, 0};
+    overlayCanvas.Scaler = Scaling;
     overlayCanvas.SortingOrder = 10;
     GameObject& cover = Rect(overlay, "Fade", Covering());
     Decor(cover, nullptr, Engine::Colour::Black());
@@ -448,8 +460,8 @@ void BoardScene::Build(Engine::World& world) {
     fade.BlocksRaycasts = false;
     const ScreenBuilders::ScreenArt screenArt{art.Plate, nullptr, art.Glow};
     PauseScreen& pause = ScreenBuilders::BuildPause(overlay, screenArt);
-    if (pause.MenuButton)
-        pause.MenuButton->Owner().AddComponent<SceneButton>().Scene = std::string(AppScenes::Title);
+    pause.Confirm = &ScreenBuilders::BuildConfirm(overlay, screenArt);
+    pause.Left.Add([&pause] { pause.GetWorld().LoadScene(AppScenes::Title); });
     TutorialPanel& panel = ScreenBuilders::BuildTutorialPanel(overlay, screenArt);
 
     AudioCues& cues = BuildSound(world, assets);

@@ -59,6 +59,8 @@ void GameSetup::UseStoreFolder(Engine::World& world) {
 
 std::string GameSetup::Install(Engine::Application& app) {
     Engine::World& world = app.GetWorld();
+    // The layout is made for portrait screens up to a tablet's 3 : 4; a wider window shows it in a column.
+    world.SetPortraitColumn(GameSetup::WidestAspect);
     RunStart::Install(world);
     TitleScreen::Install(world);
     StageDebug::Install(world);

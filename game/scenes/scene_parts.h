@@ -7,6 +7,7 @@
 #include "engine/math/colour.h"
 #include "engine/render/sprite.h"
 #include "engine/runtime/game_object.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_image.h"
@@ -24,8 +25,11 @@ namespace SceneParts {
 
 using Sprite_t = std::shared_ptr<const Engine::Sprite>;
 
-// The canvases are laid out for a phone 1080 units wide, whatever its height.
+// The canvases are laid out for a phone of 1080 × 2340 units: a narrower screen keeps the width and
+// grows taller, a wider one (a tablet, a portrait column) keeps the height and grows wider, so every
+// piece laid out for the phone fits whole.
 inline constexpr Engine::Vector2 Reference{1080, 2340};
+inline constexpr Engine::CanvasScaler Scaling{Reference, 0, Engine::ScreenMatchMode::Expand};
 inline constexpr Engine::Colour Ink{0.93f, 0.89f, 0.80f, 1};
 inline constexpr float PlateBorder = 24;
 

@@ -137,7 +137,7 @@ void TitleScene::Build(Engine::World& world) {
 
     GameObject& canvas = world.CreateObject(Canvas);
     auto& root = canvas.AddComponent<Engine::Canvas>();
-    root.Scaler = {Reference, 0};
+    root.Scaler = Scaling;
     auto& title = world.CreateObject(Title).AddComponent<TitleScreen>();
 
     GameObject& picture = Rect(canvas, "Art", Covering());

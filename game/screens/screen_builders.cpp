@@ -107,10 +107,11 @@ Engine::ScrollView& ScrollArea(GameObject& panel, const std::string& name, float
 
 PauseScreen& BuildPause(GameObject& parent, const ScreenArt& art) {
     auto& screen = Root<PauseScreen>(parent, "Pause");
-    GameObject& panel = PanelOf(screen, art, {760, 640});
+    GameObject& panel = PanelOf(screen, art, {760, 860});
     Text(panel, "Title", Band(60, 120), art.FontSize * 1.6f, Engine::TextAlignment::Center, "PAUSED");
-    screen.ResumeButton = MakeButton(panel, "Resume", At({0, 0}, {520, 140}), art, "RESUME").Button;
-    screen.MenuButton = MakeButton(panel, "Menu", At({0, -200}, {520, 140}), art, "MENU").Button;
+    // A button's height apart and more: a thumb reaching for RESUME must not land on MENU.
+    screen.ResumeButton = MakeButton(panel, "Resume", At({0, 40}, {520, 140}), art, "RESUME").Button;
+    screen.MenuButton = MakeButton(panel, "Menu", At({0, -260}, {520, 140}), art, "MENU").Button;
     return screen;
 }
 
@@ -207,8 +208,9 @@ TutorialMenu& BuildTutorialMenu(GameObject& parent, const ScreenArt& art) {
 }
 
 TutorialPanel& BuildTutorialPanel(GameObject& parent, const ScreenArt& art) {
-    // Over the top of the board only: the board stays playable beneath the rest of the screen.
-    GameObject& root = Element(parent, "LessonPanel", Band(40, 380, 40));
+    // Under the top corner's buttons (pause and music stay in reach) and over the boss's readouts, above
+    // the board, which stays playable beneath the rest of the screen.
+    GameObject& root = Element(parent, "LessonPanel", Band(LessonPanelTop, 340, 40));
     Picture(root, art.Plate, Panel);
     auto& panel = root.AddComponent<TutorialPanel>();
     panel.Group = root.AddComponent<Engine::CanvasGroup>();

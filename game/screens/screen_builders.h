@@ -36,6 +36,9 @@ RankingsScreen& BuildRankings(Engine::GameObject& parent, const ScreenArt& art, 
 RewardsScreen& BuildRewards(Engine::GameObject& parent, const ScreenArt& art, ConfirmDialog* confirm);
 // A lesson button per lesson, in lesson order, and the button for the whole chain.
 TutorialMenu& BuildTutorialMenu(Engine::GameObject& parent, const ScreenArt& art);
+// How far below the top the lesson panel hangs: under the board scene's corner buttons (26 units down,
+// 100 tall).
+inline constexpr float LessonPanelTop = 150;
 TutorialPanel& BuildTutorialPanel(Engine::GameObject& parent, const ScreenArt& art);
 // A tab, a scrolling page and a scroll view per path, and a card per skill node placed by its rung
 // (roots at the bottom) and rank.

@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/gl/gl_api.h"
+#include "engine/render/camera.h"
 #include "tests/engine/log/log_capture.h"
 #include "tests/engine/storage/temp_folder.h"
 
@@ -187,6 +188,49 @@ TEST(Application, TouchKeysAndAppEventsReachTheComponents) {
                                          "scroll 0,3", "pause", "resume", "blur", "focus"))
         << "the second finger is ignored; back counts as escape";
     EXPECT_EQ(Preferences(DataFolder(temp.Path())).GetInt("pending"), 3) << "going to the background flushes";
+}
+
+TEST(Application, AWideWindowPlaysInAPortraitColumnThatDrawsAndIsTouchedInItsOwnPixels) {
+    Testing::TempFolder temp;
+    LaunchOptions options = Headless(temp.Path(), 4);
+    options.Width = 200;
+    options.Height = 100;
+    options.Screenshot = temp.Path() / "shot.png";
+    Application app({}, options);
+    World& world = app.GetWorld();
+    world.SetPortraitColumn(0.5f);
+    Probe* probe = nullptr;
+    world.RegisterScene("Title", [&](World& w) {
+        w.CreateObject("eye").AddComponent<Camera>().BackgroundColour = {0, 1, 0, 1};
+        probe = &w.CreateObject("probe").AddComponent<Probe>();
+        probe->_events = {{Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f)}, {Finger(SDL_FINGERUP, 7, 0.25f, 0.25f)}};
+    });
+    ASSERT_EQ(app.Run("Title"), 0);
+    const int w = world.DrawableWidth(), h = world.DrawableHeight(), column = world.ScreenWidth();
+    ASSERT_EQ(w, 2 * h) << "a drawable of the window's shape";
+    EXPECT_EQ(column, h / 2);
+    EXPECT_EQ(world.ScreenHeight(), h);
+    EXPECT_EQ(world.ScreenX(), (w - column) / 2);
+    // Touches arrive in the column's own pixels, left of it negative.
+    const std::string middle = std::to_string(column / 2) + "," + std::to_string(h * 3 / 4);
+    const std::string left = std::to_string(w / 4 - world.ScreenX()) + ",";
+    ASSERT_EQ(probe->Seen.size(), 2u);
+    EXPECT_EQ(probe->Seen[0], "frame 2 pressed touch held at " + middle);
+    EXPECT_THAT(probe->Seen[1], ::testing::HasSubstr("released at " + left));
+    // The camera draws the column and nothing beside it; the whole window is kept.
+    const Image shot = LoadPng(*options.Screenshot);
+    ASSERT_EQ(shot.Width, w);
+    const Rgba8 green{0, 255, 0, 255}, black{0, 0, 0, 255};
+    for (int y : {0, h / 2, h - 1}) {
+        EXPECT_EQ(shot.At(world.ScreenX() - 1, y), black);
+        EXPECT_EQ(shot.At(world.ScreenX(), y), green);
+        EXPECT_EQ(shot.At(world.ScreenX() + column - 1, y), green);
+        EXPECT_EQ(shot.At(world.ScreenX() + column, y), black);
+    }
+    // Turned portrait again, the column is the whole window.
+    world.SetScreenSize(100, 200);
+    EXPECT_EQ(world.ScreenX(), 0);
+    EXPECT_EQ(world.ScreenWidth(), 100);
 }
 
 TEST(Application, SettingsBuildQueriesAndTheDataFolderReachTheWorld) {

@@ -127,6 +127,22 @@ TEST(CanvasScalerTest, ScalesToTheReferenceResolution) {
     ExpectNear(scaler.CanvasSize({1080, 2400}), {864, 1920}, "a taller phone keeps the height");
 }
 
+TEST(CanvasScalerTest, ExpandingKeepsTheWholeReferenceOnEveryShape) {
+    const CanvasScaler scaler{{1080, 2340}, 0.0f, ScreenMatchMode::Expand};
+    struct Case {
+        const char* name;
+        Vector2 screen, canvas;
+    };
+    const Case cases[] = {
+        {"the reference", {1080, 2340}, {1080, 2340}},
+        {"a smaller phone of its shape", {720, 1560}, {1080, 2340}},
+        {"a narrower phone grows taller", {1080, 2520}, {1080, 2520}},
+        {"a tablet grows wider", {1536, 2048}, {1755, 2340}},
+        {"a landscape screen grows wider", {2340, 1080}, {5070, 2340}},
+    };
+    for (const Case& c : cases) ExpectNear(scaler.CanvasSize(c.screen), c.canvas, c.name);
+}
+
 TEST(ScreenMappingTest, MapsScreenPointsIntoRotatedAndScaledRectangles) {
     const CanvasScaler scaler{{1080, 1920}, 0.5f};
     const Vector2 screen{540, 960};  // half the reference: 0.5 px per unit

@@ -225,9 +225,9 @@ TEST_F(BoardFrameTest, ThePlateBleedsPastTheViewsSidesAndBottomAndKeepsItsTop) {
     EXPECT_EQ(Frame.Plate()->SortingOrder(), -20);
     // Base 3.7 square at the origin; the view spans x −2..2, y −5..3.
     const Engine::Vector2 size = Frame.Plate()->Size();
-    EXPECT_NEAR(size.x, 4.12f, 1e-4f);          // widened to 0.06 past both sides
-    EXPECT_NEAR(size.y, 1.85f + 5.06f, 1e-4f);  // down to 0.06 past the bottom, top kept
-    ExpectNear(Frame.Plate()->GetTransform().Position(), {0, (1.85f - 5.06f) / 2, 0});
+    EXPECT_NEAR(size.x, 4.6f, 1e-4f);          // widened to the bleed margin of 0.3 past both sides
+    EXPECT_NEAR(size.y, 1.85f + 5.3f, 1e-4f);  // down to 0.3 past the bottom, top kept
+    ExpectNear(Frame.Plate()->GetTransform().Position(), {0, (1.85f - 5.3f) / 2, 0});
     // A view smaller than the plate never shrinks it.
     Camera.OrthographicSize = 0.5f;
     Frame.Bleed(&Camera);
@@ -240,6 +240,21 @@ TEST_F(BoardFrameTest, ThePlateBleedsPastTheViewsSidesAndBottomAndKeepsItsTop) {
     EXPECT_EQ(tile.Name(), "Cell 2,1");
     ExpectNear(tile.GetTransform().LocalPosition(), View.CellToLocal({2, 1}));
     EXPECT_NEAR(tile.GetComponent<Engine::SpriteRenderer>()->Size().x, 0.94f, 1e-5f);
+}
+
+TEST_F(BoardFrameTest, AShakenViewNeverShowsWhereThePlateEnds) {
+    Frame.Build(Core::BoardText::Parse(Board3));
+    const Engine::Vector3 plate = Frame.Plate()->GetTransform().Position();
+    const Engine::Vector2 half = Frame.Plate()->Size() / 2;
+    // The strongest shake moves the view by up to its amplitude along each axis.
+    const float reach = CameraShake{}.Amplitude;
+    for (const Engine::Vector2 push : {Engine::Vector2{-reach, -reach}, Engine::Vector2{reach, -reach}}) {
+        Eye.GetTransform().SetLocalPosition({push.x, -1 + push.y, -10});
+        const Engine::Rect view = Camera.ViewRect();
+        EXPECT_LE(plate.x - half.x, view.x) << push.x;
+        EXPECT_GE(plate.x + half.x, view.Max().x) << push.x;
+        EXPECT_LE(plate.y - half.y, view.y) << push.x;
+    }
 }
 
 TEST_F(BoardFrameTest, FadesMovePlateAndTilesTogetherFromWhereTheyStand) {

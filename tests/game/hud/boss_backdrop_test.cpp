@@ -4,6 +4,7 @@
 
 #include "engine/math/animation_math.h"
 #include "engine/render/camera.h"
+#include "game/board/camera_shake.h"
 #include "tests/game/hud/backdrop_fixture.h"
 
 namespace Ombrel::Game {
@@ -153,8 +154,8 @@ TEST_F(BackdropTest, CoverCentresOnTheCameraAndFillsItsViewCroppingOneAxis) {
     struct Case {
         float Aspect, StillScale, WashScale;
     };
-    // The view is 10 high; the still is 2.88 × 5.12 units, the wash 4 × 4.
-    for (const Case c : {Case{0.5f, 10 / 5.12f, 2.5f}, Case{2.0f, 20 / 2.88f, 5.0f}}) {
+    // The view is 10 high and covered 0.3 past every edge; the still is 2.88 × 5.12 units, the wash 4 × 4.
+    for (const Case c : {Case{0.5f, 10.6f / 5.12f, 10.6f / 4}, Case{2.0f, 20.6f / 2.88f, 20.6f / 4}}) {
         SCOPED_TRACE(c.Aspect);
         camera.SetAspectOverride(c.Aspect);
         backdrop->Frame()->GetTransform().SetLocalPosition({1, 1, 0});
@@ -165,6 +166,27 @@ TEST_F(BackdropTest, CoverCentresOnTheCameraAndFillsItsViewCroppingOneAxis) {
         EXPECT_EQ(backdrop->Frame()->GetTransform().LocalPosition(), (Engine::Vector3{0, 0, 0}));
         const auto& wash = backdrop->Owner().Find("Wash")->GetTransform();
         EXPECT_NEAR(wash.LocalScale().x, c.WashScale, 1e-4);
+    }
+}
+
+TEST_F(BackdropTest, AShakenViewNeverShowsWhereTheStillEnds) {
+    backdrop->SetScene(MakeStill(), nullptr);
+    Engine::GameObject& eye = world.CreateObject("Camera");
+    auto& camera = eye.AddComponent<Engine::Camera>();
+    camera.OrthographicSize = 5;
+    camera.SetAspectOverride(0.5f);
+    backdrop->Cover();
+    const Engine::Vector2 half =
+        backdrop->Frame()->Sprite()->Size() * backdrop->Frame()->GetTransform().LocalScale().x / 2;
+    // The strongest shake moves the view by up to its amplitude along each axis, after the cover.
+    const float reach = CameraShake{}.Amplitude;
+    for (const Engine::Vector2 push : {Engine::Vector2{-reach, -reach}, Engine::Vector2{reach, reach}}) {
+        eye.GetTransform().SetLocalPosition({push.x, push.y, -10});
+        const Engine::Rect view = camera.ViewRect();
+        EXPECT_LE(-half.x, view.x) << push.x;
+        EXPECT_GE(half.x, view.Max().x) << push.x;
+        EXPECT_LE(-half.y, view.y) << push.x;
+        EXPECT_GE(half.y, view.Max().y) << push.x;
     }
 }
 

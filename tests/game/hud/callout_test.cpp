@@ -214,13 +214,14 @@ TEST_F(CalloutTest, SlamAtShowsOverTheWorldPointOrAtHomeWhenItCannotBeMapped) {
     auto& camera = world.CreateObject("Camera").AddComponent<Engine::Camera>();
     camera.SetPixelSize(1080, 1920);
     camera.OrthographicSize = 8;  // 120 pixels per unit
+    // The parent rectangle covers the screen unscaled, so its local space is screen pixels about its centre.
+    Parent->GetTransform().SetLocalPosition({540, 960, 0});
     const Vector3 cell{1.5f, -2, 0};
     const Vector3 screen = camera.WorldToScreenPoint(cell);
     Out->SlamAt("x3", Gold, cell);
     Frames(1);
-    // The parent rectangle stands at the origin unscaled, so its local space is screen pixels here.
-    EXPECT_NEAR(Position().x, screen.x, 1e-2);
-    EXPECT_NEAR(Position().y, screen.y, 1e-2);
+    EXPECT_NEAR(Position().x, screen.x - 540, 1e-2);
+    EXPECT_NEAR(Position().y, screen.y - 960, 1e-2);
     EXPECT_NEAR(screen.x, 540 + 1.5f * 120, 1e-2);
     Run();
     EXPECT_NEAR(Position().y, Home.y, 1e-4) << "back home after a placed call";
@@ -231,6 +232,42 @@ TEST_F(CalloutTest, SlamAtShowsOverTheWorldPointOrAtHomeWhenItCannotBeMapped) {
     Frames(1);
     EXPECT_EQ(Out->Showing(), "Shock");
     EXPECT_NEAR(Position().y, Home.y, 1e-4);
+}
+
+TEST_F(CalloutTest, ACallNearAnEdgeMovesInwardUntilItsWordsAndTheirRiseFitTheScreen) {
+    auto& camera = world.CreateObject("Camera").AddComponent<Engine::Camera>();
+    camera.SetPixelSize(1080, 1920);
+    camera.OrthographicSize = 8;  // 120 pixels per unit; world x ±4.5, y ±8 is the screen's edge
+    Parent->GetTransform().SetLocalPosition({540, 960, 0});
+    Label->FontSize = 84;
+    Label->Text = "Threat blocked";
+    const Vector2 words = Label->MeasureText();
+    ASSERT_GT(words.x, 200) << "the words are measured before they are drawn";
+    Label->Text.clear();
+    const float m = Out->Margin, right = 540 - m - words.x / 2, top = 960 - m - words.y / 2 - Out->Rise;
+    struct Case {
+        const char* Where;
+        Vector3 World;
+        Vector2 Shown;  // in the parent's space, about the screen's centre
+    };
+    const Case cases[] = {
+        {"the middle", {0, 1, 0}, {0, 120}},
+        {"a left edge cell", {-4, 0, 0}, {-right, 0}},
+        {"a right edge cell", {4, -1, 0}, {right, -120}},
+        {"the top right corner", {4.4f, 7.9f, 0}, {right, top}},
+        {"the bottom edge", {1, -7.9f, 0}, {120, -960 + m + words.y / 2}},
+    };
+    for (const Case& c : cases) {
+        Out->Clear();
+        Out->SlamAt("Threat blocked", Gold, c.World, 5);
+        Frames(20);
+        EXPECT_NEAR(Position().x, c.Shown.x, 0.5f) << c.Where;
+        EXPECT_NEAR(Position().y, c.Shown.y, 0.5f) << c.Where;
+    }
+    // Still there at the height of its rise, the words' top within the margin.
+    Out->Release();
+    Frames(17);
+    EXPECT_LE(Position().y + words.y / 2, 960 - m + 0.5f);
 }
 
 // What is drawn: the callout's label in its colour over the board, then nothing once it has faded.

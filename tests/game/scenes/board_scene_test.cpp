@@ -404,14 +404,14 @@ TEST(BoardScene, TouchesOverTheBoardReachItAndTheHudsButtonsTakeTheirOwn) {
     }
 }
 
-TEST(BoardScene, ThePauseScreensMenuButtonReturnsToTheTitle) {
+TEST(BoardScene, ThePauseScreensMenuButtonAsksAndThenReturnsToTheTitle) {
     BoardSceneRun run(720, 1560, {}, 90);
     // The finger is made with the scene, so its taps are set once the scene is built.
     run.World().RegisterScene("Board", [&run](Engine::World& world) {
         BoardScene::Build(world);
         run.Hand = &world.CreateObject("Finger").AddComponent<Finger>();
         run.Hand->Plays = false;
-        run.Hand->Taps = {{10, "PauseButton"}, {30, "Menu"}};
+        run.Hand->Taps = {{10, "PauseButton"}, {30, "Menu"}, {50, "No"}, {60, "Menu"}, {70, "Yes"}};
     });
     ASSERT_EQ(run.Run(), 0);
     EXPECT_EQ(run.World().ActiveScene(), "Title");

@@ -66,27 +66,6 @@ TEST(ScreenGroupTest, AScreenWithoutAGroupStillKeepsItsFlag) {
     EXPECT_TRUE(pause.Showing());
 }
 
-TEST(PauseScreenTest, ResumeButtonRaisesResumedAndTheMenuButtonIsLeftToTheScene) {
-    ScreenParts parts;
-    PauseScreen* pause = nullptr;
-    Engine::Button* resume = nullptr;
-    Engine::Button* menu = nullptr;
-    {
-        Engine::World::BuildScope scope(parts.World);
-        pause = &parts.Object("Pause").AddComponent<PauseScreen>();
-        resume = &parts.Button("Resume");
-        menu = &parts.Button("Menu");
-        pause->ResumeButton = resume;
-        pause->MenuButton = menu;
-    }
-    ScreenParts::Click(*resume);  // nobody listening yet: nothing happens
-    int resumed = 0;
-    pause->Resumed.Add([&] { ++resumed; });
-    ScreenParts::Click(*resume);
-    EXPECT_EQ(resumed, 1);
-    EXPECT_TRUE(menu->OnClick.Empty());
-}
-
 TEST(TutorialMenuTest, LessonButtonsChooseTheirIndexAndTheAllButtonTheChain) {
     ScreenParts parts;
     TutorialMenu* menu = nullptr;
@@ -150,6 +129,76 @@ struct Dialog {
         dialog->NoButton = no = &parts.Button("No");
     }
 };
+
+// A pause screen over its question, as the board scene builds them.
+struct Paused {
+    Dialog question;
+    PauseScreen* pause = nullptr;
+    Engine::Button *resume = nullptr, *menu = nullptr;
+    int resumed = 0, left = 0;
+
+    explicit Paused(bool asks = true) {
+        Engine::World::BuildScope scope(question.parts.World);
+        pause = &question.parts.Object("Pause").AddComponent<PauseScreen>();
+        pause->Group = question.parts.Group(pause->Owner());
+        pause->ResumeButton = resume = &question.parts.Button("Resume");
+        pause->MenuButton = menu = &question.parts.Button("Menu");
+        if (asks) pause->Confirm = question.dialog;
+        pause->Resumed.Add([this] { ++resumed; });
+        pause->Left.Add([this] { ++left; });
+    }
+};
+
+TEST(PauseScreenTest, ResumeRaisesResumedAndMenuAsksBeforeLeaving) {
+    struct Case {
+        const char* name;
+        bool asks;
+        std::function<void(Paused&)> press;
+        int resumed, left;
+        bool asking;  // the question still up afterwards
+    };
+    const std::vector<Case> cases = {
+        {"resume", true, [](Paused& p) { ScreenParts::Click(*p.resume); }, 1, 0, false},
+        {"menu asks and waits", true, [](Paused& p) { ScreenParts::Click(*p.menu); }, 0, 0, true},
+        {"leave confirmed", true,
+         [](Paused& p) {
+             ScreenParts::Click(*p.menu);
+             ScreenParts::Click(*p.question.yes);
+         },
+         0, 1, false},
+        {"stay", true,
+         [](Paused& p) {
+             ScreenParts::Click(*p.menu);
+             ScreenParts::Click(*p.question.no);
+             p.question.dialog->Yes();
+         },
+         0, 0, false},
+        {"unpaused while asking drops the question", true,
+         [](Paused& p) {
+             ScreenParts::Click(*p.menu);
+             p.pause->Hide();
+             p.question.dialog->Yes();
+         },
+         0, 0, false},
+        {"no question: menu leaves at once", false, [](Paused& p) { ScreenParts::Click(*p.menu); }, 0, 1,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Paused p(c.asks);
+        p.pause->Show();
+        c.press(p);
+        EXPECT_EQ(p.resumed, c.resumed);
+        EXPECT_EQ(p.left, c.left);
+        EXPECT_EQ(p.question.dialog->Showing(), c.asking);
+    }
+    Paused p;
+    p.pause->Show();
+    ScreenParts::Click(*p.menu);
+    EXPECT_EQ(p.question.title->Text, "LEAVE THE RUN?");
+    EXPECT_EQ(p.question.yesLabel->Text, "LEAVE");
+    EXPECT_EQ(p.question.noLabel->Text, "STAY");
+}
 
 TEST(ConfirmDialogTest, ShowSetsTheTextsAndKeepsTheAction) {
     Dialog d;
