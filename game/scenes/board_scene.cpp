@@ -210,19 +210,19 @@ BaseParts BuildBase(GameObject& hud, const Art& art, SceneAssets& assets, BoardH
         const std::string stem =
             "vessel_" + std::string(StonePalette[static_cast<std::size_t>(i)].Name) + "_";
         GameObject& plateObject = Rect(slot, "Plate", Centred({170, 170}));
-        auto& plate = plateObject.AddComponent<Engine::UiImage>();
-        plate.Sprite = assets.Sprite(stem + "idle");
+        auto& vesselPlate = plateObject.AddComponent<Engine::UiImage>();
+        vesselPlate.Sprite = assets.Sprite(stem + "idle");
         auto& drain = Decor(Rect(slot, "Drain", Centred({120, 120})), nullptr, Engine::Colour::Clear());
         // The drain's rune empties round the clock as the drain runs out.
         drain.Type = Engine::ImageType::Filled;
 
         auto& vessel = slot.AddComponent<PoolVessel>();
         vessel.Accent = accent;
-        vessel.Plate = &plate;
+        vessel.Plate = &vesselPlate;
         vessel.Fill = &fillImage;
         vessel.Glow = &glow;
         vessel.DrainMark = &drain;
-        vessel.IdlePlate = plate.Sprite;
+        vessel.IdlePlate = vesselPlate.Sprite;
         vessel.ChargingPlate = assets.Sprite(stem + "charging");
         vessel.ReadyPlate = assets.Sprite(stem + "ready");
         vessel.FillAlpha = 0.55f;

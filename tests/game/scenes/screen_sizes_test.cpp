@@ -398,9 +398,9 @@ INSTANTIATE_TEST_SUITE_P(PhonesATabletAndAWideWindow, ScreenSizes,
                          ::testing::Values(std::pair{720, 1560}, std::pair{1080, 2340}, std::pair{1170, 2532},
                                            std::pair{1440, 3120}, std::pair{1536, 2048},
                                            std::pair{2340, 1080}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" +
-                                    std::to_string(info.param.second);
+                         [](const auto& instance) {
+                             return std::to_string(instance.param.first) + "x" +
+                                    std::to_string(instance.param.second);
                          });
 
 }  // namespace
