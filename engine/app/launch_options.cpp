@@ -62,6 +62,14 @@ ValueCheck UnsignedWholeNumber() {
     return NumberCheck<std::uint64_t>(0, UINT64_MAX, "an unsigned 64-bit whole number");
 }
 
+std::optional<std::int64_t> ReadWholeNumber(std::string_view text, std::int64_t min, std::int64_t max) {
+    return ReadNumber(text, min, max).Value;
+}
+
+std::optional<std::uint64_t> ReadUnsignedWholeNumber(std::string_view text) {
+    return ReadNumber<std::uint64_t>(text, 0, UINT64_MAX).Value;
+}
+
 double LaunchOptions::CaptureStepSeconds() const {
     if (FrameMs) return *FrameMs / 1000.0;
     return Headless ? HeadlessFrameMs / 1000.0 : 0.0;

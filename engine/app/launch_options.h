@@ -33,6 +33,10 @@ using ValueCheck = std::function<std::optional<std::string>(std::string_view val
 ValueCheck WholeNumberIn(std::int64_t min, std::int64_t max);
 // Any unsigned 64-bit whole number.
 ValueCheck UnsignedWholeNumber();
+// The values those checks pass, read the way they read them (nothing for any other text), so a
+// setting is taken exactly as it was checked.
+std::optional<std::int64_t> ReadWholeNumber(std::string_view text, std::int64_t min, std::int64_t max);
+std::optional<std::uint64_t> ReadUnsignedWholeNumber(std::string_view text);
 
 // A command-line option the game adds to the engine's own.
 struct GameOption {
