@@ -272,6 +272,34 @@ TEST_F(RunLedgerStoreTest, WithoutALedgerFileEveryEchoIsAnOrphan) {
     EXPECT_TRUE(Warnings.empty());
 }
 
+TEST_F(RunLedgerStoreTest, AFolderThatCannotBeLookedIntoCostsTheRunNotTheGame) {
+    struct Case {
+        const char* What;
+        std::filesystem::path Folder;
+    };
+    std::filesystem::create_symlink("loop", Root / "loop");
+    WriteFile("plain", "a file, not a folder");
+    const Case cases[] = {
+        {"a loop of links", Root / "loop"},
+        {"a folder inside a loop of links", Root / "loop" / "data"},
+        {"a folder inside a file", Root / "plain" / "data"},
+    };
+    const Core::CommandLog echo = LogOf(100, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        StoreFolder::Use(c.Folder);
+        Warnings.clear();
+        RunLedgerStore::Outcome outcome;
+        ASSERT_NO_THROW(outcome = RunLedgerStore::Record(Run(100, 5, 1), &echo));
+        EXPECT_EQ(outcome.Rank, 0);
+        EXPECT_FALSE(outcome.Saved);
+        EXPECT_TRUE(Warned("[Ombrel] The run could not be kept: ")) << ::testing::PrintToString(Warnings);
+        bool saved = true;
+        ASSERT_NO_THROW(saved = CareerStore::Save(Core::Career()));
+        EXPECT_FALSE(saved);
+    }
+}
+
 TEST_F(RunLedgerStoreTest, NoFolderIsReportedOnce) {
     StoreFolder::Forget();
     EXPECT_EQ(RunLedgerStore::Load().Count(), 0);
