@@ -10,6 +10,7 @@
 #include "engine/gl/gl_api.h"
 #include "engine/gl/readback.h"
 #include "engine/log/log.h"
+#include "engine/storage/folder_lock.h"
 
 namespace Ombrel::Engine {
 namespace {
@@ -40,6 +41,24 @@ bool UsesX11() {
 
 Application::Application(Config config, LaunchOptions options)
     : _config(std::move(config)), _options(std::move(options)) {
+    // The data folder is taken first, before a window shows: a second copy of the game on it stops here.
+    try {
+        _dataRoot = _options.DataPath ? *_options.DataPath
+                                      : DataFolder::AppFolder(_config.Organization, _config.Name);
+    } catch (const StorageError& error) {
+        // The game still runs; its preferences stay in memory and its files are not kept.
+        Log::Warning(std::string("The data folder is not available: ") + error.what());
+    }
+    if (_dataRoot) {
+        try {
+            _dataLock.emplace(FolderLock::Take(*_dataRoot));
+        } catch (const FolderInUse&) {
+            throw;
+        } catch (const StorageError& error) {
+            // Where no lock can be made, no save can be written either: the stores will say so.
+            Log::Warning(error.what());
+        }
+    }
     if (_options.Headless) {
         // Software GL keeps frames identical on machines with and without a GPU; no sound card needed.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -103,13 +122,7 @@ Application::Application(Config config, LaunchOptions options)
     world.Build().SetHeadless(_options.Headless);
     if (_options.AsDevice) world.Build().SetDevelopmentHost(false);
     for (const auto& [name, value] : _options.Settings) world.SetSetting(name, value);
-    try {
-        world.UseDataFolder(_options.DataPath ? *_options.DataPath
-                                              : DataFolder::AppFolder(_config.Organization, _config.Name));
-    } catch (const StorageError& error) {
-        // The game still runs; its preferences stay in memory and its files are not kept.
-        Log::Warning(std::string("The data folder is not available: ") + error.what());
-    }
+    if (_dataRoot) world.UseDataFolder(*_dataRoot);
     UpdateScreenSize();
     world.AddRenderPass(BeginFrameOrder, [this] { BeginFrame(); });
     world.AddRenderPass(EndFrameOrder, [this] { EndFrame(); });
@@ -345,10 +358,17 @@ int Application::Main(int argc, char** argv, Config config,
         std::fputs(Usage(program, config.Options).c_str(), stdout);
         return 0;
     }
+    const std::string title = config.Name;
+    const bool windowed = !options.Headless;
     try {
         Application app(std::move(config), std::move(options));
         const std::string firstScene = setup(app);
         return app.Run(firstScene);
+    } catch (const FolderInUse& error) {
+        Log::Error(error.what());
+        // A player who started it from a launcher sees no terminal.
+        if (windowed) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), error.what(), nullptr);
+        return 1;
     } catch (const std::exception& error) {
         Log::Error(error.what());
         return 1;

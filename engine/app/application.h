@@ -35,6 +35,7 @@
 #include "engine/gl/image.h"
 #include "engine/math/colour.h"
 #include "engine/runtime/world.h"
+#include "engine/storage/folder_lock.h"
 
 namespace Ombrel::Engine {
 
@@ -52,9 +53,10 @@ class Application {
         std::vector<GameOption> Options;
     };
 
-    // Starts SDL, opens the window and its context (the audio device opening alongside on a worker) and
-    // makes the world, its AudioDevice in it. Throws std::runtime_error when the platform cannot give a
-    // window or a context, or has no display and --headless was not given.
+    // Takes the data folder's lock, starts SDL, opens the window and its context (the audio device
+    // opening alongside on a worker) and makes the world, its AudioDevice in it. Throws FolderInUse when
+    // another process holds the data folder, std::runtime_error when the platform cannot give a window or
+    // a context, or has no display and --headless was not given.
     Application(Config config, LaunchOptions options);
     ~Application();
     Application(const Application&) = delete;
@@ -85,8 +87,8 @@ class Application {
     const Image& LastFrame() const { return _lastFrame; }
 
     // Parses the command line, builds the application, lets setup register the scenes and name the
-    // first one, runs. Errors in the command line print the usage and return 2; a platform failure is
-    // logged and returns 1.
+    // first one, runs. Errors in the command line print the usage and return 2; a platform failure, or
+    // a data folder in use (also shown in a message box when windowed), is logged and returns 1.
     static int Main(int argc, char** argv, Config config,
                     const std::function<std::string(Application&)>& setup);
 
@@ -105,6 +107,10 @@ class Application {
 
     Config _config;
     LaunchOptions _options;
+    // The data folder and its lock, held for the process's life (released last, after the world's
+    // final flush); none when the platform gives no folder.
+    std::optional<std::filesystem::path> _dataRoot;
+    std::optional<FolderLock> _dataLock;
     Application* _previous = nullptr;
     bool _sdlStarted = false;
     SDL_Window* _window = nullptr;

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <climits>
-#include <cmath>
 #include <set>
 #include <stdexcept>
 
@@ -10,6 +9,8 @@
 
 namespace Ombrel::Engine {
 namespace {
+
+constexpr double MinFrameMs = 0.1;
 
 // A number read from an option, or what is wrong with the text.
 template <class T>
@@ -62,6 +63,14 @@ ValueCheck UnsignedWholeNumber() {
     return NumberCheck<std::uint64_t>(0, UINT64_MAX, "an unsigned 64-bit whole number");
 }
 
+std::optional<std::int64_t> ReadWholeNumber(std::string_view text, std::int64_t min, std::int64_t max) {
+    return ReadNumber(text, min, max).Value;
+}
+
+std::optional<std::uint64_t> ReadUnsignedWholeNumber(std::string_view text) {
+    return ReadNumber<std::uint64_t>(text, 0, UINT64_MAX).Value;
+}
+
 double LaunchOptions::CaptureStepSeconds() const {
     if (FrameMs) return *FrameMs / 1000.0;
     return Headless ? HeadlessFrameMs / 1000.0 : 0.0;
@@ -74,7 +83,15 @@ LaunchOptions ParseCommandLine(std::span<const std::string> args, std::span<cons
         const std::string& arg = args[i];
         auto value = [&]() -> const std::string& {
             if (i + 1 >= args.size()) throw std::invalid_argument(arg + " needs a value.");
+            // "--data --bot" is a forgotten value, not a folder named "--bot" with the bot left off.
+            if (args[i + 1].starts_with("--"))
+                throw std::invalid_argument(arg + " needs a value: \"" + args[i + 1] + "\" is an option.");
             return args[++i];
+        };
+        auto path = [&]() -> std::filesystem::path {
+            const std::string& given = value();
+            if (given.empty()) throw std::invalid_argument(arg + " needs a path: it is empty.");
+            return given;
         };
         const bool isHelp = arg == "--help" || arg == "-h";
         if (!isHelp && arg.starts_with("--") && !seen.insert(arg).second) {
@@ -85,19 +102,26 @@ LaunchOptions ParseCommandLine(std::span<const std::string> args, std::span<cons
         } else if (arg == "--frames") {
             options.Frames = NumberOption<long long>(arg, value(), 1, LLONG_MAX, "a whole number above 0");
         } else if (arg == "--frame-ms") {
-            // The smallest step above 0 that from_chars reads stands for "above 0".
-            options.FrameMs = NumberOption<double>(arg, value(), std::nextafter(0.0, 1.0), 1000.0,
-                                                   "milliseconds above 0 and up to 1000");
+            // A step so small that a frame's seconds round to nothing would stop game time.
+            options.FrameMs =
+                NumberOption<double>(arg, value(), MinFrameMs, 1000.0, "milliseconds from 0.1 to 1000");
         } else if (arg == "--screenshot") {
-            options.Screenshot = value();
-            // Refused now rather than after the whole run: a device or folder there is never replaced.
+            options.Screenshot = path();
+            // Refused now rather than after the whole run: a device or folder there is never replaced,
+            // and a folder that is not there cannot take the file.
             try {
                 FileReplace::RequireReplaceable(*options.Screenshot);
+                const std::filesystem::path folder = FileReplace::Resolve(*options.Screenshot).parent_path();
+                std::error_code error;
+                if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+                    throw StorageError("the folder " + folder.string() + " is not there");
             } catch (const StorageError& error) {
                 throw std::invalid_argument(std::string("--screenshot: ") + error.what() + ".");
             }
         } else if (arg == "--data") {
-            options.DataPath = value();
+            // An empty folder name would put the saves, and the sweep of their temporaries, in the
+            // folder the game happens to be started from.
+            options.DataPath = path();
         } else if (arg == "--size") {
             const std::string& size = value();
             const auto x = size.find('x');

@@ -4,14 +4,15 @@
 //   --headless          no window on screen (SDL's offscreen driver, Mesa's software GL), audio off,
 //                       and a fixed frame step (1000/60 ms unless --frame-ms says otherwise)
 //   --frames N          stop after N frames
-//   --frame-ms M        every frame lasts exactly M milliseconds of game time
+//   --frame-ms M        every frame lasts exactly M milliseconds of game time (0.1 to 1000)
 //   --screenshot FILE   write the last frame drawn to FILE as PNG
 //   --size WxH          window size in screen points (a phone's 9:19.5, 360x780, by default)
 //   --data DIR          keep preferences and files in DIR instead of the app's own folder
 //   --as-device         behave as on a phone, not as on a developer's machine (build queries)
 //   --help              print the usage and exit
 // Game options are declared by the game (GameOption) and land in the world's settings by name,
-// "1" for a flag. An option given twice is refused: last-wins would hide a typo in a long line.
+// "1" for a flag. An option given twice is refused: last-wins would hide a typo in a long line; so is
+// a value that is itself an option ("--data --bot"), and an empty path.
 
 #include <cstdint>
 #include <filesystem>
@@ -33,6 +34,10 @@ using ValueCheck = std::function<std::optional<std::string>(std::string_view val
 ValueCheck WholeNumberIn(std::int64_t min, std::int64_t max);
 // Any unsigned 64-bit whole number.
 ValueCheck UnsignedWholeNumber();
+// The values those checks pass, read the way they read them (nothing for any other text), so a
+// setting is taken exactly as it was checked.
+std::optional<std::int64_t> ReadWholeNumber(std::string_view text, std::int64_t min, std::int64_t max);
+std::optional<std::uint64_t> ReadUnsignedWholeNumber(std::string_view text);
 
 // A command-line option the game adds to the engine's own.
 struct GameOption {

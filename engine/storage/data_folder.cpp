@@ -4,13 +4,11 @@
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <functional>
 #include <memory>
-#include <sstream>
 #include <system_error>
 
+#include "engine/storage/file_read.h"
 #include "engine/storage/file_replace.h"
 
 namespace Ombrel::Engine {
@@ -20,16 +18,9 @@ std::string Describe(const std::filesystem::path& path, const std::string& what,
     return what + " " + path.string() + ": " + why;
 }
 
-std::string Errno() {
-    return std::strerror(errno);
-}
-
 }  // namespace
 
-DataFolder::DataFolder(std::filesystem::path root) : _root(std::move(root)) {
-    // Whatever a write cut short by a kill left behind is swept before anything is read.
-    FileReplace::SweepTemporaries(_root);
-}
+DataFolder::DataFolder(std::filesystem::path root) : _root(std::move(root)) {}
 
 std::filesystem::path DataFolder::AppFolder(const std::string& organization, const std::string& app) {
     const std::unique_ptr<char, decltype(&SDL_free)> path(SDL_GetPrefPath(organization.c_str(), app.c_str()),
@@ -50,20 +41,7 @@ std::filesystem::path DataFolder::Resolve(std::string_view relative) const {
 }
 
 std::optional<std::string> DataFolder::ReadText(std::string_view relative) const {
-    const std::filesystem::path path = Resolve(relative);
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
-    if (error) throw StorageError(Describe(path, "Could not read", error.message()));
-    if (status.type() == std::filesystem::file_type::directory) {
-        throw StorageError(Describe(path, "Could not read", "it is a folder"));
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw StorageError(Describe(path, "Could not read", Errno()));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw StorageError(Describe(path, "Could not read", Errno()));
-    return std::move(text).str();
+    return FileRead::Read(Resolve(relative));
 }
 
 void DataFolder::WriteTextAtomic(std::string_view relative, std::string_view text) {
@@ -77,8 +55,12 @@ void DataFolder::WriteTextAtomic(std::string_view relative, std::string_view tex
 }
 
 bool DataFolder::Exists(std::string_view relative) const {
+    const std::filesystem::path path = Resolve(relative);
     std::error_code error;
-    return std::filesystem::exists(Resolve(relative), error);
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return false;
+    if (error) throw StorageError(Describe(path, "Could not look at", error.message()));
+    return true;
 }
 
 bool DataFolder::IsFolder(std::string_view relative) const {
@@ -86,19 +68,30 @@ bool DataFolder::IsFolder(std::string_view relative) const {
     return std::filesystem::is_directory(std::filesystem::symlink_status(Resolve(relative), error));
 }
 
-std::vector<std::string> DataFolder::FileNames(std::string_view relativeFolder) const {
+std::vector<std::string> DataFolder::FileNames(std::string_view relativeFolder, Listing listing) const {
     const std::filesystem::path folder = Resolve(relativeFolder);
     std::vector<std::string> names;
     std::error_code error;
-    if (!std::filesystem::is_directory(std::filesystem::symlink_status(folder, error))) return names;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(folder, error);
+    if (status.type() != std::filesystem::file_type::directory) {
+        if (error && status.type() != std::filesystem::file_type::not_found)
+            throw StorageError(Describe(folder, "Could not list", error.message()));
+        return names;
+    }
     for (std::filesystem::directory_iterator it(folder, error);
          !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
         std::error_code ignored;
-        if (it->is_regular_file(ignored) && !it->is_symlink(ignored))
+        if (listing == Listing::Everything ||
+            it->symlink_status(ignored).type() == std::filesystem::file_type::regular)
             names.push_back(it->path().filename().string());
     }
     if (error) throw StorageError(Describe(folder, "Could not list", error.message()));
     return names;
+}
+
+void DataFolder::SweepTemporaries(std::string_view relativeFolder,
+                                  const std::function<bool(std::string_view name)>& ours) const {
+    FileReplace::SweepTemporaries(Resolve(relativeFolder), ours);
 }
 
 void DataFolder::Delete(std::string_view relative) {

@@ -37,10 +37,12 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// The permissions the written file gets: a replaced file's own, else by who may read a new one.
+// The permissions the written file gets: a replaced regular file's own, else by who may read a new
+// one. A link's target or a device never lends its mode: /dev/zero's would make a save readable and
+// writable by all.
 mode_t ModeFor(const fs::path& target, Access access) {
     struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) return old.st_mode & 07777;
+    if (::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) return old.st_mode & 0777;
     if (access == Access::Private) return 0600;
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -111,28 +113,27 @@ void Write(const fs::path& path, std::string_view bytes, Access access, Links li
     }
 }
 
-bool IsTemporaryName(std::string_view name) {
-    if (name.size() < 2 + TemporaryMark.size() + TemporaryTail || name.front() != '.') return false;
+std::optional<std::string_view> TemporaryTarget(std::string_view name) {
+    if (name.size() < 2 + TemporaryMark.size() + TemporaryTail || name.front() != '.') return std::nullopt;
     const std::string_view tail = name.substr(name.size() - TemporaryTail);
     const bool filled =
         tail.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789") ==
         std::string_view::npos;
-    return filled && name.substr(name.size() - TemporaryTail - TemporaryMark.size(), TemporaryMark.size()) ==
-                         TemporaryMark;
+    const std::size_t mark = name.size() - TemporaryTail - TemporaryMark.size();
+    if (!filled || name.substr(mark, TemporaryMark.size()) != TemporaryMark) return std::nullopt;
+    return name.substr(1, mark - 1);
 }
 
-void SweepTemporaries(const fs::path& folder) {
+void SweepTemporaries(const fs::path& folder, const std::function<bool(std::string_view target)>& ours) {
     std::error_code error;
-    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
-    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-        // The stores keep one level of folders; nothing deeper is theirs.
-        if (it.depth() >= 1) it.disable_recursion_pending();
+    for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator();
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        const std::optional<std::string_view> target = TemporaryTarget(name);
         std::error_code ignored;
-        if (!IsTemporaryName(it->path().filename().string()) || !it->is_regular_file(ignored) ||
-            it->is_symlink(ignored)) {
+        if (!target || !ours(*target) || it->symlink_status(ignored).type() != fs::file_type::regular)
             continue;
-        }
-        const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         // A lock dies with the process that held it: one that can be taken belongs to no live write.
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(it->path().c_str());

@@ -4,6 +4,8 @@
 // standard library and POSIX only, so command-line tools without the rest of the engine share it.
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string_view>
 
 #include "engine/storage/storage_error.h"
@@ -31,11 +33,14 @@ void RequireReplaceable(const std::filesystem::path& path, Links links = Links::
 void Write(const std::filesystem::path& path, std::string_view bytes, Access access = Access::Shared,
            Links links = Links::Follow);
 
-// Whether a file name is one that Write gives its temporaries.
-bool IsTemporaryName(std::string_view fileName);
+// The name of the file a temporary was written for ("runs.txt" for ".runs.txt.tmp.Ab3xYz"), or
+// nothing for a name that is no temporary's.
+std::optional<std::string_view> TemporaryTarget(std::string_view fileName);
 
-// Removes the temporaries that writes killed part-way left in folder and the folders inside it: those
-// no live writer holds locked. Errors are ignored; a temporary left now is swept the next time.
-void SweepTemporaries(const std::filesystem::path& folder);
+// Removes the temporaries that writes killed part-way left directly in folder (never in the folders
+// inside it) for a file whose name ours accepts: those that are plain files and that no live writer
+// holds locked. Errors are ignored; a temporary left now is swept the next time.
+void SweepTemporaries(const std::filesystem::path& folder,
+                      const std::function<bool(std::string_view target)>& ours);
 
 }  // namespace Ombrel::Engine::FileReplace

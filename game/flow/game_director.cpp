@@ -7,6 +7,7 @@
 
 #include "core/hint_finder.h"
 #include "core/progression/build.h"
+#include "engine/app/launch_options.h"
 #include "engine/log/log.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/button.h"
@@ -51,15 +52,8 @@ void GameDirector::Cue(const Clip& clip) {
 }
 
 std::optional<std::uint64_t> GameDirector::ParseSeed(const std::string& text) {
-    if (text.empty() || text.size() > 20) return std::nullopt;
-    std::uint64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return std::nullopt;
-        value = value * 10 + digit;
-    }
-    return value;
+    // Read as the launch option's check reads it.
+    return Engine::ReadUnsignedWholeNumber(text);
 }
 
 void GameDirector::Start() {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/board_session.h"
@@ -36,6 +37,7 @@
 #include "game/flow/audio_cues.h"
 #include "game/flow/energy_ledger.h"
 #include "game/hud/boss_look.h"
+#include "game/storage/run_ledger_store.h"
 
 namespace Ombrel::Engine {
 class Button;
@@ -82,6 +84,8 @@ class GameDirector : public Engine::Component {
 
     static constexpr Engine::Colour Parchment{0.96f, 0.91f, 0.80f, 1};
     static constexpr Engine::Colour Gold{1, 0.82f, 0.38f, 1};
+    // Closes the run's lines when its record or the career could not be written.
+    static constexpr std::string_view UnsavedText = "This run could not be saved";
 
     // Scene references; set by the scene builder, none by default.
     Engine::Ref<BoardView> Board;
@@ -271,7 +275,7 @@ class GameDirector : public Engine::Component {
     // game_director_stages.cpp
     Engine::Routine EndStage();
     Engine::Routine Enter();
-    int Remember(const Core::RunScore& score);
+    RunLedgerStore::Outcome Remember(const Core::RunScore& score);
     void BeginStage(const Core::BossScript& next, const std::string& extra);
     Engine::Routine LeaveTheBoard();
     Engine::Routine ArriveOnTheBoard();
@@ -286,6 +290,7 @@ class GameDirector : public Engine::Component {
     std::optional<Core::BoardSession> _session;
     std::optional<Core::ResolutionResult> _lastResolution;
     Core::Career _career;
+    bool _careerSaved = true;  // whether the career's latest save was kept
     std::optional<EnergyLedger> _ledger;
     Core::RunTally _tally;
 

@@ -223,7 +223,7 @@ void GameDirector::EndPlayback(const Core::MoveOutcome& outcome, bool held) {
 
 std::vector<Core::Challenge> GameDirector::Reward(bool save) {
     std::vector<Core::Challenge> earned = _career.Absorb(_tally.Take());
-    if (!earned.empty() || save) CareerStore::Save(_career);
+    if (!earned.empty() || save) _careerSaved = CareerStore::Save(_career);
     return earned;
 }
 

@@ -62,8 +62,14 @@ Engine::Routine GameDirector::EndStage() {
         // Saved whatever Absorb returns: the counters and the highest stage must outlive the run.
         std::string earned = RewardText(Reward(true), 0.46f);
         if (!earned.empty()) earned = "\n<size=60%>" + earned + "</size>";
-        if (encounter && !RunStart::InTutorial() && Remember(score) == 1)
-            earned = "\n<size=46%>Your best run</size>" + earned;
+        bool saved = _careerSaved;
+        if (encounter && !RunStart::InTutorial()) {
+            const RunLedgerStore::Outcome recorded = Remember(score);
+            if (recorded.Rank == 1) earned = "\n<size=46%>Your best run</size>" + earned;
+            saved = saved && recorded.Saved;
+        }
+        // The log says why; the player learns at least that this run is not kept.
+        if (!saved) earned += "\n<size=46%>" + std::string(UnsavedText) + "</size>";
         if (score.Scored) {
             Announce("<size=60%>The Weave slips</size>\nScore " + std::to_string(score.Damage) +
                          "\n<size=46%>wave " + std::to_string(score.Waves + 1) + " \u00b7 " +
@@ -114,7 +120,7 @@ Engine::Routine GameDirector::EndStage() {
     _ending = false;
 }
 
-int GameDirector::Remember(const Core::RunScore& score) {
+RunLedgerStore::Outcome GameDirector::Remember(const Core::RunScore& score) {
     Core::RunRecord run;
     const Engine::Time& time = GetWorld().GetTime();
     run.Id = time.UtcNowTicks();

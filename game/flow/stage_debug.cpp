@@ -1,10 +1,8 @@
 #include "game/flow/stage_debug.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
-#include "engine/log/log.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -43,21 +41,6 @@ void StageDebug::Awake() {
     }
     if (auto* button = GetComponent<Engine::Button>()) button->OnClick.Add([this] { Next(); });
     Show();
-}
-
-void StageDebug::Install(Engine::World& world) {
-    world.AddStartHook([&world] {
-        const auto given = world.Setting(SettingName);
-        if (!given || !Allowed()) return;
-        int stage = 0;
-        const char* end = given->data() + given->size();
-        const auto [at, error] = std::from_chars(given->data(), end, stage);
-        if (error != std::errc() || at != end) {
-            Engine::Log::Warning("[Ombrel] The stage to start from is not a number: " + *given);
-            return;
-        }
-        Set(stage);
-    });
 }
 
 }  // namespace Ombrel::Game

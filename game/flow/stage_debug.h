@@ -9,7 +9,6 @@
 
 namespace Ombrel::Engine {
 class Label;
-class World;
 }  // namespace Ombrel::Engine
 
 namespace Ombrel::Game {
@@ -17,8 +16,6 @@ namespace Ombrel::Game {
 class StageDebug : public Engine::Component {
   public:
     static constexpr std::string_view PrefKey = "ombrel.debug.stage";
-    // The launch setting that picks a stage from the command line ("--stage N").
-    static constexpr std::string_view SettingName = "stage";
 
     // Shows the picked stage; optional.
     Engine::Ref<Engine::Label> Label;
@@ -33,10 +30,6 @@ class StageDebug : public Engine::Component {
     // The next stage, 5 wrapping to 1.
     void Next();
     void Show();
-
-    // When allowed, a "--stage N" given at launch picks stage N once play starts; a value that is
-    // not a number is logged and ignored.
-    static void Install(Engine::World& world);
 
   protected:
     void Awake() override;

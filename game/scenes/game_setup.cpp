@@ -1,15 +1,14 @@
 #include "game/scenes/game_setup.h"
 
-#include <charconv>
 #include <memory>
 #include <system_error>
 
+#include "core/boss_script.h"
 #include "engine/app/application.h"
 #include "engine/log/log.h"
 #include "engine/runtime/world.h"
 #include "engine/storage/storage_error.h"
 #include "game/flow/run_start.h"
-#include "game/flow/stage_debug.h"
 #include "game/flow/title_screen.h"
 #include "game/scenes/board_scene.h"
 #include "game/scenes/scene_assets.h"
@@ -17,17 +16,6 @@
 #include "game/storage/store_folder.h"
 
 namespace Ombrel::Game {
-namespace {
-
-std::optional<int> StageNumber(std::string_view text) {
-    int stage = 0;
-    const auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), stage);
-    if (text.empty() || error != std::errc() || at != text.data() + text.size() || stage < 1 || stage > 5)
-        return std::nullopt;
-    return stage;
-}
-
-}  // namespace
 
 std::vector<Engine::GameOption> GameSetup::Options() {
     return {
@@ -35,7 +23,7 @@ std::vector<Engine::GameOption> GameSetup::Options() {
          Engine::UnsignedWholeNumber()},
         {std::string(NoBossesSetting), "", "play without boss fights"},
         {std::string(StageSetting), "N", "open the board at stage N (1 to 5), skipping the title",
-         Engine::WholeNumberIn(1, 5)},
+         Engine::WholeNumberIn(1, Core::BossScript::Stages)},
         {std::string(SceneAssets::RootSetting), "DIR",
          "load the baked assets from DIR instead of the build's",
          [](std::string_view value) -> std::optional<std::string> {
@@ -63,10 +51,12 @@ std::string GameSetup::Install(Engine::Application& app) {
     world.SetPortraitColumn(GameSetup::WidestAspect);
     RunStart::Install(world);
     TitleScreen::Install(world);
-    StageDebug::Install(world);
-    const std::optional<int> stage = StageNumber(world.Setting(StageSetting).value_or(""));
+    // For this launch alone: the stage goes to the run hand-off and nowhere that outlives the process,
+    // so the next plain launch starts where the title says.
+    const std::optional<std::int64_t> stage =
+        Engine::ReadWholeNumber(world.Setting(StageSetting).value_or(""), 1, Core::BossScript::Stages);
     // After RunStart's own reset, which runs first.
-    if (stage) world.AddStartHook([at = *stage] { RunStart::At(at, false); });
+    if (stage) world.AddStartHook([at = static_cast<int>(*stage)] { RunStart::At(at, false); });
     // A headless run is over when a board it played gives way to the title again: that is how the
     // whole game is played end to end without a screen.
     auto boardSeen = std::make_shared<bool>(false);

@@ -23,18 +23,18 @@ Core::Career CareerStore::Load() {
         if (!_volatile) _volatile.emplace();
         return *_volatile;
     }
-    const std::optional<std::string> text =
+    const StoreFolder::Reading read =
         StoreFolder::Read(FileName, "[Ombrel] The career could not be read: ", DamagedLines);
-    return text ? Core::Career::Parse(*text) : Core::Career();
+    return read.Text ? Core::Career::Parse(*read.Text) : Core::Career();
 }
 
-void CareerStore::Save(const Core::Career& career) {
+bool CareerStore::Save(const Core::Career& career) {
     if (Volatile) {
         _volatile = career;
-        return;
+        return true;
     }
-    StoreFolder::Write(FileName, career.Serialize(),
-                       "[Ombrel] The career could not be saved: ", DamagedLines);
+    return StoreFolder::Write(FileName, career.Serialize(),
+                              "[Ombrel] The career could not be saved: ", DamagedLines);
 }
 
 }  // namespace Ombrel::Game

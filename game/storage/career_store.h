@@ -20,8 +20,8 @@ class CareerStore {
     // Never fails: a missing file gives a new career; an unreadable one is logged, kept aside
     // and also gives a new career.
     static Core::Career Load();
-    // A failure is logged and leaves the old file.
-    static void Save(const Core::Career& career);
+    // Whether the career was kept; a failure is logged and leaves the old file.
+    static bool Save(const Core::Career& career);
     static void ForgetVolatile() { _volatile.reset(); }
 
   private:

@@ -33,10 +33,10 @@ std::int32_t DamagedLines(std::string_view text) {
 
 // The run id a file in the echo folder is named after, or none for a name no echo is written under
 // (only the id's own decimal form followed by ".txt").
-std::optional<std::int64_t> EchoIdOf(const std::string& fileName) {
+std::optional<std::int64_t> EchoIdOf(std::string_view fileName) {
     constexpr std::string_view suffix = ".txt";
     if (!fileName.ends_with(suffix)) return std::nullopt;
-    const std::string_view stem = std::string_view(fileName).substr(0, fileName.size() - suffix.size());
+    const std::string_view stem = fileName.substr(0, fileName.size() - suffix.size());
     const std::optional<std::int64_t> id = Core::ProgressionText::Integer<std::int64_t>(stem);
     if (!id || Core::ProgressionText::Decimal(*id) != stem) return std::nullopt;
     return id;
@@ -61,22 +61,24 @@ Core::RunLedger RunLedgerStore::Load() {
         if (!_volatile) _volatile.emplace();
         return *_volatile;
     }
-    const std::optional<std::string> text =
+    const StoreFolder::Reading read =
         StoreFolder::Read(FileName, "[Ombrel] The runs could not be read: ", DamagedLines);
-    Core::RunLedger ledger = text ? Core::RunLedger::Parse(*text) : Core::RunLedger();
-    DeleteOrphanEchoes(ledger, text.has_value());
+    Core::RunLedger ledger = read.Text ? Core::RunLedger::Parse(*read.Text) : Core::RunLedger();
+    DeleteOrphanEchoes(ledger, read.Whole);
     return ledger;
 }
 
-void RunLedgerStore::DeleteOrphanEchoes(const Core::RunLedger& ledger, bool ledgerRead) {
+void RunLedgerStore::DeleteOrphanEchoes(const Core::RunLedger& ledger, bool ledgerWhole) {
     // Without a folder the read has said so already.
     if (!StoreFolder::Root()) return;
     try {
         Engine::DataFolder folder = StoreFolder::Open();
-        // Only a ledger that was read (or is truly missing) tells which echoes are orphans; while an
-        // unreadable one is kept aside, its runs may still be restored with their echoes.
-        if (!ledgerRead && folder.Exists(FileName)) return;
-        if (folder.Exists(std::string(FileName) + ".unreadable")) return;
+        folder.SweepTemporaries(EchoFolder,
+                                [](std::string_view target) { return EchoIdOf(target).has_value(); });
+        // Only a ledger read whole tells which echoes are orphans; one that lost lines (whose runs a
+        // copy kept aside may still restore with their echoes) or could not be read says nothing.
+        // The read has warned of it.
+        if (!ledgerWhole || StoreFolder::HasAsideCopy(folder, FileName)) return;
         std::set<std::int64_t> named;
         for (const Core::RunHandle& run : ledger.Runs()) named.insert(run->Id);
         for (const std::string& name : folder.FileNames(EchoFolder)) {
@@ -88,11 +90,12 @@ void RunLedgerStore::DeleteOrphanEchoes(const Core::RunLedger& ledger, bool ledg
     }
 }
 
-std::int32_t RunLedgerStore::Record(const Core::RunRecord& run, const Core::CommandLog* echo) {
+RunLedgerStore::Outcome RunLedgerStore::Record(const Core::RunRecord& run, const Core::CommandLog* echo) {
     return Record(run, echo ? std::optional<std::string>(echo->Serialize()) : std::nullopt);
 }
 
-std::int32_t RunLedgerStore::Record(const Core::RunRecord& run, const std::optional<std::string>& echoText) {
+RunLedgerStore::Outcome RunLedgerStore::Record(const Core::RunRecord& run,
+                                               const std::optional<std::string>& echoText) {
     Core::RunLedger ledger = Load();
     Core::RunRecord fresh = run;
     fresh.Id = FreshId(ledger, run.Id);
@@ -100,7 +103,7 @@ std::int32_t RunLedgerStore::Record(const Core::RunRecord& run, const std::optio
     const std::vector<Core::RunHandle> pushedOut = ledger.Add(added);
     if (Volatile) {
         _volatile = ledger;
-        return ledger.RankOf(added);
+        return {ledger.RankOf(added), true};
     }
 
     const bool kept = std::find(pushedOut.begin(), pushedOut.end(), added) == pushedOut.end();
@@ -112,9 +115,7 @@ std::int32_t RunLedgerStore::Record(const Core::RunRecord& run, const std::optio
             // Anything else by that name is kept aside like an unreadable store file, not left to
             // block every later record.
             if (!folder->IsFolder(EchoFolder)) {
-                if (folder->Exists(EchoFolder) ||
-                    std::filesystem::is_symlink(StoreFolder::PathOf(EchoFolder)))
-                    StoreFolder::KeepAside(*folder, EchoFolder);
+                if (folder->Exists(EchoFolder)) StoreFolder::KeepAside(*folder, EchoFolder);
                 folder->CreateFolder(EchoFolder);
             }
             folder->WriteTextAtomic(EchoName(added->Id), *echoText);
@@ -131,7 +132,8 @@ std::int32_t RunLedgerStore::Record(const Core::RunRecord& run, const std::optio
             } catch (const Engine::StorageError&) {
             }
         }
-        return ledger.RankOf(added);
+        // Not in the ledger on disk, so no rank: the end of the run must not call it the best.
+        return {0, false};
     }
 
     // Only now that "runs.txt" no longer names them may the pushed-out runs' echoes go. One
@@ -147,7 +149,7 @@ std::int32_t RunLedgerStore::Record(const Core::RunRecord& run, const std::optio
             Engine::Log::Warning(std::string("[Ombrel] An old echo could not be deleted: ") + error.what());
         }
     }
-    return ledger.RankOf(added);
+    return {ledger.RankOf(added), true};
 }
 
 }  // namespace Ombrel::Game

@@ -32,18 +32,27 @@ struct StoreFolder {
     // Logs where it went; throws StorageError when it could not be moved.
     static void KeepAside(Engine::DataFolder& folder, const std::string& name);
     // Makes sure that writing name replaces nothing that may still be wanted: an unreadable file is
-    // kept aside first, and of a file with damaged lines a copy is kept ("<name>.damaged"), since
-    // the new text no longer holds what those lines were.
+    // kept aside first, and of a file with damaged lines (or an empty one) a copy is kept
+    // ("<name>.damaged"), since the new text no longer holds what those lines were.
     static void EnsureReplaceable(Engine::DataFolder& folder, const std::string& name,
                                   const DamageCount& damaged);
 
-    // A store's file, none when it is missing or could not be read; then warning and the error's
-    // message are logged and an unreadable file is kept aside. A file with damaged lines is
-    // returned, with one warning that names it and how many lines its reader skips.
-    static std::optional<std::string> Read(const std::string& name, const std::string& warning,
-                                           const DamageCount& damaged);
-    // Replaces a store's file whole; on failure logs warning and the message, and the old file stays.
-    static void Write(const std::string& name, const std::string& text, const std::string& warning,
+    // Whether a copy of name was kept aside (damaged or unreadable) and is still in the folder.
+    static bool HasAsideCopy(const Engine::DataFolder& folder, const std::string& name);
+
+    // A store's file as read, and whether its reader takes all of it.
+    struct Reading {
+        std::optional<std::string> Text;  // none when it is missing or could not be read
+        bool Whole = true;                // false for a failed read, an empty file or damaged lines
+    };
+    // A store's file. Temporaries that a killed save of it left are swept first. When it could not
+    // be read, warning and the error's message are logged and the file is kept aside. A file with
+    // damaged lines is returned, with one warning that names it and how many lines its reader skips;
+    // an empty one with a warning too.
+    static Reading Read(const std::string& name, const std::string& warning, const DamageCount& damaged);
+    // Replaces a store's file whole and says whether it was kept; on failure logs warning and the
+    // message, and the old file stays.
+    static bool Write(const std::string& name, const std::string& text, const std::string& warning,
                       const DamageCount& damaged);
 };
 

@@ -39,3 +39,37 @@ endif()
 if(NOT err MATCHES "no display" OR NOT err MATCHES "--headless")
   message(FATAL_ERROR "with no display the game did not say so and suggest --headless:\n${err}")
 endif()
+
+# --stage is a development aid for its own launch: nothing of it is kept for the next plain launch.
+expect_exit(0 --headless --frames 3 --size 90x195 --stage 4)
+if(EXISTS ${OUT}/data/preferences.txt)
+  file(READ ${OUT}/data/preferences.txt prefs)
+  if(prefs MATCHES "ombrel.debug.stage")
+    message(FATAL_ERROR "--stage was stored for later launches: ${prefs}")
+  endif()
+endif()
+
+# Values that could only fail after the whole run, or would leave game time standing, are refused at
+# start-up with exit code 2 and one line that names the option.
+foreach(bad "--screenshot|" "--screenshot|${OUT}/no-such-folder/shot.png" "--frame-ms|5e-324" "--data|--bot"
+            "--data|")
+  string(REPLACE "|" ";" args "${bad}")
+  execute_process(COMMAND ${GAME} --headless --frames 1 ${args} RESULT_VARIABLE got OUTPUT_QUIET ERROR_VARIABLE err)
+  list(GET args 0 option)
+  string(REGEX MATCH "^[^\n]*" first "${err}")
+  if(NOT got EQUAL 2 OR NOT first MATCHES "^${option}")
+    message(FATAL_ERROR "ombrel ${args} exited with ${got} saying:\n${err}")
+  endif()
+endforeach()
+if(EXISTS ${CMAKE_CURRENT_BINARY_DIR}/--bot)
+  message(FATAL_ERROR "--data --bot made a folder named --bot")
+endif()
+
+# A second copy of the game on a data folder in use says so in one line and exits 1, touching nothing.
+execute_process(COMMAND flock ${OUT}/data/instance.lock ${GAME} --headless --frames 3 --data ${OUT}/data
+                RESULT_VARIABLE got OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+string(REGEX MATCHALL "\n" lines "${err}")
+list(LENGTH lines count)
+if(NOT got EQUAL 1 OR NOT err MATCHES "is in use" OR NOT count EQUAL 1)
+  message(FATAL_ERROR "a second copy on the folder exited with ${got} saying:\n${out}${err}")
+endif()

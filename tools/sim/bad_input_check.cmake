@@ -2,7 +2,8 @@
 # write no echo.
 string(REPLACE "|" ";" args "${ARGS}")
 file(GLOB before "${WORK}/bad_*.echo")
-execute_process(COMMAND ${EMULATOR} ${SIM} ${args} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+execute_process(COMMAND ${EMULATOR} ${SIM} ${args} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc
+                TIMEOUT 60)
 file(GLOB after "${WORK}/bad_*.echo")
 string(REGEX MATCHALL "\n" lines "${err}")
 list(LENGTH lines count)

@@ -6,14 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "core/board_session.h"
@@ -21,6 +18,7 @@
 #include "core/command_log.h"
 #include "core/errors.h"
 #include "core/progression/echo.h"
+#include "engine/storage/file_read.h"
 #include "engine/storage/file_replace.h"
 #include "tools/sim/bot_run.h"
 
@@ -68,15 +66,15 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
     }
 }
 
+// A pipe or a device is refused rather than waited on or read without end, as is a file above the cap.
 std::string ReadFile(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) throw UsageError("cannot read " + path + ": it is a folder");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw UsageError("cannot read " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw UsageError("cannot read " + path);
-    return text.str();
+    try {
+        std::optional<std::string> text = Ombrel::Engine::FileRead::Read(path);
+        if (!text) throw UsageError("cannot read " + path + ": it is not there");
+        return std::move(*text);
+    } catch (const Ombrel::Engine::StorageError& e) {
+        throw UsageError(e.what());
+    }
 }
 
 struct PlayOptions {

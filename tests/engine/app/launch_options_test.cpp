@@ -47,13 +47,13 @@ TEST(LaunchOptions, BadArgumentsAreRefusedByName) {
         {{"--frames", "3x"}, "--frames needs a whole number above 0: \"3x\" is not a number."},
         {{"--frames", "99999999999999999999"},
          "--frames needs a whole number above 0: \"99999999999999999999\" is out of range."},
-        {{"--frame-ms", "-5"},
-         "--frame-ms needs milliseconds above 0 and up to 1000: \"-5\" is out of range."},
-        {{"--frame-ms", "0"}, "--frame-ms needs milliseconds above 0 and up to 1000: \"0\" is out of range."},
-        {{"--frame-ms", "nan"},
-         "--frame-ms needs milliseconds above 0 and up to 1000: \"nan\" is out of range."},
-        {{"--frame-ms", "fast"},
-         "--frame-ms needs milliseconds above 0 and up to 1000: \"fast\" is not a number."},
+        {{"--frame-ms", "-5"}, "--frame-ms needs milliseconds from 0.1 to 1000: \"-5\" is out of range."},
+        {{"--frame-ms", "0"}, "--frame-ms needs milliseconds from 0.1 to 1000: \"0\" is out of range."},
+        {{"--frame-ms", "5e-324"},
+         "--frame-ms needs milliseconds from 0.1 to 1000: \"5e-324\" is out of range."},
+        {{"--frame-ms", "0.09"}, "--frame-ms needs milliseconds from 0.1 to 1000: \"0.09\" is out of range."},
+        {{"--frame-ms", "nan"}, "--frame-ms needs milliseconds from 0.1 to 1000: \"nan\" is out of range."},
+        {{"--frame-ms", "fast"}, "--frame-ms needs milliseconds from 0.1 to 1000: \"fast\" is not a number."},
         {{"--size", "100"}, "--size needs WIDTHxHEIGHT between 16 and 8192: \"100\" is not a size."},
         {{"--size", "4x4"}, "--size needs WIDTHxHEIGHT between 16 and 8192: \"4\" is out of range."},
         {{"--size", "100x99999999999"},
@@ -70,6 +70,11 @@ TEST(LaunchOptions, BadArgumentsAreRefusedByName) {
         {{"--stage", "2", "--stage", "3"}, "--stage is given more than once."},
         {{"--no-bosses", "--seed", "1", "--no-bosses"}, "--no-bosses is given more than once."},
         {{"--nope"}, "Unknown option \"--nope\" (--help lists them)."},
+        {{"--data", "--bot"}, "--data needs a value: \"--bot\" is an option."},
+        {{"--frames", "--headless"}, "--frames needs a value: \"--headless\" is an option."},
+        {{"--seed", "--stage", "2"}, "--seed needs a value: \"--stage\" is an option."},
+        {{"--data", ""}, "--data needs a path: it is empty."},
+        {{"--screenshot", ""}, "--screenshot needs a path: it is empty."},
     };
     for (const auto& [args, message] : cases) {
         try {
@@ -81,15 +86,25 @@ TEST(LaunchOptions, BadArgumentsAreRefusedByName) {
     }
 }
 
-TEST(LaunchOptions, AScreenshotPathThatIsNoFileIsRefused) {
+TEST(LaunchOptions, AScreenshotPathThatCannotTakeAFileIsRefused) {
     const std::string folder = std::filesystem::temp_directory_path().string();
-    try {
-        Parse({"--screenshot", folder});
-        ADD_FAILURE() << "accepted";
-    } catch (const std::invalid_argument& e) {
-        EXPECT_EQ(e.what(), "--screenshot: Could not write " + folder + ": it is not a regular file.");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {folder, "--screenshot: Could not write " + folder + ": it is not a regular file."},
+        {folder + "/ombrel-no-such-folder/shot.png",
+         "--screenshot: the folder " + folder + "/ombrel-no-such-folder is not there."},
+    };
+    for (const auto& [path, message] : cases) {
+        try {
+            Parse({"--screenshot", path});
+            ADD_FAILURE() << "accepted " << path;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(e.what(), message);
+        }
     }
     EXPECT_NO_THROW(Parse({"--screenshot", folder + "/ombrel-no-such-shot.png"}));
+    EXPECT_NO_THROW(Parse({"--screenshot", "shot.png"})) << "the working folder";
+    EXPECT_NO_THROW(Parse({"--frame-ms", "0.1", "--name", "-5"}))
+        << "a value that begins with one dash is no option";
 }
 
 TEST(LaunchOptions, CheckedGameValuesInRangeAreKept) {

@@ -3,9 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
+#include <tuple>
+
+#include "engine/storage/file_read.h"
 
 #include "tests/engine/storage/temp_folder.h"
 
@@ -61,6 +65,60 @@ TEST(DataFolder, ReadingAFolderIsAnError) {
     DataFolder folder(temp.Path());
     folder.CreateFolder("box");
     EXPECT_THROW(folder.ReadText("box"), StorageError);
+}
+
+TEST(DataFolder, WhatIsNoPlainFileIsRefusedWithoutWaitingOrReadingWithoutEnd) {
+    using Make = std::function<void(const std::filesystem::path&)>;
+    const std::vector<std::tuple<const char*, Make, std::string>> cases = {
+        {"a pipe", [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+         "it is not a regular file"},
+        {"a link to an endless device",
+         [](const std::filesystem::path& at) { std::filesystem::create_symlink("/dev/zero", at); },
+         "it is not a regular file"},
+        {"a link that leads nowhere",
+         [](const std::filesystem::path& at) { std::filesystem::create_symlink("gone.txt", at); },
+         "it is a link that leads nowhere"},
+        {"a loop of links",
+         [](const std::filesystem::path& at) { std::filesystem::create_symlink(at.filename(), at); },
+         "Too many levels of symbolic links"},
+        {"a folder", [](const std::filesystem::path& at) { std::filesystem::create_directory(at); },
+         "it is a folder"},
+        {"a file above the cap",
+         [](const std::filesystem::path& at) {
+             std::ofstream(at) << "x";
+             std::filesystem::resize_file(at, FileRead::MostBytes + 1);
+         },
+         "it holds more than 16777216 bytes"},
+    };
+    for (const auto& [what, make, why] : cases) {
+        SCOPED_TRACE(what);
+        TempFolder temp;
+        make(temp.Path() / "career.txt");
+        DataFolder folder(temp.Path());
+        EXPECT_TRUE(folder.Exists("career.txt"));
+        try {
+            folder.ReadText("career.txt");
+            ADD_FAILURE() << "read";
+        } catch (const StorageError& error) {
+            EXPECT_EQ(error.what(), "Could not read " + (temp.Path() / "career.txt").string() + ": " + why);
+        }
+    }
+}
+
+TEST(DataFolder, ASaveNeverWidensWhoMayReadIt) {
+    TempFolder temp;
+    DataFolder folder(temp.Path());
+    const auto mode = [&](const char* name) {
+        return std::filesystem::status(temp.Path() / name).permissions() & std::filesystem::perms::mask;
+    };
+    std::filesystem::create_symlink("/dev/zero", temp.Path() / "career.txt");
+    folder.WriteTextAtomic("career.txt", "new");
+    EXPECT_EQ(mode("career.txt"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << "a device's mode is not taken";
+    folder.WriteTextAtomic("runs.txt", "old");
+    std::filesystem::permissions(temp.Path() / "runs.txt", std::filesystem::perms::owner_read);
+    folder.WriteTextAtomic("runs.txt", "new");
+    EXPECT_EQ(mode("runs.txt"), std::filesystem::perms::owner_read) << "a file keeps its own";
 }
 
 TEST(DataFolder, FailedWriteKeepsTheOldContentAndLeavesNoTemporaryFile) {

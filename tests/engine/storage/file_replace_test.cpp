@@ -20,44 +20,51 @@ void Touch(const std::filesystem::path& path) {
     std::ofstream(path) << "partial";
 }
 
-TEST(FileReplace, TemporaryNamesAreRecognised) {
-    const std::vector<std::pair<std::string, bool>> cases = {
-        {".runs.txt.tmp.Ab3xYz", true},
-        {".1234.txt.tmp.000000", true},
-        {"runs.txt.tmp.Ab3xYz", false},
-        {".runs.txt.tmp.Ab3xY", false},
-        {".runs.txt.tmp.Ab3-Yz", false},
-        {".runs.txt", false},
-        {"1234.txt", false},
-        {"..tmp.Ab3xYz", false},
-        {".x.tmp.Ab3xYz.txt", false},
+TEST(FileReplace, TemporaryNamesTellTheFileTheyWereWrittenFor) {
+    const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+        {".runs.txt.tmp.Ab3xYz", "runs.txt"},
+        {".1234.txt.tmp.000000", "1234.txt"},
+        {"runs.txt.tmp.Ab3xYz", std::nullopt},
+        {".runs.txt.tmp.Ab3xY", std::nullopt},
+        {".runs.txt.tmp.Ab3-Yz", std::nullopt},
+        {".runs.txt", std::nullopt},
+        {"1234.txt", std::nullopt},
+        {"..tmp.Ab3xYz", std::nullopt},
+        {".x.tmp.Ab3xYz.txt", std::nullopt},
     };
-    for (const auto& [name, temporary] : cases)
-        EXPECT_EQ(FileReplace::IsTemporaryName(name), temporary) << name;
+    for (const auto& [name, target] : cases) {
+        const std::optional<std::string_view> got = FileReplace::TemporaryTarget(name);
+        EXPECT_EQ(got ? std::optional<std::string>(*got) : std::nullopt, target) << name;
+    }
 }
 
-TEST(FileReplace, OpeningAFolderSweepsTemporariesNoLiveWriteHolds) {
+TEST(FileReplace, ASweepTakesOnlyOurOwnDeadTemporariesInThatFolder) {
     TempFolder temp;
     std::filesystem::create_directories(temp.Path() / "echoes");
-    for (const char* name : {".runs.txt.tmp.aaaaaa", ".career.txt.tmp.bbbbbb", "echoes/.17.txt.tmp.cccccc"})
-        Touch(temp.Path() / name);
+    for (const char* name : {".runs.txt.tmp.aaaaaa", ".career.txt.tmp.bbbbbb"}) Touch(temp.Path() / name);
     // A write still in progress holds its temporary locked.
     Touch(temp.Path() / ".prefs.txt.tmp.dddddd");
     const int held = ::open((temp.Path() / ".prefs.txt.tmp.dddddd").c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    // Not ours: the wrong shape, or a link.
+    // Not ours: the wrong shape, a link, a file we never write, or one in a folder inside.
     Touch(temp.Path() / "notes.tmp");
-    std::filesystem::create_symlink("notes.tmp", temp.Path() / ".link.tmp.eeeeee");
+    std::filesystem::create_symlink("notes.tmp", temp.Path() / ".runs.txt.tmp.eeeeee");
+    Touch(temp.Path() / ".x.tmp.ABC123");
+    Touch(temp.Path() / "echoes" / ".runs.txt.tmp.cccccc");
+    const auto ours = [](std::string_view target) {
+        return target == "runs.txt" || target == "career.txt" || target == "prefs.txt";
+    };
 
-    DataFolder folder(temp.Path());
+    FileReplace::SweepTemporaries(temp.Path(), ours);
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.Path()))
         left.push_back(entry.path().lexically_relative(temp.Path()).string());
-    EXPECT_THAT(left, ::testing::UnorderedElementsAre("echoes", ".prefs.txt.tmp.dddddd", "notes.tmp",
-                                                      ".link.tmp.eeeeee"));
+    EXPECT_THAT(left, ::testing::UnorderedElementsAre("echoes", "echoes/.runs.txt.tmp.cccccc",
+                                                      ".prefs.txt.tmp.dddddd", "notes.tmp",
+                                                      ".runs.txt.tmp.eeeeee", ".x.tmp.ABC123"));
     ::close(held);
-    DataFolder again(temp.Path());
+    FileReplace::SweepTemporaries(temp.Path(), ours);
     EXPECT_FALSE(std::filesystem::exists(temp.Path() / ".prefs.txt.tmp.dddddd"))
         << "swept once its writer is gone";
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "core/progression/run_ledger.h"
 #include "director_fixture.h"
@@ -58,6 +59,7 @@ TEST_F(DirectorStagesTest, AFallBeforeTheLastStageSlipsTheWeaveAndReturnsToTheTi
     ASSERT_FALSE(Heard.empty());
     EXPECT_TRUE(Heard[0].Text.starts_with("The Weave slips\n<size=46%>Your best run</size>"))
         << Heard[0].Text;
+    EXPECT_EQ(Heard[0].Text.find("could not be saved"), std::string::npos) << Heard[0].Text;
     EXPECT_EQ(Heard[0].Hold, 3);
     EXPECT_EQ(Heard[0].Colour, harm);
     EXPECT_LE(LastTick - tick, 17) << "the tick stands still from the fall on";
@@ -66,6 +68,21 @@ TEST_F(DirectorStagesTest, AFallBeforeTheLastStageSlipsTheWeaveAndReturnsToTheTi
     EXPECT_EQ(ledger.Runs()[0]->Seed, 12345u);
     EXPECT_EQ(ledger.Runs()[0]->Ms, LastTick);
     EXPECT_TRUE(std::filesystem::exists(RunLedgerStore::EchoPath(ledger.Runs()[0]->Id)));
+}
+
+TEST_F(DirectorStagesTest, ARunThatCouldNotBeSavedSaysSoAndIsNoBestRun) {
+    Step(30);
+    // The folder goes bad mid-run: nothing can be written to it any more.
+    std::ofstream(Root / "plain") << "a file, not a folder";
+    StoreFolder::Use(Root / "plain" / "data");
+    FellThePlayer();
+    Said.Heard.clear();
+    RunUntilTitle(10);
+    ASSERT_GE(TitleLoadedAt, 0) << "the run still ends at the title";
+    ASSERT_FALSE(Heard.empty());
+    EXPECT_TRUE(Heard[0].Text.starts_with("The Weave slips")) << Heard[0].Text;
+    EXPECT_EQ(Heard[0].Text.find("Your best run"), std::string::npos) << Heard[0].Text;
+    EXPECT_TRUE(Heard[0].Text.ends_with("\n<size=46%>This run could not be saved</size>")) << Heard[0].Text;
 }
 
 TEST_F(DirectorStagesTest, AFallInTheScoredStageShowsTheScore) {

@@ -6,7 +6,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "game/flow/scene_button.h"
-#include "tests/engine/log/log_capture.h"
 
 namespace Ombrel::Game {
 namespace {
@@ -90,27 +89,6 @@ TEST(StageDebug, APickerWithoutButtonStillShowsItsStage) {
         object.AddComponent<StageDebug>().Label = label;
     }
     EXPECT_EQ(label->Text, "STAGE 2");
-}
-
-TEST(StageDebug, TheLaunchSettingPicksTheStageWhenPlayStarts) {
-    struct Case {
-        const char* Given;
-        bool Release;
-        int Want;
-        bool Warns;
-    };
-    for (const Case c : {Case{"3", false, 3, false}, Case{"8", false, 5, false}, Case{"two", false, 2, true},
-                         Case{"3x", false, 2, true}, Case{"4", true, 2, false}}) {
-        Engine::Testing::LogCapture log;
-        World world;
-        if (c.Release) AsRelease(world);
-        world.Prefs().SetInt(StageDebug::PrefKey, 2);
-        world.SetSetting(std::string(StageDebug::SettingName), c.Given);
-        StageDebug::Install(world);
-        world.RunStartHooks();
-        EXPECT_EQ(world.Prefs().GetInt(StageDebug::PrefKey), c.Want) << c.Given;
-        EXPECT_EQ(!log.Lines().empty(), c.Warns) << c.Given;
-    }
 }
 
 TEST(SceneButton, AClickLoadsItsScene) {

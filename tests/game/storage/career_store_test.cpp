@@ -1,3 +1,7 @@
+#include <sys/stat.h>
+
+#include <functional>
+
 #include "tests/game/storage/store_fixture.h"
 
 namespace Ombrel::Game {
@@ -84,6 +88,30 @@ TEST_F(CareerStoreTest, PermissionDeniedReadIsKeptAside) {
     std::filesystem::permissions(Root / "career.txt.unreadable", std::filesystem::perms::owner_read);
     EXPECT_EQ(ReadFile("career.txt.unreadable"), OldCareer);
     EXPECT_TRUE(Warned("[Ombrel] The career could not be read: "));
+}
+
+TEST_F(CareerStoreTest, ACareerThatIsNoPlainFileIsKeptAsideUnreadAndNeverCopied) {
+    using Make = std::function<void(const std::filesystem::path&)>;
+    const std::vector<std::pair<const char*, Make>> cases = {
+        {"a pipe", [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+        {"a link to an endless device",
+         [](const std::filesystem::path& at) { std::filesystem::create_symlink("/dev/zero", at); }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove_all(Root);
+        std::filesystem::create_directory(Root);
+        Warnings.clear();
+        make(Root / "career.txt");
+        EXPECT_EQ(CareerStore::Load().Serialize(), Core::Career().Serialize());
+        EXPECT_TRUE(Warned("[Ombrel] The career could not be read: ")) << ::testing::PrintToString(Warnings);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(Root / "career.txt.unreadable")));
+        EXPECT_TRUE(CareerStore::Save(SomeCareer()));
+        EXPECT_EQ(ReadFile("career.txt"), SomeCareer().Serialize());
+        EXPECT_EQ(std::filesystem::status(Root / "career.txt").permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        EXPECT_FALSE(std::filesystem::exists(Root / "career.txt.damaged"));
+    }
 }
 
 TEST_F(CareerStoreTest, NoFolderIsReportedNotFatal) {

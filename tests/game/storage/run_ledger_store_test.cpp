@@ -1,3 +1,7 @@
+#include <sys/stat.h>
+
+#include <functional>
+
 #include "tests/game/storage/store_fixture.h"
 
 namespace Ombrel::Game {
@@ -36,7 +40,7 @@ class RunLedgerStoreTest : public StoreTest {
     static std::string EchoOf(std::int64_t id) { return LogOf(id).Serialize(); }
 
     static std::int32_t Record(const Core::RunRecord& run, const Core::CommandLog& echo) {
-        return RunLedgerStore::Record(run, &echo);
+        return RunLedgerStore::Record(run, &echo).Rank;
     }
 
     int LedgerLines() const {
@@ -57,7 +61,7 @@ TEST_F(RunLedgerStoreTest, FirstRecordMakesTheEchoFolder) {
     EXPECT_EQ(ReadFile("echoes/77.txt"), EchoOf(77));
     EXPECT_EQ(RunLedgerStore::Load().Best()->Id, 77);
     // A run without an echo is ranked and listed all the same.
-    EXPECT_EQ(RunLedgerStore::Record(Run(78, 1, 5000), nullptr), 2);
+    EXPECT_EQ(RunLedgerStore::Record(Run(78, 1, 5000), nullptr).Rank, 2);
     EXPECT_FALSE(std::filesystem::exists(Root / "echoes/78.txt"));
     EXPECT_TRUE(Warnings.empty());
 }
@@ -110,12 +114,14 @@ TEST_F(RunLedgerStoreTest, FailedRecordsLeaveEveryOldFileAsItWas) {
         Warnings.clear();
         StoreFiftyRuns();
         const auto before = Snapshot();
-        std::int32_t rank;
+        RunLedgerStore::Outcome outcome;
         {
             FullDisk full(c.DiskLimit);
-            rank = RunLedgerStore::Record(Run(100, 5, 1), &echo);
+            outcome = RunLedgerStore::Record(Run(100, 5, 1), &echo);
         }
-        EXPECT_EQ(rank, 1);
+        // Not on disk, so not ranked: the best of the ledger in memory alone is no best run.
+        EXPECT_EQ(outcome.Rank, 0);
+        EXPECT_FALSE(outcome.Saved);
         EXPECT_EQ(Snapshot(), before);
         EXPECT_TRUE(Warned("[Ombrel] The run could not be kept: ")) << ::testing::PrintToString(Warnings);
     }
@@ -174,11 +180,8 @@ TEST_F(RunLedgerStoreTest, APlainFileNamedEchoesIsKeptAsideAndTheFolderMade) {
 
 TEST_F(RunLedgerStoreTest, LoadingDeletesEchoesNoKeptRunNamesAndLeftoverTemporaries) {
     StoreFiftyRuns();
-    // A kill after the ledger was written but before a dropped run's echo went, and run 50's line damaged.
+    // A kill after the ledger was written but before a dropped run's echo went.
     WriteFile("echoes/999.txt", EchoOf(999));
-    std::string text = ReadFile("runs.txt");
-    text.replace(text.find("run 50 "), 7, "run 5O ");
-    WriteFile("runs.txt", text);
     // Not named like echoes: never ours to delete.
     for (const char* other : {"echoes/notes.txt", "echoes/007.txt", "echoes/12", "echoes/+3.txt"})
         WriteFile(other, "x");
@@ -187,10 +190,9 @@ TEST_F(RunLedgerStoreTest, LoadingDeletesEchoesNoKeptRunNamesAndLeftoverTemporar
     WriteFile("echoes/.123.txt.tmp.Ab12Cd", EchoOf(123));
 
     const Core::RunLedger ledger = RunLedgerStore::Load();
-    EXPECT_EQ(ledger.Count(), 49);
+    EXPECT_EQ(ledger.Count(), 50);
     EXPECT_FALSE(std::filesystem::exists(Root / "echoes/999.txt"));
-    EXPECT_FALSE(std::filesystem::exists(Root / "echoes/50.txt"));
-    for (int n = 1; n <= 49; ++n)
+    for (int n = 1; n <= 50; ++n)
         EXPECT_TRUE(std::filesystem::exists(Root / ("echoes/" + std::to_string(n) + ".txt")));
     for (const char* other : {"echoes/notes.txt", "echoes/007.txt", "echoes/12", "echoes/+3.txt"})
         EXPECT_TRUE(std::filesystem::exists(Root / other)) << other;
@@ -198,11 +200,104 @@ TEST_F(RunLedgerStoreTest, LoadingDeletesEchoesNoKeptRunNamesAndLeftoverTemporar
     EXPECT_FALSE(std::filesystem::exists(Root / "echoes/.123.txt.tmp.Ab12Cd"));
 }
 
+TEST_F(RunLedgerStoreTest, EchoesStayWhileTheLedgerCannotBeReadWhole) {
+    struct Case {
+        const char* What;
+        std::function<void(const std::filesystem::path& file)> Spoil;
+        const char* Warning;
+    };
+    const Case cases[] = {
+        {"a damaged line",
+         [this](const std::filesystem::path&) {
+             std::string text = ReadFile("runs.txt");
+             text.replace(text.find("run 50 "), 7, "run 5O ");
+             WriteFile("runs.txt", text);
+         },
+         "[Ombrel] 1 line of runs.txt could not be read"},
+        {"an empty file", [this](const std::filesystem::path&) { WriteFile("runs.txt", ""); },
+         "[Ombrel] runs.txt is empty"},
+        {"garbage",
+         [this](const std::filesystem::path&) { WriteFile("runs.txt", "\x01\x7f\xff nonsense\n"); },
+         "[Ombrel] 1 line of runs.txt could not be read"},
+        {"a link that leads nowhere",
+         [](const std::filesystem::path& file) {
+             std::filesystem::remove(file);
+             std::filesystem::create_symlink("nowhere.txt", file);
+         },
+         "[Ombrel] The runs could not be read: "},
+        {"a loop of links",
+         [](const std::filesystem::path& file) {
+             std::filesystem::remove(file);
+             std::filesystem::create_symlink("runs.txt", file);
+         },
+         "[Ombrel] The runs could not be read: "},
+        {"a pipe",
+         [](const std::filesystem::path& file) {
+             std::filesystem::remove(file);
+             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+         },
+         "[Ombrel] The runs could not be read: "},
+    };
+    const auto everyEchoIsThere = [this] {
+        for (int n : {1, 25, 50, 999})
+            EXPECT_TRUE(std::filesystem::exists(Root / ("echoes/" + std::to_string(n) + ".txt"))) << n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::filesystem::remove_all(Root);
+        std::filesystem::create_directory(Root);
+        StoreFiftyRuns();
+        WriteFile("echoes/999.txt", EchoOf(999));
+        c.Spoil(Root / "runs.txt");
+        Warnings.clear();
+        RunLedgerStore::Load();
+        everyEchoIsThere();
+        EXPECT_TRUE(Warned(c.Warning)) << ::testing::PrintToString(Warnings);
+        EXPECT_FALSE(Warned("[Ombrel] An old echo")) << ::testing::PrintToString(Warnings);
+
+        // Once a new ledger is written, the copy kept aside and the echoes it names stay together.
+        const RunLedgerStore::Outcome recorded = RunLedgerStore::Record(Run(100, 5, 1), nullptr);
+        EXPECT_TRUE(recorded.Saved);
+        EXPECT_EQ(recorded.Rank, 1);
+        EXPECT_TRUE(StoreFolder::HasAsideCopy(StoreFolder::Open(), "runs.txt"));
+        RunLedgerStore::Load();
+        everyEchoIsThere();
+    }
+}
+
 TEST_F(RunLedgerStoreTest, WithoutALedgerFileEveryEchoIsAnOrphan) {
     WriteFile("echoes/5.txt", EchoOf(5));
     EXPECT_EQ(RunLedgerStore::Load().Count(), 0);
     EXPECT_FALSE(std::filesystem::exists(Root / "echoes/5.txt"));
     EXPECT_TRUE(Warnings.empty());
+}
+
+TEST_F(RunLedgerStoreTest, AFolderThatCannotBeLookedIntoCostsTheRunNotTheGame) {
+    struct Case {
+        const char* What;
+        std::filesystem::path Folder;
+    };
+    std::filesystem::create_symlink("loop", Root / "loop");
+    WriteFile("plain", "a file, not a folder");
+    const Case cases[] = {
+        {"a loop of links", Root / "loop"},
+        {"a folder inside a loop of links", Root / "loop" / "data"},
+        {"a folder inside a file", Root / "plain" / "data"},
+    };
+    const Core::CommandLog echo = LogOf(100, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        StoreFolder::Use(c.Folder);
+        Warnings.clear();
+        RunLedgerStore::Outcome outcome;
+        ASSERT_NO_THROW(outcome = RunLedgerStore::Record(Run(100, 5, 1), &echo));
+        EXPECT_EQ(outcome.Rank, 0);
+        EXPECT_FALSE(outcome.Saved);
+        EXPECT_TRUE(Warned("[Ombrel] The run could not be kept: ")) << ::testing::PrintToString(Warnings);
+        bool saved = true;
+        ASSERT_NO_THROW(saved = CareerStore::Save(Core::Career()));
+        EXPECT_FALSE(saved);
+    }
 }
 
 TEST_F(RunLedgerStoreTest, NoFolderIsReportedOnce) {
