@@ -37,9 +37,9 @@ Preferences::Preferences(DataFolder folder, std::string file)
     std::optional<std::string> text;
     try {
         // What a flush cut short by a kill left behind goes before the file is read.
-        const std::filesystem::path file(_file);
-        const std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
-        _folder->SweepTemporaries(folder, [&file](std::string_view name) { return name == file.filename(); });
+        const std::filesystem::path path(_file);
+        const std::string within = path.has_parent_path() ? path.parent_path().string() : ".";
+        _folder->SweepTemporaries(within, [&path](std::string_view name) { return name == path.filename(); });
         text = _folder->ReadText(_file);
     } catch (const StorageError& error) {
         Log::Warning(std::string("The preferences could not be read: ") + error.what());
