@@ -29,6 +29,11 @@ if ! apt-cache show libc6:arm64 >/dev/null 2>&1; then
   $sudo apt-get update -qq
 fi
 
+# One run at a time: builds in other work trees may call this at once.
+$sudo mkdir -p "$(dirname "$root")"
+exec 9>"$root.lock"
+flock 9
+
 # Resolved as if nothing were installed, so the folder holds every library down to libc; arch-independent
 # packages (X11 protocol headers, data) come too, since the folder is searched instead of /usr.
 work="$(mktemp -d)"
