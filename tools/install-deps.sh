@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages whatever this machine lacks to build, test and run Ombrel.
 # Idempotent: packages already present are skipped, and apt is not touched when none are missing.
+# Then the arm64 libraries of the game's Arm build, in a folder of their own (install-arm64-root.sh).
 set -euo pipefail
 
 packages=(
@@ -11,7 +12,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libstb-dev fonts-dejavu-core
   # software GL for headless runs
   libegl-mesa0 libgl1-mesa-dri libgles-dev
-  # 64-bit Arm checks of the rules core
+  # 64-bit Arm builds, run under qemu
   g++-aarch64-linux-gnu qemu-user-static
   # the house style check
   clang-format
@@ -25,11 +26,13 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
 
-echo "Installing: ${missing[*]}"
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+bash "$(dirname "$0")/install-arm64-root.sh"
