@@ -183,20 +183,28 @@ TEST_F(BoardViewGridTest, ADragOffsetLiftsTheStoneAndNoOffsetPutsItBack) {
     View.SetDragOffset({7, 7}, {1, 1}, 20);  // no stone: nothing
 }
 
-class BoardViewWeaveTest : public Testing::BoardViewTest {};
-
-TEST_F(BoardViewWeaveTest, ABoundTierThreeSpecialDoomsTheSquareAroundItButNotBoundCells) {
-    const Core::Board board = BoardText::Parse(
+class BoardViewWeaveTest : public Testing::BoardViewTest {
+  protected:
+    // A tier-3 Attack special at (1, 1) bound in a row of three, on a board of four rows.
+    static constexpr const char* TierThreeBoard =
         "S V M R S\n"
         "V A3 A A M\n"
         "M R S V R\n"
-        "S V M R S");
+        "S V M R S";
+    static Core::WeaveState TierThreeRow() {
+        Core::WeaveState weave;
+        weave.Bind({Core::Pattern(Core::StoneType::Attack, {{1, 1}, {2, 1}, {3, 1}}),
+                    {1, 1},
+                    false,
+                    Core::BurstAxis::Row});
+        return weave;
+    }
+};
+
+TEST_F(BoardViewWeaveTest, ABoundTierThreeSpecialDoomsTheSquareAroundItButNotBoundCells) {
+    const Core::Board board = BoardText::Parse(TierThreeBoard);
     View.Build(board);
-    Core::WeaveState weave;
-    weave.Bind({Core::Pattern(Core::StoneType::Attack, {{1, 1}, {2, 1}, {3, 1}}),
-                {1, 1},
-                false,
-                Core::BurstAxis::Row});
+    const Core::WeaveState weave = TierThreeRow();
     View.SetBound(&weave, &board);
 
     const char* const expected =
@@ -229,11 +237,7 @@ TEST_F(BoardViewWeaveTest, ABoundTierThreeSpecialDoomsTheSquareAroundItButNotBou
 // The doomed cells are exactly those the resolution's blasts clear: afflicted stones in the blast's
 // square survive it, so they are not doomed.
 TEST_F(BoardViewWeaveTest, AfflictedStonesInABlastAreNotDoomedAsTheResolutionSparesThem) {
-    Core::Board board = BoardText::Parse(
-        "S V M R S\n"
-        "V A3 A A M\n"
-        "M R S V R\n"
-        "S V M R S");
+    Core::Board board = BoardText::Parse(TierThreeBoard);
     const auto afflict = [&](Coord at, Core::AfflictionKind kind) {
         board[at] = board[at].With(Core::Affliction(kind, 1, 600000));
     };
@@ -241,11 +245,7 @@ TEST_F(BoardViewWeaveTest, AfflictedStonesInABlastAreNotDoomedAsTheResolutionSpa
     afflict({2, 2}, Core::AfflictionKind::Threat);
     afflict({0, 2}, Core::AfflictionKind::Infection);
     View.Build(board);
-    Core::WeaveState weave;
-    weave.Bind({Core::Pattern(Core::StoneType::Attack, {{1, 1}, {2, 1}, {3, 1}}),
-                {1, 1},
-                false,
-                Core::BurstAxis::Row});
+    const Core::WeaveState weave = TierThreeRow();
     View.SetBound(&weave, &board);
 
     Core::Board resolved = board;
