@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -46,7 +48,7 @@ TEST_F(ScreenBuildersTest, TheSkillsScreenGetsATabPageAndScrollPerPathAndACardPe
     }
     EXPECT_FALSE(screen->Showing());
 
-    Core::Career career = Testing::CareerWith({"weave"});
+    auto career = std::make_shared<Core::Career>(Testing::CareerWith({"weave"}));
     screen->Show(career);
     ScreenParts::Click(*screen->Tabs[2].Button);
     EXPECT_EQ(screen->Open(), Core::SkillPath::Essence);
@@ -79,14 +81,14 @@ TEST_F(ScreenBuildersTest, TheRewardsScreenListsEveryChallengeAndItsResetAsksThe
         EXPECT_EQ(screen->Rows[i].Title->Text, challenges[i].Title);
         EXPECT_EQ(screen->Rows[i].Points->Text, "+" + std::to_string(challenges[i].Points));
     }
-    Core::Career career = Testing::CareerWith({"weave"});
+    auto career = std::make_shared<Core::Career>(Testing::CareerWith({"weave"}));
     screen->Show(career);
     ScreenParts::Click(*screen->ResetButton);
     EXPECT_TRUE(screen->ConfirmingReset());
     EXPECT_EQ(confirm->YesLabel->Text, "RESET");
     EXPECT_EQ(confirm->NoLabel->Text, "KEEP");
     ScreenParts::Click(*confirm->YesButton);
-    EXPECT_EQ(career.Earned(), 0);
+    EXPECT_EQ(career->Earned(), 0);
 }
 
 TEST_F(ScreenBuildersTest, TheLessonMenuHasAButtonPerLessonInOrderAndTheOtherScreensAreWired) {
@@ -140,8 +142,8 @@ TEST_F(ScreenBuildersTest, TheBuiltSkillsScreenDrawsItsCardsInTheirColours) {
         Engine::World::BuildScope scope(parts.World);
         screen = &ScreenBuilders::BuildSkills(parts.Root, art);
     }
-    Core::Career career = Testing::CareerWith({"weave"});
-    ASSERT_TRUE(career.Assign("momentum.edge", 1));
+    auto career = std::make_shared<Core::Career>(Testing::CareerWith({"weave"}));
+    ASSERT_TRUE(career->Assign("momentum.edge", 1));
     screen->Show(career);
     screen->Select("momentum.affinity");
     target.Clear({0, 0, 0, 1});
