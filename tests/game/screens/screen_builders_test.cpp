@@ -165,14 +165,15 @@ TEST_F(ScreenBuildersTest, TheBuiltSkillsScreenDrawsItsCardsInTheirColours) {
         auto byte = [](float v) { return static_cast<std::uint8_t>(v * 255 + .5f); };
         return Engine::Rgba8{byte(c.r), byte(c.g), byte(c.b), 255};
     };
-    // A corner of each card's art, clear of its name.
-    const Engine::Vector2 corner{-40, 40};
+    // A corner of each card's rune, clear of its name.
+    const Engine::Vector2 corner{-12, 12};
     EXPECT_TRUE(Engine::Testing::Near(pixelOf("momentum.edge", corner), rgba(screen->CardTaken)));
     EXPECT_TRUE(Engine::Testing::Near(pixelOf("momentum.affinity", corner), rgba(screen->CardOpen)));
     EXPECT_TRUE(Engine::Testing::Near(pixelOf("momentum.affinity2", corner), rgba(screen->CardLocked)));
-    // The selected card's glow shows round its art.
-    EXPECT_TRUE(Engine::Testing::Near(pixelOf("momentum.affinity", {0, 60}), rgba(screen->PointsLit)));
-    EXPECT_FALSE(Engine::Testing::Near(pixelOf("momentum.affinity2", {0, 60}), rgba(screen->PointsLit)));
+    // The selected card's glow shows round its face (beside it, level with the card's middle).
+    const Engine::Vector2 beside{80, -13};
+    EXPECT_TRUE(Engine::Testing::Near(pixelOf("momentum.affinity", beside), rgba(screen->PointsLit)));
+    EXPECT_FALSE(Engine::Testing::Near(pixelOf("momentum.affinity2", beside), rgba(screen->PointsLit)));
 }
 
 }  // namespace
