@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -125,6 +127,52 @@ TEST_F(ScreenBuildersTest, TheLessonMenuHasAButtonPerLessonInOrderAndTheOtherScr
     EXPECT_EQ(rankings->Rows.size(), 6u);
     rankings->Show(nullptr);
     EXPECT_TRUE(rankings->Empty->Owner().ActiveSelf());
+}
+
+// WCAG's relative luminance of an sRGB colour, and the contrast ratio of two colours (1 to 21).
+float Luminance(Engine::Colour c) {
+    auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+float Contrast(Engine::Colour a, Engine::Colour b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+TEST(ContrastTest, MatchesTheKnownRatios) {
+    EXPECT_NEAR(Contrast(Engine::Colour::White(), Engine::Colour::Black()), 21, 1e-3);
+    EXPECT_NEAR(Contrast({0.5f, 0.5f, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 1}), 1, 1e-6);
+    // The gray (118, 118, 118) is the darkest that reads 4.5:1 on white.
+    EXPECT_NEAR(Contrast(ScreenText::Rgb(118, 118, 118), Engine::Colour::White()), 4.54f, 0.01f);
+}
+
+// Every card's name, whatever the card's state, is written on an opaque band of its own that lies over
+// the card's face and rune, in a colour that reads at least 4.5:1 against it.
+TEST_F(ScreenBuildersTest, EveryCardNameReadsAtLeastFourAndAHalfToOneOnItsBand) {
+    SkillsScreen* screen = nullptr;
+    {
+        Engine::World::BuildScope scope(parts.World);
+        screen = &ScreenBuilders::BuildSkills(parts.Root, art);
+    }
+    auto career = std::make_shared<Core::Career>(Testing::CareerWith({"weave"}));
+    screen->Show(career);
+    int locked = 0;
+    for (const SkillsScreen::Card& card : screen->Cards) {
+        SCOPED_TRACE(card.Id);
+        Engine::GameObject& root = card.Button->Owner();
+        Engine::GameObject* band = root.Find("NameBand");
+        ASSERT_NE(band, nullptr);
+        const auto* name = band->Find("Name") ? band->Find("Name")->GetComponent<Engine::Label>() : nullptr;
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->Text, Core::Skills::Find(card.Id)->Name);
+        const Engine::Colour behind = band->GetComponent<Engine::UiImage>()->Colour;
+        EXPECT_EQ(behind.a, 1) << "nothing of the card shows through the band";
+        EXPECT_EQ(name->Colour.a, 1);
+        EXPECT_GT(band->SiblingIndex(), card.Art->Owner().SiblingIndex()) << "the band lies over the rune";
+        EXPECT_GE(Contrast(name->Colour, behind), 4.5f);
+        locked += card.Art->Colour == screen->CardLocked ? 1 : 0;
+    }
+    EXPECT_GT(locked, 0) << "locked cards were among those checked";
 }
 
 // The built skills screen, drawn: cards of a held node, of one held back by points (open) and of one
