@@ -144,6 +144,8 @@ void GiveFrame(GameObject& button, const ScreenArt& art) {
     frame.StripR = piece("StripRight", art.Frame.Strip);
     frame.Mid = piece("Middle", art.Frame.Middle);
     frame.EndR = piece("CapRight", art.Frame.CapRight);
+    // Laid out now with its pieces, for a button made outside a build scope, woken before they were set.
+    frame.Apply();
 }
 
 PauseScreen& BuildPause(GameObject& parent, const ScreenArt& art) {

@@ -15,11 +15,14 @@
 #include "engine/gl/image.h"
 #include "engine/gl/readback.h"
 #include "engine/runtime/world.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "game/flow/run_start.h"
 #include "game/flow/title_screen.h"
+#include "game/hud/pool_vessel.h"
 #include "game/scenes/game_setup.h"
 #include "game/scenes/title_scene.h"
+#include "game/screens/button_press.h"
 #include "game/screens/skills_screen.h"
 #include "game/storage/store_folder.h"
 #include "tests/engine/storage/temp_folder.h"
@@ -228,6 +231,34 @@ TEST_F(SceneShots, TheSkillTreeFitsEveryScreenWithEveryTabShowingItsEmblem) {
                 }
             EXPECT_GT(coloured, all / 16) << "a tab shows its emblem";
         }
+    }
+}
+
+// Every button of both scenes, the pool vessels among them, presses in under a finger.
+TEST_F(SceneShots, EveryButtonInBothScenesPressesIn) {
+    for (const char* scene : {"Title", "Board"}) {
+        SCOPED_TRACE(scene);
+        int buttons = 0, vessels = 0;
+        std::vector<std::string> without;
+        std::function<void(const Engine::GameObject&)> walk = [&](const Engine::GameObject& object) {
+            const bool button = object.GetComponent<Engine::Button>() != nullptr;
+            const bool vessel = object.GetComponent<PoolVessel>() != nullptr;
+            buttons += button ? 1 : 0;
+            vessels += vessel ? 1 : 0;
+            if ((button || vessel) && !object.GetComponent<ButtonPress>()) without.push_back(object.Name());
+            for (const Engine::GameObject* child : object.Children()) walk(*child);
+        };
+        Shoot(_data.Path(), scene,
+              {{2,
+                {[&](Engine::World& w) {
+                     for (const Engine::GameObject* root : w.Roots()) walk(*root);
+                 },
+                 ""}}});
+        const bool board = std::string(scene) == "Board";
+        // The board: pause, music, the pause screen's two and the lesson panel's skip; the title has more.
+        EXPECT_GE(buttons, board ? 5 : 20);
+        EXPECT_EQ(vessels, board ? 5 : 0);
+        EXPECT_TRUE(without.empty()) << without.front();
     }
 }
 
