@@ -364,7 +364,7 @@ SkillsScreen& BuildSkills(GameObject& parent, const ScreenArt& art) {
             rune.Type = Engine::ImageType::Simple;
             rune.RaycastTarget = false;
             record.Art = &rune;
-            record.Lit = &Picture(Element(card, "Lit", {{0, 1}, {1, 1}, {.5f, 1}, {0, -8}, {-70, 8}}),
+            record.Lit = &Picture(Element(card, "Lit", {{0, 1}, {1, 1}, {.5f, 1}, {0, -6}, {-60, 12}}),
                                   nullptr, screen.PointsLit);
             // The name on a band of its own, so it reads on every card, locked ones too.
             GameObject& band = Element(card, "NameBand", {{0, 0}, {1, 0}, {.5f, 0}, {0, 10}, {-20, 40}});
