@@ -221,10 +221,12 @@ void BoardView::SetBound(const Core::WeaveState* weave, const Core::Board* board
         auto onBoard = [&](Coord c) {
             return c.X >= 0 && c.Y >= 0 && c.X < board->Width() && c.Y < board->Height();
         };
-        // What the bound specials and charged fusions will clear; bound and charged cells stay as they are.
+        // What the bound specials and charged fusions will clear; bound and charged cells stay as they are,
+        // and so does an afflicted stone, which a blast passes over.
         auto doom = [&] {
             for (Coord c : _area) {
-                if (InBounds(c) && _marks[Index(c)] == Mood::Idle) _marks[Index(c)] = Mood::Doomed;
+                if (!InBounds(c) || _marks[Index(c)] != Mood::Idle || (*board)[c].IsStateful()) continue;
+                _marks[Index(c)] = Mood::Doomed;
             }
         };
         for (const Core::BoundPattern& bound : weave->Bound) {

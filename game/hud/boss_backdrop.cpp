@@ -102,6 +102,7 @@ void BossBackdrop::Build() {
     _wash->SetSprite(WhiteSprite());
     _wash->SetColour(Engine::Colour{1, 1, 1, 0});
     _watchdog.BrokenLoop = nullptr;
+    _watchdog.BrokenIdles.clear();
     if (!Motion) return;
     if (!Loop) {
         if (!_transition.Running) StopDecoders();

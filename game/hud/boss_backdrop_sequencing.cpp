@@ -84,13 +84,19 @@ void BossBackdrop::DriveClips(float dt) {
 }
 
 void BossBackdrop::Vary() {
-    if ((!Idle && !IdleAlt) || _variation.BaseIndex < 0 || _crossFade.Index >= 0) return;
+    // An idle that failed before its first picture is not tried again with this look.
+    const auto usable = [this](const ClipRef& clip) {
+        return clip && std::none_of(_watchdog.BrokenIdles.begin(), _watchdog.BrokenIdles.end(),
+                                    [&](const ClipRef& broken) { return SameClip(broken, clip); });
+    };
+    const bool idle = usable(Idle), alt = usable(IdleAlt);
+    if ((!idle && !alt) || _variation.BaseIndex < 0 || _crossFade.Index >= 0) return;
     BackdropDecoder& base = *_decoders[_variation.BaseIndex];
     if (!base.IsPlaying()) return;
     BackdropDecoder& other = *_decoders[1 - _variation.BaseIndex];
     if (!_variation.Ready) {
-        const ClipRef& clip = !Idle                                   ? IdleAlt
-                              : !IdleAlt                              ? Idle
+        const ClipRef& clip = !idle                                   ? IdleAlt
+                              : !alt                                  ? Idle
                               : GetWorld().GetRandom().Value() < 0.5f ? Idle
                                                                       : IdleAlt;
         other.Stop();
@@ -112,6 +118,13 @@ void BossBackdrop::Vary() {
     other.Play();
     _variation.Starting = true;
     _mode = Mode::Variation;
+}
+
+bool BossBackdrop::VariationFailed() const {
+    if (_mode != Mode::Variation || !_variation.Starting || _variation.BaseIndex < 0 || !BothDecoders())
+        return false;
+    const BackdropDecoder& other = *_decoders[1 - _variation.BaseIndex];
+    return other.Frame() < 0 && !other.IsPlaying() && !other.IsPaused();
 }
 
 void BossBackdrop::DriveVariation() {
@@ -265,6 +278,16 @@ void BossBackdrop::ReturnToBase(float fade) {
 
 void BossBackdrop::Watchdog() {
     if (_transition.Running || _presenting < 0 || _crossFade.Index >= 0 || _live < 0 || !Loop) return;
+    if (VariationFailed()) {
+        // The loop never stopped beneath it: only the variation is given up, and the look varies on.
+        ++_watchdog.Stalls;
+        Engine::Log::Warning("[Ombrel] The boss's picture stalled in Variation; back to the base.");
+        _watchdog.BrokenIdles.push_back(_decoders[1 - _variation.BaseIndex]->Clip());
+        _mode = Mode::Base;
+        ClearVariation();
+        _variation.LastFrame = -1;
+        return;
+    }
     if (_attack.Starting || _attack.WaitingFrame || _recovery.Starting || _recovery.WaitingFrame ||
         _return.Pending || _variation.Starting)
         return;

@@ -43,6 +43,7 @@
 #include "game/scenes/game_setup.h"
 #include "game/scenes/scene_assets.h"
 #include "game/scenes/scene_parts.h"
+#include "game/screens/button_press.h"
 #include "game/screens/pause_screen.h"
 #include "game/screens/screen_builders.h"
 #include "game/screens/tutorial_panel.h"
@@ -64,7 +65,7 @@ struct Art {
 };
 
 // Nine-slice borders of the HUD's pieces, in the baked pictures' pixels.
-constexpr float ButtonBorder = 32, BarFrameBorder = 14, BarFillBorder = 12, PanelBorder = 40;
+constexpr float BarFrameBorder = 14, BarFillBorder = 12, PanelBorder = 40;
 // World units by which the plate and the backdrop reach past the strongest shake.
 constexpr float ShakeClearance = 0.08f;
 // The bar's fill sits this far inside its frame.
@@ -91,7 +92,7 @@ BarParts Bar(GameObject& parent, const std::string& name, const Engine::RectLayo
 
 // A round button in the top-right corner: its plate takes the touch, its glyph does not.
 Engine::Button& CornerButton(GameObject& parent, const std::string& name, const Art& art,
-                             const std::string& glyph) {
+                             const ScreenBuilders::ScreenArt& screenArt, const std::string& glyph) {
     GameObject& object = Rect(parent, name, Centred({100, 100}));
     auto& plate = object.AddComponent<Engine::UiImage>();
     plate.Sprite = art.Button;
@@ -99,6 +100,7 @@ Engine::Button& CornerButton(GameObject& parent, const std::string& name, const 
     // The corners drawn smaller, so the round rim stays thin on a small button.
     plate.PixelsPerUnitMultiplier = 1.6f;
     auto& button = object.AddComponent<Engine::Button>();
+    ScreenBuilders::GivePress(button, screenArt);
     Words(object, "Glyph", Covering(), 52, Engine::TextAlignment::Center, true).Text = glyph;
     return button;
 }
@@ -217,6 +219,8 @@ BaseParts BuildBase(GameObject& hud, const Art& art, SceneAssets& assets, BoardH
         drain.Type = Engine::ImageType::Filled;
 
         auto& vessel = slot.AddComponent<PoolVessel>();
+        // Pressed in like every button, over the vessel's own pulse of its plate.
+        slot.AddComponent<ButtonPress>();
         vessel.Accent = accent;
         vessel.Plate = &vesselPlate;
         vessel.Fill = &fillImage;
@@ -383,8 +387,9 @@ void BoardScene::Build(Engine::World& world) {
     bar.PlayerFill = base.PlayerFill;
     bar.PlayerValue = base.PlayerValue;
 
-    Engine::Button& pauseButton = CornerButton(hud, "PauseButton", art, "II");
-    Engine::Button& musicButton = CornerButton(hud, "MusicButton", art, "\xE2\x99\xAA");
+    const ScreenBuilders::ScreenArt screenArt = ScreenArtOf(assets);
+    Engine::Button& pauseButton = CornerButton(hud, "PauseButton", art, screenArt, "II");
+    Engine::Button& musicButton = CornerButton(hud, "MusicButton", art, screenArt, "\xE2\x99\xAA");
     auto& toggle = musicButton.Owner().AddComponent<MusicToggle>();
     toggle.Icon = musicButton.GetComponent<Engine::UiImage>();
 
@@ -458,7 +463,6 @@ void BoardScene::Build(Engine::World& world) {
     auto& fade = cover.AddComponent<Engine::CanvasGroup>();
     fade.Alpha = 0;
     fade.BlocksRaycasts = false;
-    const ScreenBuilders::ScreenArt screenArt{art.Plate, nullptr, art.Glow};
     PauseScreen& pause = ScreenBuilders::BuildPause(overlay, screenArt);
     pause.Confirm = &ScreenBuilders::BuildConfirm(overlay, screenArt);
     pause.Left.Add([&pause] { pause.GetWorld().LoadScene(AppScenes::Title); });

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/board_text.h"
+#include "core/resolver.h"
 #include "tests/engine/render/render_fixture.h"
 #include "tests/game/board/board_fixture.h"
 
@@ -180,20 +183,28 @@ TEST_F(BoardViewGridTest, ADragOffsetLiftsTheStoneAndNoOffsetPutsItBack) {
     View.SetDragOffset({7, 7}, {1, 1}, 20);  // no stone: nothing
 }
 
-class BoardViewWeaveTest : public Testing::BoardViewTest {};
-
-TEST_F(BoardViewWeaveTest, ABoundTierThreeSpecialDoomsTheSquareAroundItButNotBoundCells) {
-    const Core::Board board = BoardText::Parse(
+class BoardViewWeaveTest : public Testing::BoardViewTest {
+  protected:
+    // A tier-3 Attack special at (1, 1) bound in a row of three, on a board of four rows.
+    static constexpr const char* TierThreeBoard =
         "S V M R S\n"
         "V A3 A A M\n"
         "M R S V R\n"
-        "S V M R S");
+        "S V M R S";
+    static Core::WeaveState TierThreeRow() {
+        Core::WeaveState weave;
+        weave.Bind({Core::Pattern(Core::StoneType::Attack, {{1, 1}, {2, 1}, {3, 1}}),
+                    {1, 1},
+                    false,
+                    Core::BurstAxis::Row});
+        return weave;
+    }
+};
+
+TEST_F(BoardViewWeaveTest, ABoundTierThreeSpecialDoomsTheSquareAroundItButNotBoundCells) {
+    const Core::Board board = BoardText::Parse(TierThreeBoard);
     View.Build(board);
-    Core::WeaveState weave;
-    weave.Bind({Core::Pattern(Core::StoneType::Attack, {{1, 1}, {2, 1}, {3, 1}}),
-                {1, 1},
-                false,
-                Core::BurstAxis::Row});
+    const Core::WeaveState weave = TierThreeRow();
     View.SetBound(&weave, &board);
 
     const char* const expected =
@@ -221,6 +232,37 @@ TEST_F(BoardViewWeaveTest, ABoundTierThreeSpecialDoomsTheSquareAroundItButNotBou
         EXPECT_EQ(View.At(cell)->CurrentMood(), Mood::Idle);
         EXPECT_EQ(View.At(cell)->Charge(), 0);
     }
+}
+
+// The doomed cells are exactly those the resolution's blasts clear: afflicted stones in the blast's
+// square survive it, so they are not doomed.
+TEST_F(BoardViewWeaveTest, AfflictedStonesInABlastAreNotDoomedAsTheResolutionSparesThem) {
+    Core::Board board = BoardText::Parse(TierThreeBoard);
+    const auto afflict = [&](Coord at, Core::AfflictionKind kind) {
+        board[at] = board[at].With(Core::Affliction(kind, 1, 600000));
+    };
+    afflict({0, 0}, Core::AfflictionKind::Frozen);
+    afflict({2, 2}, Core::AfflictionKind::Threat);
+    afflict({0, 2}, Core::AfflictionKind::Infection);
+    View.Build(board);
+    const Core::WeaveState weave = TierThreeRow();
+    View.SetBound(&weave, &board);
+
+    Core::Board resolved = board;
+    Core::Rng refill = Core::Rng::ForStream(1, Core::RngStream::Refill);
+    Core::Rng reshuffle = Core::Rng::ForStream(1, Core::RngStream::Reshuffle);
+    const Core::ResolutionResult result = Core::Resolver::Resolve(
+        resolved, Core::Ruleset(), weave, Core::WeaveEndReason::Timer, refill, reshuffle, 0);
+    std::vector<Coord> blasted;
+    for (const Core::Detonation& detonation : result.Steps.at(0).Detonations)
+        blasted.insert(blasted.end(), detonation.Cleared.begin(), detonation.Cleared.end());
+    std::sort(blasted.begin(), blasted.end());
+
+    std::vector<Coord> doomed;
+    for (Coord cell : board.AllCoords())
+        if (View.MarkOf(cell) == Mood::Doomed) doomed.push_back(cell);
+    EXPECT_EQ(doomed, blasted);
+    EXPECT_EQ(doomed, (std::vector<Coord>{{1, 0}, {2, 0}, {0, 1}, {1, 2}}));
 }
 
 TEST_F(BoardViewWeaveTest, ChargedFusionCellsAreMarkedChargedAndABoundSpecialAmongThemKeepsItsCharge) {
