@@ -58,6 +58,13 @@ std::shared_ptr<AudioClip> Level(const AudioDevice& device, std::int16_t level, 
     return AudioClip::FromMemory(device, LevelWav(level, seconds), "level " + std::to_string(level));
 }
 
+// Launches of a fresh process for the start-up race; fewer under the sanitizers, whose start-up is slow.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int Launches = 12;
+#else
+constexpr int Launches = 40;
+#endif
+
 fs::path TempFile(const std::string& name) {
     static const Testing::TempFolder folder;
     return folder.Path() / name;
@@ -320,6 +327,36 @@ TEST(AudioClip, AClipDroppedBeforeItsDecodeEndsIsFreed) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     AudioDevice device;
     for (int i = 0; i < 4; ++i) AudioClip::LoadInBackground(device, path.string());
+}
+
+// What a launch does: the device opened on a worker, then sounds decoded on workers side by side (the
+// music and a dozen cues at once, more than a launch has, to make a meeting likely). Exits with the
+// number of sounds that failed to decode.
+[[noreturn]] void DecodeLikeALaunch() {
+    std::unique_ptr<AudioDevice> device = AudioDevice::OpenInBackground().Wait();
+    std::vector<std::string> files{"music/title.ogg"};
+    for (const char* cue :
+         {"stone_moved", "move_refused", "cascade", "heal", "player_death", "reshuffle", "unlock_tick",
+          "boss_spawn", "attack_fired", "pool_ignite", "strike_slash", "threat_placed"})
+        files.push_back("sounds/" + std::string(cue) + ".wav");
+    std::vector<std::shared_ptr<AudioClip>> clips;
+    for (const std::string& file : files)
+        clips.push_back(AudioClip::LoadInBackground(*device, std::string(OMBREL_ASSET_DIR) + "/" + file));
+    int lost = 0;
+    for (const auto& clip : clips) lost += clip->Chunk() == nullptr;
+    std::_Exit(lost);
+}
+
+// SDL sets up its sample converters lazily, once a process, with no lock: the first decodes of a
+// launch, on workers side by side, must not meet it half done. Each launch is a fresh process (about
+// one in fifteen lost a sound before the set-up was made first).
+TEST(AudioClip, EveryLaunchDecodesEverySoundOnItsWorkers) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int launch = 0; launch < Launches; ++launch)
+        EXPECT_EXIT(DecodeLikeALaunch(), testing::ExitedWithCode(0), "") << "launch " << launch;
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 // Opened on a worker, the device still says why it is silent, on the thread that takes it.

@@ -42,9 +42,9 @@ class AudioTest : public ::testing::Test {
         auto& bed = world.CreateObject("Music").AddComponent<AudioBed>();
         bed.Wanted = wanted;
         if (clips) {
-            bed.TitleMusic = Load("music/title.wav");
-            bed.BoardMusic = Load("music/board.wav");
-            bed.Ambient = Load("music/ambient.wav");
+            bed.TitleMusic = Load("music/title.ogg");
+            bed.BoardMusic = Load("music/board.ogg");
+            bed.Ambient = Load("music/ambient.ogg");
         }
         return bed;
     }
