@@ -66,7 +66,7 @@ Engine::Routine GameDirector::EndStage() {
         // Saved whatever Absorb returns: the counters and the highest stage must outlive the run.
         std::string earned = RewardText(Reward(true), 0.46f);
         if (!earned.empty()) earned = "\n<size=60%>" + earned + "</size>";
-        if (encounter && !RunStart::InTutorial() && Remember(score) == 1)
+        if (encounter && !RunStart::InTutorial() && RecordRun(score) == 1)
             earned = "\n<size=46%>Your best run</size>" + earned;
         if (score.Scored) {
             Announce("<size=60%>The Weave slips</size>\nScore " + std::to_string(score.Damage) +
@@ -101,7 +101,7 @@ Engine::Routine GameDirector::EndStage() {
         bool cued = false;
         while (Backdrop && Backdrop->Transitioning()) {
             if (!cued && Backdrop->Phase() != BossBackdrop::TransitionPhase::Waiting) {
-                Cue(Audio ? Audio->StageTransition : nullptr);
+                Cue(&AudioCues::StageTransition);
                 cued = true;
             }
             co_await Engine::NextFrame();
@@ -118,7 +118,7 @@ Engine::Routine GameDirector::EndStage() {
     _ending = false;
 }
 
-int GameDirector::Remember(const Core::RunScore& score) {
+int GameDirector::RecordRun(const Core::RunScore& score) {
     Core::RunRecord run;
     const Engine::Time& time = GetWorld().GetTime();
     run.Id = time.UtcNowTicks();
@@ -149,7 +149,7 @@ void GameDirector::BeginStage(const Core::BossScript& next, const std::string& e
         _ledger->ClearDebts();
         _ledger->Snapshot(_session->Board());
     }
-    Cue(Audio ? Audio->BossSpawn : nullptr);
+    Cue(&AudioCues::BossSpawn);
     ClearMarks();
     if (Board) Board->Build(_session->Board());
     if (Frame) Frame->Build(_session->Board());
@@ -257,7 +257,7 @@ Engine::Routine GameDirector::Enter() {
     const float arrive = Board ? Board->ArriveDuration : 0;
     while (Backdrop && Backdrop->Transitioning()) {
         if (!lifted && Backdrop->Phase() != BossBackdrop::TransitionPhase::Waiting) {
-            Cue(Audio ? Audio->BossSpawn : nullptr);
+            Cue(&AudioCues::BossSpawn);
             StartRoutine(LiftFade());
             lifted = true;
         }

@@ -12,6 +12,7 @@
 #include "engine/render/camera.h"
 #include "game/board/weave_threads.h"
 #include "tests/core/fixtures.h"
+#include "tests/engine/log/log_capture.h"
 
 namespace Ombrel::Game::Testing {
 namespace {
@@ -175,6 +176,69 @@ TEST_F(DirectorMovesTest, LocksChainedWithoutAnUnlockedFrameAreTimedOneByOne) {
     play();
     EXPECT_EQ(Played, (std::vector<MoveVerdict>{MoveVerdict::Accepted, MoveVerdict::Resolved}))
         << "the guard cut the playback short";
+}
+
+// Only Attack stones fall in, so the top row's three refill themselves and the board cascades to
+// the limit: a legal resolution far longer than the stuck-lock guard's ten seconds.
+TEST_F(DirectorMovesTest, ALegalResolutionOfSixtyFourCascadesPlaysToItsEndWithItsTallyNoted) {
+    Core::Ruleset rules;
+    rules.SpawnWeightPct = {100, 0, 0, 0, 0};
+    Director.Adopt(Core::BoardSession::StartWith(Core::BoardText::Parse(Known), 7, rules));
+    Director.RequestMove(BindFrom, BindTo, 0);
+    Settle();
+    Engine::Testing::LogCapture log;
+    Director.ResolveNow();
+    int frames = 0;
+    for (; frames < 40000 && Director.Resolving(); ++frames) Step();
+    const Core::ResolutionResult& result = *Director.LastResolution();
+    const auto cascades = std::count_if(result.Steps.begin(), result.Steps.end(), [](const auto& step) {
+        return step.Kind == Core::StepKind::Cascade;
+    });
+    ASSERT_EQ(cascades, 64);
+    ASSERT_GT(frames * Frame, 2 * Director.LockTimeout) << "the playback is long";
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().Text;
+    EXPECT_EQ(Played, (std::vector<MoveVerdict>{MoveVerdict::Accepted, MoveVerdict::Resolved}));
+    EXPECT_EQ(Said.Has("Cascade \u00d764"), true);
+    EXPECT_EQ(Director.Career().Of(Core::Stat::MostCascades), 64);
+    EXPECT_EQ(Director.Career().Of(Core::Stat::Weaves), 1);
+    EXPECT_EQ(Cues.Count("UnlockTick"), 1);
+}
+
+// A playback that truly stalls is let go with its end steps run: the tally, the unlock, the
+// lesson's report, and a board view that shows the session's board again.
+TEST_F(DirectorMovesTest, ARealStallIsLetGoWithItsEndStepsRunAndTheBoardResynced) {
+    PlayKnown();
+    Director.RequestMove(BindFrom, BindTo, 0);
+    Settle();
+    Director.ResolveNow();
+    Step(20);
+    ASSERT_TRUE(Director.Resolving());
+    World.GetTime().SetTimeScale(0);
+    Engine::Testing::LogCapture log;
+    int frames = 0;
+    for (; frames < 2000 && Director.Resolving(); ++frames) Step();
+    World.GetTime().SetTimeScale(1);
+    // Counted from the last thing that moved, at most the 20 frames before the stall.
+    EXPECT_LE(frames * Frame, Director.LockTimeout + Frame);
+    EXPECT_GE(frames * Frame, Director.LockTimeout - 21 * Frame);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(
+        log.Lines()[0].Text.starts_with("[Ombrel] The board stayed locked for 10s with nothing moving"))
+        << log.Lines()[0].Text;
+    EXPECT_EQ(Played, (std::vector<MoveVerdict>{MoveVerdict::Accepted, MoveVerdict::Resolved}));
+    EXPECT_EQ(Director.Career().Of(Core::Stat::Weaves), 1);
+    EXPECT_EQ(Cues.Count("UnlockTick"), 1);
+    EXPECT_FALSE(Drag.Locked);
+    const Core::Board& board = Director.Session()->Board();
+    for (int y = 0; y < board.Height(); ++y)
+        for (int x = 0; x < board.Width(); ++x) {
+            const StoneView* view = View.At({x, y});
+            ASSERT_NE(view, nullptr) << x << "," << y;
+            EXPECT_EQ(view->Type(), (board[Coord{x, y}].Type)) << x << "," << y;
+        }
+    // The next move plays against the board that is shown.
+    Step();
+    EXPECT_TRUE(Director.Ready());
 }
 
 // A weave end would reach the session behind the player's back while paused, after the fight or

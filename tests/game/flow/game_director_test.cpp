@@ -207,15 +207,18 @@ TEST_F(DirectorCoreTest, TheStuckLockGuardLetsTheBoardAndTheBossBarGo) {
     Director.ResolveNow();
     ASSERT_TRUE(Director.Resolving());
     ASSERT_TRUE(Bar.Holding());
+    // Game time stands still: nothing on the board moves any more.
+    World.GetTime().SetTimeScale(0);
     Step(7);
+    World.GetTime().SetTimeScale(1);
     EXPECT_FALSE(Director.Resolving());
     EXPECT_FALSE(Drag.Locked);
     EXPECT_FALSE(Bar.Holding());
     ASSERT_FALSE(log.Lines().empty());
-    EXPECT_EQ(
-        log.Lines().back().Text,
-        "[Ombrel] The board stayed locked for 0s and was let go. Something in the playback stopped without "
-        "unwinding \u2014 look for an exception above this line.");
+    EXPECT_EQ(log.Lines().back().Text,
+              "[Ombrel] The board stayed locked for 0s with nothing moving and was let go: the board view's "
+              "playback after step 0 of " +
+                  std::to_string(Director.LastResolution()->Steps.size()) + " stalled.");
     EXPECT_EQ(log.Lines().back().Priority, SDL_LOG_PRIORITY_ERROR);
     // The board plays on.
     Step();
