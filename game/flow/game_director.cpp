@@ -212,7 +212,7 @@ void GameDirector::Update() {
     DriveAttack();
     SoundTheAnchors();
     if (outcome && outcome->Resolution) {
-        StartRoutine(PlayResolution(std::move(*outcome)));
+        HoldTheBoard(PlayResolution(std::move(*outcome)));
         return;
     }
     const Core::WeaveState& weave = _session->Weave();

@@ -181,8 +181,8 @@ class GameDirector : public Engine::Component {
     void OnApplicationQuit() override;
 
   private:
-    // Holds the board for one move or playback routine: sets the routine's flag and locks the input
-    // while it lives, and runs the routine's end steps when it goes, whether the routine returned,
+    // (game_director_moves.cpp) Holds the board for one move or playback routine: sets its flag and locks the
+    // input while it lives, and runs the routine's end steps when it goes, whether the routine returned,
     // threw or was stopped (a stuck lock let go). Nothing more runs while the director itself goes.
     class Busy {
       public:
@@ -259,6 +259,8 @@ class GameDirector : public Engine::Component {
     Engine::Routine Discharge(PoolVessel* vessel, Blow blow, std::function<void()> landed);
 
     // game_director_moves.cpp
+    // Starts a routine that locks the board, as the one the stuck-lock guard lets go.
+    void HoldTheBoard(Engine::Routine routine);
     void OnMoveCommitted(Core::Coord from, Core::Coord to, float launchSpeed);
     void LockInput(bool locked);
     void OnMoveAbandoned(Core::Coord from, Core::Coord to);

@@ -27,13 +27,17 @@ void GameDirector::OnMoveCommitted(Core::Coord from, Core::Coord to, float launc
 void GameDirector::RequestMove(Core::Coord from, Core::Coord to, float launchSpeed) {
     if (!_session || !Ready()) return;
     if (Gate && !Gate(from, to)) {
-        _lockHolder = StartRoutine(RefuseAtTheGate(from, to, launchSpeed));
+        HoldTheBoard(RefuseAtTheGate(from, to, launchSpeed));
         return;
     }
     if (_ledger) _ledger->Snapshot(_session->Board());
     HoldBoss();
     Core::MoveOutcome outcome = _session->Submit(Tick(), from, to);
-    _lockHolder = StartRoutine(ApplyMove(std::move(outcome), from, to, launchSpeed));
+    HoldTheBoard(ApplyMove(std::move(outcome), from, to, launchSpeed));
+}
+
+void GameDirector::HoldTheBoard(Engine::Routine routine) {
+    _lockHolder = StartRoutine(std::move(routine));
 }
 
 void GameDirector::LockInput(bool locked) {
@@ -146,7 +150,7 @@ StoneView::Mood GameDirector::RestingMood(Core::Coord cell) const {
 
 void GameDirector::OnMoveAbandoned(Core::Coord from, Core::Coord to) {
     if (!_session || !Ready()) return;
-    _lockHolder = StartRoutine(SlideHome(from, to));
+    HoldTheBoard(SlideHome(from, to));
 }
 
 void GameDirector::ResolveNow() {
@@ -155,7 +159,7 @@ void GameDirector::ResolveNow() {
     if (!_session || !Ready() || !_session->Weave().IsWeaving()) return;
     if (_ledger) _ledger->Snapshot(_session->Board());
     HoldBoss();
-    _lockHolder = StartRoutine(PlayResolution(_session->EndWeave(Tick())));
+    HoldTheBoard(PlayResolution(_session->EndWeave(Tick())));
 }
 
 Engine::Routine GameDirector::PlayResolution(Core::MoveOutcome outcome) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <utility>
 
@@ -205,40 +206,63 @@ TEST_F(DirectorMovesTest, ALegalResolutionOfSixtyFourCascadesPlaysToItsEndWithIt
 }
 
 // A playback that truly stalls is let go with its end steps run: the tally, the unlock, the
-// lesson's report, and a board view that shows the session's board again.
+// lesson's report, and a board view that shows the session's board again, whichever way the
+// resolution began. The stalled playback stays stopped when time moves again.
 TEST_F(DirectorMovesTest, ARealStallIsLetGoWithItsEndStepsRunAndTheBoardResynced) {
-    PlayKnown();
-    Director.RequestMove(BindFrom, BindTo, 0);
-    Settle();
-    Director.ResolveNow();
-    Step(20);
-    ASSERT_TRUE(Director.Resolving());
-    World.GetTime().SetTimeScale(0);
-    Engine::Testing::LogCapture log;
-    int frames = 0;
-    for (; frames < 2000 && Director.Resolving(); ++frames) Step();
-    World.GetTime().SetTimeScale(1);
-    // Counted from the last thing that moved, at most the 20 frames before the stall.
-    EXPECT_LE(frames * Frame, Director.LockTimeout + Frame);
-    EXPECT_GE(frames * Frame, Director.LockTimeout - 21 * Frame);
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_TRUE(
-        log.Lines()[0].Text.starts_with("[Ombrel] The board stayed locked for 10s with nothing moving"))
-        << log.Lines()[0].Text;
-    EXPECT_EQ(Played, (std::vector<MoveVerdict>{MoveVerdict::Accepted, MoveVerdict::Resolved}));
-    EXPECT_EQ(Director.Career().Of(Core::Stat::Weaves), 1);
-    EXPECT_EQ(Cues.Count("UnlockTick"), 1);
-    EXPECT_FALSE(Drag.Locked);
-    const Core::Board& board = Director.Session()->Board();
-    for (int y = 0; y < board.Height(); ++y)
-        for (int x = 0; x < board.Width(); ++x) {
-            const StoneView* view = View.At({x, y});
-            ASSERT_NE(view, nullptr) << x << "," << y;
-            EXPECT_EQ(view->Type(), (board[Coord{x, y}].Type)) << x << "," << y;
+    struct Case {
+        const char* Name;
+        std::function<void()> Resolve;
+        std::vector<MoveVerdict> Played;
+    };
+    const Case cases[] = {
+        {"weave ended", [&] { Director.ResolveNow(); }, {MoveVerdict::Accepted, MoveVerdict::Resolved}},
+        {"closing move",
+         [&] { Director.RequestMove(CloseFrom, CloseTo, 0); },
+         {MoveVerdict::Accepted, MoveVerdict::ClosingMove}},
+        {"window ran out",
+         [&] {
+             for (int i = 0; i < 2000 && !Director.Resolving(); ++i) Step();
+         },
+         {MoveVerdict::Accepted, MoveVerdict::Resolved}},
+    };
+    for (const Case& c : cases) {
+        PlayKnown();
+        Played.clear();
+        Cues.Heard.clear();
+        const int weaves = Director.Career().Of(Core::Stat::Weaves);
+        Director.RequestMove(BindFrom, BindTo, 0);
+        Settle();
+        c.Resolve();
+        Step(20);
+        ASSERT_TRUE(Director.Resolving()) << c.Name;
+        World.GetTime().SetTimeScale(0);
+        Engine::Testing::LogCapture log;
+        int frames = 0;
+        for (; frames < 2000 && Director.Resolving(); ++frames) Step();
+        EXPECT_EQ(World.Routines().RunningCount(), 0u) << c.Name << ": the stalled playback is stopped";
+        World.GetTime().SetTimeScale(1);
+        // Counted from the last thing that moved, at most the 20 frames before the stall.
+        EXPECT_LE(frames * Frame, Director.LockTimeout + Frame) << c.Name;
+        EXPECT_GE(frames * Frame, Director.LockTimeout - 21 * Frame) << c.Name;
+        ASSERT_EQ(log.Lines().size(), 1u) << c.Name;
+        EXPECT_TRUE(
+            log.Lines()[0].Text.starts_with("[Ombrel] The board stayed locked for 10s with nothing moving"))
+            << log.Lines()[0].Text;
+        EXPECT_EQ(Played, c.Played) << c.Name;
+        EXPECT_EQ(Director.Career().Of(Core::Stat::Weaves), weaves + 1) << c.Name;
+        EXPECT_EQ(Cues.Count("UnlockTick"), 1) << c.Name;
+        EXPECT_FALSE(Drag.Locked) << c.Name;
+        Step(300);
+        const Core::Board& board = Director.Session()->Board();
+        for (Coord cell : board.AllCoords()) {
+            const StoneView* view = View.At(cell);
+            ASSERT_NE(view, nullptr) << c.Name << " " << cell.ToString();
+            EXPECT_EQ(view->Type(), (board[cell].Type)) << c.Name << " " << cell.ToString();
+            EXPECT_EQ(view->Cell(), cell) << c.Name;
         }
-    // The next move plays against the board that is shown.
-    Step();
-    EXPECT_TRUE(Director.Ready());
+        EXPECT_EQ(Played, c.Played) << c.Name << ": reported once";
+        EXPECT_TRUE(Director.Ready()) << c.Name;
+    }
 }
 
 // A weave end would reach the session behind the player's back while paused, after the fight or
