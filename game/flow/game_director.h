@@ -190,7 +190,7 @@ class GameDirector : public Engine::Component {
         Busy(const Busy&) = delete;
         Busy& operator=(const Busy&) = delete;
         ~Busy();
-        // Runs the end steps now (a move that goes on into its resolution); later calls do nothing.
+        // Runs the end steps now, ahead of what follows them; later calls do nothing.
         void End();
 
       private:

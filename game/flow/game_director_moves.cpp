@@ -70,6 +70,8 @@ void GameDirector::Busy::End() {
 void GameDirector::EndMove() {
     _animating = false;
     LockInput(_stageOver);
+    // A closing move stopped before its resolution played still owes the resolution's end steps.
+    if (_playing && !_resolving) EndPlayback();
 }
 
 void GameDirector::EndSlide() {
@@ -87,7 +89,9 @@ Engine::Routine GameDirector::RefuseAtTheGate(Core::Coord from, Core::Coord to, 
 Engine::Routine GameDirector::ApplyMove(Core::MoveOutcome outcome, Core::Coord from, Core::Coord to,
                                         float launchSpeed) {
     Busy busy(*this, &GameDirector::_animating, &GameDirector::EndMove, "a move");
-    bool resolves = false;
+    const bool resolves = outcome.Verdict == Core::MoveVerdict::ClosingMove ||
+                          outcome.Verdict == Core::MoveVerdict::ForcedClose;
+    if (resolves) _playing = Playback{outcome};
     switch (outcome.Verdict) {
         case Core::MoveVerdict::Rejected:
             ReleaseBoss();
@@ -106,22 +110,21 @@ Engine::Routine GameDirector::ApplyMove(Core::MoveOutcome outcome, Core::Coord f
             Cue(&AudioCues::StoneMoved);
             if (_ledger) _ledger->Swap(from, to);
             if (Board) co_await Board->PlayCommitSwap(from, to, launchSpeed);
-            resolves = true;
             break;
         case Core::MoveVerdict::ForcedClose:
             Cue(&AudioCues::MoveRefused);
             if (Board) co_await Board->PlayReturn(from, to, false, launchSpeed);
-            resolves = true;
             break;
         default:
             break;
     }
-    busy.End();
     // The resolution raises MovePlayed with the move's own outcome.
     if (resolves) {
+        _animating = false;
         co_await PlayResolution(std::move(outcome));
         co_return;
     }
+    busy.End();
     MovePlayed.Raise(outcome);
 }
 

@@ -213,12 +213,17 @@ TEST_F(DirectorMovesTest, ARealStallIsLetGoWithItsEndStepsRunAndTheBoardResynced
         const char* Name;
         std::function<void()> Resolve;
         std::vector<MoveVerdict> Played;
+        bool InTheSwap = false;  // stalled before the resolution begins to play
     };
     const Case cases[] = {
         {"weave ended", [&] { Director.ResolveNow(); }, {MoveVerdict::Accepted, MoveVerdict::Resolved}},
         {"closing move",
          [&] { Director.RequestMove(CloseFrom, CloseTo, 0); },
          {MoveVerdict::Accepted, MoveVerdict::ClosingMove}},
+        {"closing move's swap",
+         [&] { Director.RequestMove(CloseFrom, CloseTo, 0); },
+         {MoveVerdict::Accepted, MoveVerdict::ClosingMove},
+         true},
         {"window ran out",
          [&] {
              for (int i = 0; i < 2000 && !Director.Resolving(); ++i) Step();
@@ -233,12 +238,16 @@ TEST_F(DirectorMovesTest, ARealStallIsLetGoWithItsEndStepsRunAndTheBoardResynced
         Director.RequestMove(BindFrom, BindTo, 0);
         Settle();
         c.Resolve();
-        Step(20);
-        ASSERT_TRUE(Director.Resolving()) << c.Name;
+        if (c.InTheSwap) {
+            ASSERT_TRUE(Director.Animating()) << c.Name;
+        } else {
+            Step(20);
+            ASSERT_TRUE(Director.Resolving()) << c.Name;
+        }
         World.GetTime().SetTimeScale(0);
         Engine::Testing::LogCapture log;
         int frames = 0;
-        for (; frames < 2000 && Director.Resolving(); ++frames) Step();
+        for (; frames < 2000 && (Director.Resolving() || Director.Animating()); ++frames) Step();
         EXPECT_EQ(World.Routines().RunningCount(), 0u) << c.Name << ": the stalled playback is stopped";
         World.GetTime().SetTimeScale(1);
         // Counted from the last thing that moved, at most the 20 frames before the stall.
