@@ -200,9 +200,10 @@ TEST_F(DirectorCoreTest, TheStuckLockGuardLetsTheBoardAndTheBossBarGo) {
         Core::BoardSession::StartWith(Core::BoardText::Parse(Core::Testing::Known), 7);
     session.BeginEncounter(Core::BossScript::Stage(1), 0);
     Director.Adopt(std::move(session));
-    Director.LockTimeout = 0.1f;
     Director.RequestMove({3, 0}, {2, 0}, 0);
     Settle();
+    // Short enough to test, set after the move so its swap plays out.
+    Director.LockTimeout = 0.1f;
     Engine::Testing::LogCapture log;
     Director.ResolveNow();
     ASSERT_TRUE(Director.Resolving());
