@@ -4,7 +4,8 @@
 // ends and pool uses, and plays every result through the board's views and the HUD.
 //
 // One class over several files by concern: game_director.cpp (start, the frame, pause, hint, the
-// stuck-lock guard), game_director_moves.cpp (the move road and resolution playback),
+// stuck-lock guard, the career kept when the game may go, the calls on the views),
+// game_director_moves.cpp (the move road and resolution playback),
 // game_director_boss.cpp (boss-event feedback), game_director_pools.cpp (pool spending) and
 // game_director_stages.cpp (stage end, the next boss, the run's entrance).
 //
@@ -181,9 +182,10 @@ class GameDirector : public Engine::Component {
     void OnApplicationQuit() override;
 
   private:
-    // (game_director_moves.cpp) Holds the board for one move or playback routine: sets its flag and locks the
-    // input while it lives, and runs the routine's end steps when it goes, whether the routine returned,
-    // threw or was stopped (a stuck lock let go). Nothing more runs while the director itself goes.
+    // game_director_moves.cpp: holds the board for one move or playback routine. It sets the
+    // routine's flag and locks the input while it lives, and runs the routine's end steps when it
+    // goes, whether the routine returned, threw or was stopped (a stuck lock let go). Nothing more
+    // runs while the director itself goes.
     class Busy {
       public:
         Busy(GameDirector& director, bool GameDirector::*flag, void (GameDirector::*end)(), const char* what);
