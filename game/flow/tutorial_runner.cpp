@@ -44,8 +44,9 @@ Engine::Routine TutorialRunner::Run() {
     _running = true;
     Director->Gate = Gate{this};
     _movePlayed =
-        Director->MovePlayed.Add([this](const Core::MoveOutcome& outcome) { OnMovePlayed(outcome); });
-    _poolSpent = Director->PoolSpent.Add([this](const Core::PoolOutcome& outcome) { OnPoolSpent(outcome); });
+        Director->MovePlayed.Subscribe([this](const Core::MoveOutcome& outcome) { OnMovePlayed(outcome); });
+    _poolSpent =
+        Director->PoolSpent.Subscribe([this](const Core::PoolOutcome& outcome) { OnPoolSpent(outcome); });
     if (Panel) {
         Panel->Show();
         if (Panel->SkipButton) Panel->SkipButton->OnClick.Add([this] { Skip(); });
@@ -259,10 +260,9 @@ void TutorialRunner::OnDestroy() {
     // A lesson that ends without being finished (the board went back to the title) leaves no lesson
     // behind in the hand-off; the preference stays unset, so a new player is offered the lessons again.
     if (_running) RunStart::EndTutorial();
-    if (!Director) return;
-    Director->MovePlayed.Remove(_movePlayed);
-    Director->PoolSpent.Remove(_poolSpent);
-    if (GateIsOurs()) Director->Gate = nullptr;
+    _movePlayed.Cancel();
+    _poolSpent.Cancel();
+    if (Director && GateIsOurs()) Director->Gate = nullptr;
 }
 
 }  // namespace Ombrel::Game

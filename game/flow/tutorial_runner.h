@@ -14,6 +14,7 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/event.h"
 #include "engine/runtime/ref.h"
+#include "engine/runtime/subscription.h"
 #include "game/screens/tutorial_panel.h"
 
 namespace Ombrel::Game {
@@ -91,8 +92,8 @@ class TutorialRunner : public Engine::Component {
     Engine::RoutineHandle _between;
     Core::Coord _demoStone{};
     bool _demoLifted = false;
-    Engine::Event<const Core::MoveOutcome&>::Id _movePlayed = 0;
-    Engine::Event<const Core::PoolOutcome&>::Id _poolSpent = 0;
+    Engine::Subscription _movePlayed;
+    Engine::Subscription _poolSpent;
 };
 
 }  // namespace Ombrel::Game

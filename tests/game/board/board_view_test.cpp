@@ -8,6 +8,7 @@
 
 #include "core/board_text.h"
 #include "core/resolver.h"
+#include "engine/render/camera.h"
 #include "tests/engine/render/render_fixture.h"
 #include "tests/game/board/board_fixture.h"
 
@@ -404,6 +405,23 @@ TEST_F(BoardViewMoveTest, TheBoardLeavesBottomRowFirstAndArrivesFromJustAboveIts
     EXPECT_TRUE(landedBeforeTheEnd);
     EXPECT_NEAR(Now() - start, 1.12, 2 * Frame);
     ExpectNear(PositionOf({5, 0}), View.CellToLocal({5, 0}));
+}
+
+// On a tall screen the view reaches further below the board than the drop: every stone still ends
+// out of sight, none waits at the bottom edge for the next board.
+TEST_F(BoardViewMoveTest, TheLeavingBoardEndsBelowTheViewOfATallScreen) {
+    Engine::GameObject& eye = World.CreateObject("Eye");
+    eye.GetTransform().SetLocalPosition({0, 0, -10});
+    Engine::Camera& camera = eye.AddComponent<Engine::Camera>();
+    camera.SetPixelSize(100, 400);
+    camera.OrthographicSize = 12;
+    Step();
+    View.Build(BoardText::Parse(Board6));
+    Run(View.PlayLeave());
+    const float bottom =
+        View.GetTransform().InverseTransformPoint(camera.ViewportToWorldPoint({0.5f, 0, 0})).y;
+    for (Coord cell : BoardText::Parse(Board6).AllCoords())
+        EXPECT_LT(PositionOf(cell).y + View.CellSize() / 2, bottom) << cell.ToString();
 }
 
 TEST_F(BoardViewMoveTest, LeavingLastsItsTotalAndMovesBeforeABuildEndAtOnce) {
