@@ -21,7 +21,7 @@ namespace Ombrel::Game::Testing {
 // one), y up.
 using Boxes = std::map<std::string, Engine::Rect>;
 
-// What one kept frame looked like: its picture and the boxes measured in it.
+// What one kept frame looked like: its picture (the whole window) and the boxes measured in it.
 struct Shot {
     Engine::Image Picture;
     Boxes Measured;
@@ -62,6 +62,7 @@ class FirstLaunch {
     Engine::Testing::TempFolder _folder;
 };
 
+// One headless launch: its data folder, window size, first scene, drawing, and where its pictures go.
 struct ShotRun {
     std::filesystem::path Data;
     std::string Scene = "Title";
