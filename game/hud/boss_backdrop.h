@@ -46,13 +46,8 @@ class BossBackdrop : public Engine::Component {
     BossBackdrop();
     ~BossBackdrop() override;
 
-    // Scene content.
-    std::shared_ptr<const Engine::Sprite> Still;
-    ClipRef Loop;
-    ClipRef Idle;
-    ClipRef IdleAlt;
-    ClipRef Attack;
-    ClipRef Recovery;
+    // Scene content: the still and the clips now shown.
+    BossScenery Scenery;
 
     // Tunables.
     bool Motion = true;             // off: the still alone

@@ -416,7 +416,7 @@ TEST_F(SequencingTest, ATransitionWaitsForTheBoardAndAWrapThenPlaysTheShotAndTak
     EXPECT_EQ(backdrop->Phase(), Phase::None);
     EXPECT_EQ(Shown(), "b loop");
     EXPECT_EQ(backdrop->Frame()->Sprite(), b.Still);
-    EXPECT_EQ(backdrop->Attack, b.Attack);
+    EXPECT_EQ(backdrop->Scenery.Attack, b.Attack);
     // The next loop, started during the shot, runs on without a restart.
     const int plays = backdrop->Fake(0)->Plays + backdrop->Fake(1)->Plays;
     Seconds(1);
@@ -470,7 +470,7 @@ TEST_F(SequencingTest, WithoutAClipToDecodeTheShotIsTimedOverTheStill) {
         EXPECT_TRUE(shot);
         EXPECT_NEAR(other.Now() - begun, c.Seconds, 3 * Step);
         EXPECT_EQ(bd.Frame()->Sprite(), b.Still);
-        EXPECT_EQ(bd.Loop, b.Loop);
+        EXPECT_EQ(bd.Scenery.Loop, b.Loop);
         EXPECT_EQ(bd.Phase(), Phase::None);
     }
 }
@@ -489,7 +489,7 @@ TEST_F(SequencingTest, SkipEndsEveryWaitButStillPassesThroughTheShot) {
     EXPECT_FALSE(backdrop->Transitioning());
     EXPECT_EQ(phases.front(), Phase::Waiting);
     EXPECT_EQ(backdrop->ShotProgress(), 1);
-    EXPECT_EQ(backdrop->Loop, b.Loop);
+    EXPECT_EQ(backdrop->Scenery.Loop, b.Loop);
 }
 
 TEST_F(SequencingTest, TheEntranceCutsStraightToTheAppearanceAndLetsTheBoardInByShotProgress) {

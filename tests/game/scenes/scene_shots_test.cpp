@@ -13,7 +13,6 @@
 
 #include "engine/app/application.h"
 #include "engine/gl/image.h"
-#include "engine/gl/readback.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -25,68 +24,32 @@
 #include "game/screens/button_press.h"
 #include "game/screens/skills_screen.h"
 #include "game/storage/store_folder.h"
-#include "tests/engine/storage/temp_folder.h"
+#include "tests/game/scenes/shot_run.h"
 
 namespace Ombrel::Game {
 namespace {
 
+using Testing::FrameCues;
+using Testing::ShotRun;
+
 constexpr int Width = 1080;
 constexpr int Height = 2340;
 
-// What a shot run does: on each listed frame, act, then keep that frame's picture under a name.
-struct Cue {
-    std::function<void(Engine::World&)> Act;
-    std::string Shot;
-};
-
-// Runs the game headless at the phone's size from a scene, drawing every frame, and returns the
-// pictures taken, by name.
+// Runs the game headless at a size (the phone's by default) from a scene, drawing every frame, and
+// returns the pictures taken, by name.
 std::map<std::string, Engine::Image> Shoot(const std::filesystem::path& data, const std::string& scene,
-                                           std::map<long long, Cue> cues, std::function<void()> atStart = {},
+                                           FrameCues cues, std::function<void()> atStart = {},
                                            Engine::Vector2 size = {Width, Height}) {
-    Engine::LaunchOptions options;
-    options.Headless = true;
-    options.FrameMs = 1000.0 / 60;
-    options.Width = static_cast<int>(size.x);
-    options.Height = static_cast<int>(size.y);
-    options.DataPath = data;
-    options.Frames = cues.rbegin()->first + 1;
-    Engine::Application::Config config;
-    config.Options = GameSetup::Options();
-    Engine::Application app(std::move(config), options);
-    app.SetDrawEveryFrame(true);
-    Engine::World& world = app.GetWorld();
-    GameSetup::Install(app);
-    if (atStart) world.AddStartHook(atStart);
-    std::map<std::string, Engine::Image> shots;
-    const std::string* wanted = nullptr;
-    world.AddRenderPass(Engine::Application::EndFrameOrder - 1, [&] {
-        if (!wanted) return;
-        shots[*wanted] = Engine::ReadFramebuffer(0, world.ScreenWidth(), world.ScreenHeight());
-        if (const char* dir = std::getenv("OMBREL_TEST_DATA"))
-            Engine::SavePng(shots[*wanted], std::filesystem::path(dir) / ("scene_" + *wanted + ".png"));
-        wanted = nullptr;
-    });
-    struct Actor : Engine::Component {
-        std::map<long long, Cue>* Cues = nullptr;
-        const std::string** Wanted = nullptr;
-        void Update() override {
-            const auto found = Cues->find(GetWorld().GetTime().FrameCount());
-            if (found == Cues->end()) return;
-            if (found->second.Act) found->second.Act(GetWorld());
-            if (!found->second.Shot.empty()) *Wanted = &found->second.Shot;
-        }
-    };
-    world.AddStartHook([&] {
-        Engine::GameObject& object = world.CreateObject("Actor");
-        world.KeepAcrossLoads(object);
-        auto& actor = object.AddComponent<Actor>();
-        actor.Cues = &cues;
-        actor.Wanted = &wanted;
-    });
-    EXPECT_EQ(app.Run(scene), 0);
-    StoreFolder::Forget();
-    return shots;
+    ShotRun run;
+    run.Data = data;
+    run.Scene = scene;
+    run.Width = static_cast<int>(size.x);
+    run.Height = static_cast<int>(size.y);
+    run.PngPrefix = "scene_";
+    run.AtStart = std::move(atStart);
+    std::map<std::string, Engine::Image> pictures;
+    for (auto& [name, shot] : run.Shoot(std::move(cues)).Shots) pictures[name] = std::move(shot.Picture);
+    return pictures;
 }
 
 TitleScreen& Title(Engine::World& world) {
@@ -118,12 +81,7 @@ int Light(const Engine::Image& image, float x0, float y0, float x1, float y1, in
 
 class SceneShots : public ::testing::Test {
   protected:
-    void SetUp() override {
-        RunStart::ResetForPlay();
-        TitleScreen::IntroSeen = false;
-    }
-    void TearDown() override { RunStart::ResetForPlay(); }
-    Engine::Testing::TempFolder _data;
+    Testing::FirstLaunch _data;
 };
 
 TEST_F(SceneShots, TheTitlesThreePages) {
