@@ -3,6 +3,7 @@
 // drain gauges, and the decision that a stage is over.
 #include <cmath>
 
+#include "core/progression/skills.h"
 #include "engine/runtime/transform.h"
 #include "engine/runtime/world.h"
 #include "game/board/board_input.h"
@@ -43,18 +44,7 @@ std::string GameDirector::Name(const Core::Detonation& detonation) {
 }
 
 std::string GameDirector::PoolName(Core::StoneType pool) {
-    switch (pool) {
-        case Core::StoneType::Attack:
-            return "Momentum";
-        case Core::StoneType::Defense:
-            return "Guard";
-        case Core::StoneType::Vitality:
-            return "Essence";
-        case Core::StoneType::Arcane:
-            return "Mana";
-        default:
-            return "Resonance";
-    }
+    return std::string(Core::Skills::PoolName(Core::Skills::PathOf(pool)));
 }
 
 const Core::BossStep* GameDirector::NextStep() const {
