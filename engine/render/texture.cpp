@@ -1,39 +1,27 @@
 #include "engine/render/texture.h"
 
-#include <cstring>
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
 namespace Ombrel::Engine {
 
-namespace {
-
-// Image rows run top-down; textures keep the bottom row first.
-std::vector<std::uint8_t> BottomUp(const Image& image) {
-    const std::size_t stride = static_cast<std::size_t>(image.Width) * 4;
-    std::vector<std::uint8_t> rows(image.Pixels.size());
-    for (int y = 0; y < image.Height; ++y) {
-        std::memcpy(&rows[(image.Height - 1 - y) * stride], &image.Pixels[y * stride], stride);
-    }
-    return rows;
-}
-
-}  // namespace
-
-Texture::Texture(FilterMode filter, WrapMode wrap) : _filter(filter), _wrap(wrap) {}
+Texture::Texture(FilterMode filter, WrapMode wrap, RowOrder order)
+    : _filter(filter), _wrap(wrap), _order(order) {}
 
 GLuint Texture::Id() const {
     if (_pending && Gl::Loaded()) {
         const Image pixels = std::move(*_pending);
         _pending.reset();
-        Allocate(_width, _height, pixels.Empty() ? nullptr : &pixels);
+        Allocate(_width, _height, pixels.Empty() ? nullptr : pixels.Pixels.data());
     }
     return _texture.Id();
 }
 
-std::shared_ptr<Texture> Texture::FromImage(const Image& image, FilterMode filter, WrapMode wrap) {
+std::shared_ptr<Texture> Texture::FromImage(const Image& image, FilterMode filter, WrapMode wrap,
+                                            RowOrder order) {
     if (image.Empty()) throw std::invalid_argument("texture from an empty image");
-    std::shared_ptr<Texture> texture(new Texture(filter, wrap));
+    std::shared_ptr<Texture> texture(new Texture(filter, wrap, order));
     texture->Upload(image);
     return texture;
 }
@@ -45,7 +33,7 @@ std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& path, Filter
 }
 
 std::shared_ptr<Texture> Texture::Blank(int width, int height, FilterMode filter) {
-    std::shared_ptr<Texture> texture(new Texture(filter, WrapMode::Clamp));
+    std::shared_ptr<Texture> texture(new Texture(filter, WrapMode::Clamp, RowOrder::BottomUp));
     texture->Resize(width, height);
     return texture;
 }
@@ -61,27 +49,37 @@ const std::shared_ptr<Texture>& Texture::White() {
     return white;
 }
 
-void Texture::Allocate(int width, int height, const Image* pixels) const {
+void Texture::Allocate(int width, int height, const std::uint8_t* pixels) const {
     if (!Gl::Loaded()) {
-        _pending = pixels != nullptr ? *pixels : Image{};
+        _pending = Image{};
+        if (pixels != nullptr)
+            _pending = Image{
+                width, height,
+                std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(width) * height * 4)};
         return;
     }
     if (!_texture) {
         _texture = MakeGlTexture();
         _storedWidth = _storedHeight = 0;
     }
-    const bool sameStorage = pixels != nullptr && _storedWidth == width && _storedHeight == height;
     Gl::BindTexture(GL_TEXTURE_2D, _texture.Id());
     Gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const std::vector<std::uint8_t> rows =
-        pixels != nullptr ? BottomUp(*pixels) : std::vector<std::uint8_t>{};
-    const void* data = pixels != nullptr ? rows.data() : nullptr;
-    if (sameStorage) {
-        Gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, data);
-    } else {
-        Gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    const bool turnOver = pixels != nullptr && _order == RowOrder::BottomUp;
+    if (_storedWidth != width || _storedHeight != height) {
+        Gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       turnOver ? nullptr : pixels);
         _storedWidth = width;
         _storedHeight = height;
+    } else if (pixels != nullptr && !turnOver) {
+        Gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    }
+    if (turnOver) {
+        // Row by row from the bottom, straight from the caller's pixels: no turned-over copy.
+        const std::size_t stride = static_cast<std::size_t>(width) * 4;
+        for (int y = 0; y < height; ++y) {
+            Gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, height - 1 - y, width, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                              pixels + static_cast<std::size_t>(y) * stride);
+        }
     }
     const GLint wrap = _wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -103,10 +101,33 @@ void Texture::SetFilter(FilterMode filter) {
 }
 
 void Texture::Upload(const Image& image) {
-    if (image.Empty()) throw std::invalid_argument("texture from an empty image");
-    _width = image.Width;
-    _height = image.Height;
-    Allocate(_width, _height, &image);
+    Upload(image.Width, image.Height, image.Pixels);
+}
+
+void Texture::Upload(int width, int height, std::span<const std::uint8_t> rgba) {
+    if (width <= 0 || height <= 0) throw std::invalid_argument("texture from an empty image");
+    if (rgba.size() < static_cast<std::size_t>(width) * height * 4)
+        throw std::invalid_argument("texture pixels shorter than their size");
+    _width = width;
+    _height = height;
+    Allocate(_width, _height, rgba.data());
+}
+
+void Texture::UploadRegion(const Image& image, int x, int y, int width, int height) {
+    const bool whole = _order != RowOrder::AsStored || _pending || !_texture || !Gl::Loaded() ||
+                       image.Width != _storedWidth || image.Height != _storedHeight;
+    if (whole) return Upload(image);
+    x = std::clamp(x, 0, image.Width);
+    y = std::clamp(y, 0, image.Height);
+    width = std::clamp(width, 0, image.Width - x);
+    height = std::clamp(height, 0, image.Height - y);
+    if (width == 0 || height == 0) return;
+    Gl::BindTexture(GL_TEXTURE_2D, _texture.Id());
+    Gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    Gl::PixelStorei(GL_UNPACK_ROW_LENGTH, image.Width);
+    Gl::TexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                      &image.Pixels[(static_cast<std::size_t>(y) * image.Width + x) * 4]);
+    Gl::PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
 void Texture::Resize(int width, int height) {

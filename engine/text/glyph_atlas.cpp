@@ -46,6 +46,7 @@ void GlyphAtlas::Grow() {
     // The open shelf continues across the new width; rows below it are fresh.
     _pixels = std::move(grown);
     ++_version;
+    BeginEpoch();
 }
 
 void GlyphAtlas::Empty() {
@@ -54,6 +55,12 @@ void GlyphAtlas::Empty() {
     _shelfX = _shelfY = _shelfHeight = 0;
     ++_generation;
     ++_version;
+    BeginEpoch();
+}
+
+void GlyphAtlas::BeginEpoch() {
+    ++_epoch;
+    _changes.clear();
 }
 
 const AtlasGlyph& GlyphAtlas::Get(FontStyle style, int pixelSize, char32_t codepoint) {
@@ -82,6 +89,14 @@ const AtlasGlyph& GlyphAtlas::Get(FontStyle style, int pixelSize, char32_t codep
                             static_cast<size_t>(bitmap.Width) * 4);
             }
             ++_version;
+            const AtlasRegion drawn{x, y, bitmap.Width, bitmap.Height};
+            AtlasRegion* last = _changes.empty() ? nullptr : &_changes.back();
+            if (last && last->Y == y && last->X + last->Width + Padding == x) {
+                last->Width += Padding + drawn.Width;
+                last->Height = std::max(last->Height, drawn.Height);
+            } else {
+                _changes.push_back(drawn);
+            }
         }
     }
     return _glyphs.emplace(key, glyph).first->second;

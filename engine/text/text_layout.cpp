@@ -192,9 +192,9 @@ std::vector<GlyphQuad> BuildGlyphQuads(const TextLayout& layout, GlyphAtlas& atl
             quad.Position = {g.Pen.x + static_cast<float>(ink.Left) * upp,
                              g.Pen.y + static_cast<float>(ink.Top - ink.Height) * upp,
                              static_cast<float>(ink.Width) * upp, static_cast<float>(ink.Height) * upp};
-            // Atlas rows count down from the top; texture coordinates count up from the bottom.
-            quad.Uv = {static_cast<float>(ink.X), static_cast<float>(-(ink.Y + ink.Height)),
-                       static_cast<float>(ink.Width), static_cast<float>(ink.Height)};
+            // The atlas texture keeps its top row at v = 0: the quad's lower edge samples the ink's last row.
+            quad.Uv = {static_cast<float>(ink.X), static_cast<float>(ink.Y + ink.Height),
+                       static_cast<float>(ink.Width), -static_cast<float>(ink.Height)};
             quad.Colour = g.Colour;
             quads.push_back(quad);
         }
@@ -203,7 +203,7 @@ std::vector<GlyphQuad> BuildGlyphQuads(const TextLayout& layout, GlyphAtlas& atl
     // Normalised only now: the atlas may have grown while the glyphs went in, keeping their pixel places.
     const float size = static_cast<float>(atlas.Size());
     for (GlyphQuad& quad : quads) {
-        quad.Uv = {quad.Uv.x / size, 1.0f + quad.Uv.y / size, quad.Uv.width / size, quad.Uv.height / size};
+        quad.Uv = {quad.Uv.x / size, quad.Uv.y / size, quad.Uv.width / size, quad.Uv.height / size};
     }
     return quads;
 }
