@@ -1,6 +1,8 @@
 #include "engine/render/texture.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -11,9 +13,9 @@ Texture::Texture(FilterMode filter, WrapMode wrap, RowOrder order)
 
 GLuint Texture::Id() const {
     if (_pending && Gl::Loaded()) {
-        const Image pixels = std::move(*_pending);
+        const std::vector<std::uint8_t> rows = std::move(*_pending);
         _pending.reset();
-        Allocate(_width, _height, pixels.Empty() ? nullptr : pixels.Pixels.data());
+        Allocate(_width, _height, rows.empty() ? nullptr : rows.data());
     }
     return _texture.Id();
 }
@@ -49,13 +51,11 @@ const std::shared_ptr<Texture>& Texture::White() {
     return white;
 }
 
-void Texture::Allocate(int width, int height, const std::uint8_t* pixels) const {
+void Texture::Allocate(int width, int height, const std::uint8_t* rows) const {
+    const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
     if (!Gl::Loaded()) {
-        _pending = Image{};
-        if (pixels != nullptr)
-            _pending = Image{
-                width, height,
-                std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(width) * height * 4)};
+        _pending =
+            rows != nullptr ? std::vector<std::uint8_t>(rows, rows + bytes) : std::vector<std::uint8_t>{};
         return;
     }
     if (!_texture) {
@@ -64,22 +64,12 @@ void Texture::Allocate(int width, int height, const std::uint8_t* pixels) const 
     }
     Gl::BindTexture(GL_TEXTURE_2D, _texture.Id());
     Gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const bool turnOver = pixels != nullptr && _order == RowOrder::BottomUp;
-    if (_storedWidth != width || _storedHeight != height) {
-        Gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                       turnOver ? nullptr : pixels);
+    if (rows != nullptr && _storedWidth == width && _storedHeight == height) {
+        Gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows);
+    } else {
+        Gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows);
         _storedWidth = width;
         _storedHeight = height;
-    } else if (pixels != nullptr && !turnOver) {
-        Gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    }
-    if (turnOver) {
-        // Row by row from the bottom, straight from the caller's pixels: no turned-over copy.
-        const std::size_t stride = static_cast<std::size_t>(width) * 4;
-        for (int y = 0; y < height; ++y) {
-            Gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, height - 1 - y, width, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                              pixels + static_cast<std::size_t>(y) * stride);
-        }
     }
     const GLint wrap = _wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -101,16 +91,23 @@ void Texture::SetFilter(FilterMode filter) {
 }
 
 void Texture::Upload(const Image& image) {
-    Upload(image.Width, image.Height, image.Pixels);
+    if (image.Empty()) throw std::invalid_argument("texture from an empty image");
+    if (_order == RowOrder::AsStored) return UploadRows(image.Width, image.Height, image.Pixels);
+    // Turned over through a scratch copy that is written whole, so never cleared first.
+    const std::size_t stride = static_cast<std::size_t>(image.Width) * 4;
+    const auto rows = std::make_unique_for_overwrite<std::uint8_t[]>(image.Pixels.size());
+    for (int y = 0; y < image.Height; ++y)
+        std::memcpy(&rows[(image.Height - 1 - y) * stride], &image.Pixels[y * stride], stride);
+    UploadRows(image.Width, image.Height, {rows.get(), image.Pixels.size()});
 }
 
-void Texture::Upload(int width, int height, std::span<const std::uint8_t> rgba) {
+void Texture::UploadRows(int width, int height, std::span<const std::uint8_t> rows) {
     if (width <= 0 || height <= 0) throw std::invalid_argument("texture from an empty image");
-    if (rgba.size() < static_cast<std::size_t>(width) * height * 4)
+    if (rows.size() < static_cast<std::size_t>(width) * height * 4)
         throw std::invalid_argument("texture pixels shorter than their size");
     _width = width;
     _height = height;
-    Allocate(_width, _height, rgba.data());
+    Allocate(_width, _height, rows.data());
 }
 
 void Texture::UploadRegion(const Image& image, int x, int y, int width, int height) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace Ombrel::Engine {
 
@@ -53,8 +54,9 @@ class Texture {
     // Replaces the pixels; a new size reallocates in the same GL texture, so framebuffers and
     // materials that hold it keep it. Rows are top-down as in every Image.
     void Upload(const Image& image);
-    // The same from width × height RGBA8 pixels, rows top-down, sent without copying them.
-    void Upload(int width, int height, std::span<const std::uint8_t> rgba);
+    // The same from width × height RGBA8 pixels whose rows already run in the texture's order (bottom row
+    // first, or top row first for RowOrder::AsStored): sent straight from them, without a copy.
+    void UploadRows(int width, int height, std::span<const std::uint8_t> rows);
     // Sends one rectangle of `image` (rows top-down, the texture's own size) to the same place in a
     // texture made RowOrder::AsStored; any other texture, or one not yet on the GPU, takes the whole image.
     void UploadRegion(const Image& image, int x, int y, int width, int height);
@@ -68,14 +70,16 @@ class Texture {
 
   private:
     Texture(FilterMode filter, WrapMode wrap, RowOrder order);
-    // Sends pixels (rows top-down; with none, storage of that size) to the GPU, or keeps them for later.
-    void Allocate(int width, int height, const std::uint8_t* pixels) const;
+    // Sends rows in the texture's order (with none, storage of that size) to the GPU, or keeps them for
+    // later.
+    void Allocate(int width, int height, const std::uint8_t* rows) const;
     void ApplyFilter() const;
 
     mutable GlTexture _texture;
     mutable int _storedWidth = 0;  // the size of the GPU storage
     mutable int _storedHeight = 0;
-    mutable std::optional<Image> _pending;  // pixels waiting for a context (empty Image: storage only)
+    // Rows waiting for a context, in the texture's order (empty: storage only).
+    mutable std::optional<std::vector<std::uint8_t>> _pending;
     int _width = 0;
     int _height = 0;
     FilterMode _filter;

@@ -1,5 +1,6 @@
-// What goes up to the GPU when pixels change: whole pictures turned over row by row, rectangles of a
-// texture kept as stored, and the glyph atlas's new glyphs; read back to see that they land in place.
+// What goes up to the GPU when pixels change: whole pictures, rows already in a texture's order,
+// rectangles of a texture kept as stored, and the glyph atlas's new glyphs; read back to see that they
+// land in place.
 #include "engine/gl/gl_api.h"
 #include "engine/gl/gl_object.h"
 #include "engine/gl/readback.h"
@@ -71,19 +72,21 @@ Image TurnedOver(const Image& image) {
 
 constexpr Rgba8 Red{255, 0, 0, 255}, Blue{0, 0, 255, 255}, Green{0, 255, 0, 255};
 
-TEST(TextureUploadTest, APictureKeepsItsBottomRowAtTheBottomWithoutATurnedOverCopy) {
+TEST(TextureUploadTest, APictureKeepsItsBottomRowAtTheBottomAndRowsInThatOrderGoUpInOneCall) {
     Testing::SharedGl();
     Image picture = Image::Filled(6, 4, Red);
     picture.Set(0, 0, Blue);   // top left
     picture.Set(5, 3, Green);  // bottom right
     const auto texture = Texture::FromImage(picture);
     EXPECT_EQ(ReadBack(*texture).Pixels, picture.Pixels);
-    // A new picture of the same size goes into the same storage, straight from its rows.
+    // Rows already bottom first (as the video decoder writes them) go into the same storage as they are.
     picture.Set(2, 1, Green);
+    const Image rows = TurnedOver(picture);
     UploadLog log;
-    texture->Upload(picture);
+    texture->UploadRows(rows.Width, rows.Height, rows.Pixels);
     EXPECT_EQ(log.WholeWithPixels, 0);
-    EXPECT_EQ(log.Regions.size(), 4u) << "one row at a time";
+    ASSERT_EQ(log.Regions.size(), 1u);
+    EXPECT_EQ(log.Regions[0], (AtlasRegion{0, 0, 6, 4}));
     EXPECT_EQ(ReadBack(*texture).Pixels, picture.Pixels);
 }
 
