@@ -93,13 +93,15 @@ std::vector<Line> BreakIntoLines(std::string_view text, const TextSettings& sett
             }
             const Item item{c, run.Style, px, run.Colour, &font};
             const Item* before = current.Items.empty() ? nullptr : &current.Items.back();
-            if (settings.Wrap && c != U' ' && before && pen + Step(before, item) > limit + 0.5f) {
+            int step = Step(before, item);
+            if (settings.Wrap && c != U' ' && before && pen + step > limit + 0.5f) {
                 Line next = BreakLine(current, px, run.Style);
                 lines.push_back(std::move(current));
                 current = std::move(next);
                 pen = Measure(current.Items).Pen;
+                step = Step(current.Items.empty() ? nullptr : &current.Items.back(), item);
             }
-            pen += Step(current.Items.empty() ? nullptr : &current.Items.back(), item);
+            pen += step;
             current.Items.push_back(item);
         }
     }
