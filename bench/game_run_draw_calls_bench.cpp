@@ -1,7 +1,8 @@
 // Draw calls of every frame of a whole run as a player meets it: the bot plays from stage 5 to the
 // player's fall at a phone's 1080 × 2340, each frame drawn, and the run returns to the title. Counted per
-// frame: the world's calls (backdrop targets included) plus the UI's; reported as the largest, the median,
-// the 99th percentile and the share of frames at 100 or more. The wall time of the run is not the point.
+// frame: the world's calls (backdrop targets included) plus the UI's; reported as the largest (and the UI's
+// share of it), the median, the 99th percentile and the share of frames at 100 or more. The wall time of
+// the run is not the point.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,7 +21,7 @@ namespace {
 using namespace Ombrel;
 
 void BM_WholeRunDrawCalls(benchmark::State& state) {
-    std::vector<int> calls;
+    std::vector<int> calls, uiCalls;
     for (auto _ : state) {
         const auto data = std::filesystem::temp_directory_path() / "ombrel-run-draw-calls-bench";
         std::filesystem::remove_all(data);
@@ -39,8 +40,9 @@ void BM_WholeRunDrawCalls(benchmark::State& state) {
         Engine::World& world = app.GetWorld();
         const std::string first = Game::GameSetup::Install(app);
         world.AddRenderPass(Engine::Application::EndFrameOrder - 1, [&] {
-            calls.push_back(world.Service<Engine::WorldRenderPass>().LastDrawCalls() +
-                            Engine::UiSystem::Of(world).LastDrawCalls());
+            const int ui = Engine::UiSystem::Of(world).LastDrawCalls();
+            calls.push_back(world.Service<Engine::WorldRenderPass>().LastDrawCalls() + ui);
+            uiCalls.push_back(ui);
         });
         if (app.Run(first) != 0) state.SkipWithError("the run did not end cleanly");
         Game::StoreFolder::Forget();
@@ -54,6 +56,9 @@ void BM_WholeRunDrawCalls(benchmark::State& state) {
     };
     state.counters["frames"] = static_cast<double>(calls.size());
     state.counters["max_calls"] = sorted.back();
+    const auto busiest = std::max_element(calls.begin(), calls.end()) - calls.begin();
+    state.counters["ui_calls_in_busiest"] = uiCalls[static_cast<std::size_t>(busiest)];
+    state.counters["max_ui_calls"] = *std::max_element(uiCalls.begin(), uiCalls.end());
     state.counters["p99_calls"] = at(0.99);
     state.counters["median_calls"] = at(0.5);
     state.counters["share_100_or_more"] =
