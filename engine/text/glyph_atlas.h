@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/gl/image.h"
+#include "engine/math/geometry.h"
 #include "engine/text/font_library.h"
 
 #include <cstdint>
@@ -41,6 +42,9 @@ class GlyphAtlas {
     // emptied and Generation() moves on: every place handed out before is then void.
     const AtlasGlyph& Get(FontStyle style, int pixelSize, char32_t codepoint);
 
+    // Where the atlas texture (top row at v = 0) samples opaque white: untextured drawings can share its
+    // draws. The block stays at its pixel place for good; this moves only as the atlas grows.
+    Vector2 WhiteUv() const;
     // The atlas edge in pixels.
     int Size() const { return _pixels.Width; }
     // Size() x Size() pixels, row 0 at the top: white, with the glyphs' coverage in alpha.
@@ -75,6 +79,8 @@ class GlyphAtlas {
     void Grow();
     void Empty();
     void BeginEpoch();
+    void PlaceWhite();
+    bool HoldsOnlyWhite() const;
 
     FontLibrary& _fonts;
     int _maxSize;

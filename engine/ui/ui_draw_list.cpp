@@ -68,9 +68,11 @@ void UiDrawList::Add(const UiMesh& mesh, const Texture* texture, const Affine2& 
                      const std::optional<Rect>& clip) {
     if (mesh.Indices.empty()) return;
     if (clip && (clip->width <= 0 || clip->height <= 0)) return;
+    const bool whitened = texture == nullptr && _white != nullptr;
+    if (whitened) texture = _white;
     auto mapped = [&](std::uint32_t index) {
         const UiVertex& v = mesh.Vertices[index];
-        return UiVertex{toScreen.Apply(v.Position), v.Colour * tint, v.Uv};
+        return UiVertex{toScreen.Apply(v.Position), v.Colour * tint, whitened ? _whiteUv : v.Uv};
     };
     Vector2 low = toScreen.Apply(mesh.Vertices.front().Position), high = low;
     for (const UiVertex& v : mesh.Vertices) {

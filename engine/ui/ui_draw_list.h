@@ -28,6 +28,12 @@ class UiDrawList {
     void Add(const UiMesh& mesh, const Texture* texture, const Affine2& toScreen, Colour tint,
              const std::optional<Rect>& clip);
     void Clear() { _used = 0; }
+    // Untextured graphics are drawn with `texture` sampled at `uv`, where it is opaque white (the glyph
+    // atlas's white block), so they share its draws; nullptr draws them with plain white on their own.
+    void SetWhite(const Texture* texture, Vector2 uv) {
+        _white = texture;
+        _whiteUv = uv;
+    }
     // The calls in drawing order.
     const UiDrawCall* begin() const { return _calls.data(); }
     const UiDrawCall* end() const { return _calls.data() + _used; }
@@ -37,6 +43,8 @@ class UiDrawList {
     UiDrawCall& CallFor(const Texture* texture, const Rect& bounds);
     std::vector<UiDrawCall> _calls;  // kept between frames so a steady UI allocates nothing
     size_t _used = 0;
+    const Texture* _white = nullptr;
+    Vector2 _whiteUv{};
 };
 
 }  // namespace Ombrel::Engine

@@ -271,6 +271,8 @@ void UiSystem::BuildDrawListOnce() {
     WorldTextResources& text = Text();
     context.Atlas = text.Atlas();
     context.AtlasTexture = text.AtlasTexture();
+    _drawList.SetWhite(context.Atlas ? context.AtlasTexture : nullptr,
+                       context.Atlas ? context.Atlas->WhiteUv() : Vector2{});
     for (const Entry& entry : _entries) {
         Graphic* graphic = entry.Drawn.Get();
         if (!graphic || !graphic->IsActiveAndEnabled()) continue;

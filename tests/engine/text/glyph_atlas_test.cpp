@@ -72,6 +72,26 @@ TEST_F(GlyphAtlasTest, EmptiesWhenFullAndSaysSo) {
         << "a glyph larger than the atlas draws as nothing";
 }
 
+TEST_F(GlyphAtlasTest, KeepsAnOpaqueWhiteBlockThatNoGlyphCoversAndThatOutlivesEmptying) {
+    GlyphAtlas atlas(*fonts, 64, 64);
+    auto white = [&] {
+        const Vector2 uv = atlas.WhiteUv() * static_cast<float>(atlas.Size());  // pixels from the top left
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (atlas.Pixels().At(static_cast<int>(uv.x) + dx, static_cast<int>(uv.y) + dy) !=
+                    Rgba8{255, 255, 255, 255})
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(white());
+    for (char32_t c = U'A'; c <= U'Z'; ++c) {
+        const AtlasGlyph g = atlas.Get(FontStyle::Bold, 30, c);
+        EXPECT_TRUE(g.X > 3 || g.Y > 3) << "glyph " << static_cast<char>(c) << " over the block";
+    }
+    EXPECT_GT(atlas.Generation(), 1u) << "emptied on the way";
+    EXPECT_TRUE(white());
+}
+
 TEST_F(GlyphAtlasTest, ChangesAreTheShelvesRunsDrawnSinceTheEpochBegan) {
     GlyphAtlas atlas(*fonts, 128, 128);
     const AtlasGlyph a = atlas.Get(FontStyle::Regular, 20, U'A');

@@ -97,6 +97,24 @@ TEST(UiDrawListTest, AGraphicJoinsAnEarlierCallOfItsTextureOnlyPastWhatItDoesNot
     EXPECT_EQ(list.begin()->Mesh.Vertices[4].Position, (Vector2{20, 0}));
 }
 
+TEST(UiDrawListTest, UntexturedGraphicsShareTheDrawsOfTheTextureThatHoldsWhite) {
+    UiDrawList list, other;
+    const auto* atlas = reinterpret_cast<const Texture*>(&list);
+    const auto* sprite = reinterpret_cast<const Texture*>(&other);
+    list.SetWhite(atlas, {0.25f, 0.5f});
+    UiMesh quad;
+    quad.Quad({0, 0, 10, 10}, {0, 0, 1, 1}, Engine::Colour::White());
+    list.Add(quad, atlas, Affine2::Identity(), Engine::Colour::White(), std::nullopt);
+    list.Add(quad, sprite, Affine2::Translation({20, 0}), Engine::Colour::White(), std::nullopt);
+    list.Add(quad, nullptr, Affine2::Translation({40, 0}), Engine::Colour::White(), std::nullopt);
+    ASSERT_EQ(list.Size(), 2u);
+    EXPECT_EQ(list.begin()->MainTexture, atlas);
+    ASSERT_EQ(list.begin()->Mesh.Vertices.size(), 8u);
+    for (size_t k = 4; k < 8; ++k) EXPECT_EQ(list.begin()->Mesh.Vertices[k].Uv, (Vector2{0.25f, 0.5f})) << k;
+    EXPECT_EQ(list.begin()->Mesh.Vertices[1].Uv, (Vector2{1, 0}))
+        << "the atlas's own quad keeps its coordinates";
+}
+
 TEST(UiDrawListTest, AGraphicCutAwayByItsViewIsNotDrawnAndBlocksNothing) {
     UiDrawList list, other;
     const auto* a = reinterpret_cast<const Texture*>(&list);  // any distinct addresses serve as textures
