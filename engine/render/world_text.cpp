@@ -20,14 +20,24 @@ WorldTextResources::WorldTextResources() {
 
 const Texture* WorldTextResources::AtlasTexture() {
     if (!Gl::Loaded() || !_atlas) return nullptr;
+    const auto& changes = _atlas->Changes();
     if (!_texture) {
-        _texture = Texture::FromImage(_atlas->Pixels());
+        _texture =
+            Texture::FromImage(_atlas->Pixels(), FilterMode::Bilinear, WrapMode::Clamp, RowOrder::AsStored);
         _texture->Name = "World Glyphs";
-        _sentVersion = _atlas->Version();
-    } else if (_sentVersion != _atlas->Version()) {
-        _texture->Upload(_atlas->Pixels());
-        _sentVersion = _atlas->Version();
+    } else if (_sentEpoch != _atlas->Epoch()) {
+        _texture->Upload(_atlas->Pixels());  // grown or emptied: every pixel is new
+    } else {
+        // Only the glyphs drawn since: the last region sent may have grown along its shelf.
+        for (std::size_t k = _sentChanges == 0 ? 0 : _sentChanges - 1; k < changes.size(); ++k) {
+            if (k + 1 == _sentChanges && changes[k] == _lastSent) continue;
+            const AtlasRegion& r = changes[k];
+            _texture->UploadRegion(_atlas->Pixels(), r.X, r.Y, r.Width, r.Height);
+        }
     }
+    _sentEpoch = _atlas->Epoch();
+    _sentChanges = changes.size();
+    if (!changes.empty()) _lastSent = changes.back();
     return _texture.get();
 }
 
@@ -84,7 +94,7 @@ const std::vector<GlyphQuad>& WorldText::Quads(const Affine2& world) const {
         _quads.clear();
         return _quads;
     }
-    if (_dirty || pixelsPerUnit != _laidOutAt || _atlasGeneration != atlas->Generation()) {
+    if (_dirty || pixelsPerUnit != _laidOutAt || _atlasEpoch != atlas->Epoch()) {
         TextSettings settings;
         settings.FontSize = _fontSize * UnitsPerFontSize;
         settings.Style = _bold ? FontStyle::Bold : FontStyle::Regular;
@@ -97,7 +107,7 @@ const std::vector<GlyphQuad>& WorldText::Quads(const Affine2& world) const {
         _quads = BuildGlyphQuads(layout, *atlas);
         _dirty = false;
         _laidOutAt = pixelsPerUnit;
-        _atlasGeneration = atlas->Generation();
+        _atlasEpoch = atlas->Epoch();
     }
     return _quads;
 }
@@ -121,6 +131,8 @@ DrawState WorldText::State() const {
 void WorldText::Emit(Batcher& batcher, const Affine2& world, const DrawState& state) const {
     const auto& quads = Quads(world);
     if (quads.empty()) return;
+    // Laid out again here when another text grew the atlas since: send its new glyphs before the draw.
+    Resources().AtlasTexture();
     Vertex* v = batcher.AddQuads(state, quads.size());
     for (const GlyphQuad& q : quads) {
         const std::uint32_t colour = q.Colour.Packed();

@@ -24,14 +24,18 @@ class WorldTextResources {
     WorldTextResources();
     // nullptr when the fonts could not be read.
     GlyphAtlas* Atlas() { return _atlas.get(); }
-    // The atlas texture, re-sent whenever glyphs were added; nullptr without a GL context or fonts.
+    // The atlas texture, sent again where glyphs were added (whole when the atlas grew or was emptied);
+    // nullptr without a GL context or fonts. Its top row is at v = 0 (RowOrder::AsStored).
     const Texture* AtlasTexture();
 
   private:
     std::unique_ptr<FontLibrary> _fonts;
     std::unique_ptr<GlyphAtlas> _atlas;
     std::shared_ptr<Texture> _texture;
-    std::uint64_t _sentVersion = 0;
+    // What the texture holds: the atlas's epoch, how many of its changed regions, and the last as sent.
+    std::uint64_t _sentEpoch = 0;
+    std::size_t _sentChanges = 0;
+    AtlasRegion _lastSent;
 };
 
 // A line of text drawn in the world, sorted with the sprites.
@@ -75,7 +79,7 @@ class WorldText : public WorldRenderer {
 
     mutable bool _dirty = true;
     mutable float _laidOutAt = 0;  // pixels per unit of the cached layout
-    mutable std::uint64_t _atlasGeneration = 0;
+    mutable std::uint64_t _atlasEpoch = 0;
     mutable std::vector<GlyphQuad> _quads;
 };
 

@@ -8,6 +8,8 @@ namespace Ombrel::Engine {
 namespace {
 // Empty pixels between glyphs, so linear filtering never bleeds a neighbour in.
 constexpr int Padding = 1;
+// The opaque white block in the top-left corner, wide enough that its centre samples pure white.
+constexpr int WhiteSize = 3;
 }  // namespace
 
 namespace {
@@ -18,7 +20,25 @@ Image Blank(int size) {
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(FontLibrary& fonts, int startSize, int maxSize)
-    : _fonts(fonts), _maxSize(std::max(startSize, maxSize)), _pixels(Blank(startSize)) {}
+    : _fonts(fonts), _maxSize(std::max(startSize, maxSize)), _pixels(Blank(startSize)) {
+    PlaceWhite();
+}
+
+void GlyphAtlas::PlaceWhite() {
+    for (int y = 0; y < WhiteSize; ++y)
+        for (int x = 0; x < WhiteSize; ++x) _pixels.Set(x, y, {255, 255, 255, 255});
+    _shelfX = _shelfHeight = WhiteSize + Padding;
+    _shelfY = 0;
+}
+
+bool GlyphAtlas::HoldsOnlyWhite() const {
+    return _shelfY == 0 && _shelfX == WhiteSize + Padding;
+}
+
+Vector2 GlyphAtlas::WhiteUv() const {
+    const float centre = WhiteSize / 2.0f;
+    return {centre / static_cast<float>(Size()), centre / static_cast<float>(Size())};
+}
 
 bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
     if (w + Padding > Size() || h + Padding > Size()) return false;
@@ -46,14 +66,21 @@ void GlyphAtlas::Grow() {
     // The open shelf continues across the new width; rows below it are fresh.
     _pixels = std::move(grown);
     ++_version;
+    BeginEpoch();
 }
 
 void GlyphAtlas::Empty() {
     _glyphs.clear();
     _pixels = Blank(Size());
-    _shelfX = _shelfY = _shelfHeight = 0;
+    PlaceWhite();
     ++_generation;
     ++_version;
+    BeginEpoch();
+}
+
+void GlyphAtlas::BeginEpoch() {
+    ++_epoch;
+    _changes.clear();
 }
 
 const AtlasGlyph& GlyphAtlas::Get(FontStyle style, int pixelSize, char32_t codepoint) {
@@ -66,7 +93,7 @@ const AtlasGlyph& GlyphAtlas::Get(FontStyle style, int pixelSize, char32_t codep
         while (!Place(bitmap.Width, bitmap.Height, x, y)) {
             if (Size() < _maxSize) {
                 Grow();
-            } else if (_shelfY == 0 && _shelfX == 0) {
+            } else if (HoldsOnlyWhite()) {
                 glyph.Width = glyph.Height = 0;  // larger than the whole atlas: drawn as nothing
                 break;
             } else {
@@ -82,6 +109,14 @@ const AtlasGlyph& GlyphAtlas::Get(FontStyle style, int pixelSize, char32_t codep
                             static_cast<size_t>(bitmap.Width) * 4);
             }
             ++_version;
+            const AtlasRegion drawn{x, y, bitmap.Width, bitmap.Height};
+            AtlasRegion* last = _changes.empty() ? nullptr : &_changes.back();
+            if (last && last->Y == y && last->X + last->Width + Padding == x) {
+                last->Width += Padding + drawn.Width;
+                last->Height = std::max(last->Height, drawn.Height);
+            } else {
+                _changes.push_back(drawn);
+            }
         }
     }
     return _glyphs.emplace(key, glyph).first->second;

@@ -1,8 +1,10 @@
 // Glyph pixels packed into one RGBA texture, shared by every label and world-space text.
-// CPU side only: the renderer uploads Pixels() whenever Version() has moved on.
+// CPU side only: the renderer sends the whole of Pixels() when Epoch() has moved on, else only the
+// regions drawn since it last looked (Changes()).
 #pragma once
 
 #include "engine/gl/image.h"
+#include "engine/math/geometry.h"
 #include "engine/text/font_library.h"
 
 #include <cstdint>
@@ -21,6 +23,15 @@ struct AtlasGlyph {
     int Top = 0;   // ink's top edge above the baseline
 };
 
+// A rectangle of atlas pixels (row 0 at the top).
+struct AtlasRegion {
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+    friend bool operator==(const AtlasRegion&, const AtlasRegion&) = default;
+};
+
 // One texture holding every glyph drawn so far, packed on shelves.
 class GlyphAtlas {
   public:
@@ -31,6 +42,9 @@ class GlyphAtlas {
     // emptied and Generation() moves on: every place handed out before is then void.
     const AtlasGlyph& Get(FontStyle style, int pixelSize, char32_t codepoint);
 
+    // Where the atlas texture (top row at v = 0) samples opaque white: untextured drawings can share its
+    // draws. The block stays at its pixel place for good; this moves only as the atlas grows.
+    Vector2 WhiteUv() const;
     // The atlas edge in pixels.
     int Size() const { return _pixels.Width; }
     // Size() x Size() pixels, row 0 at the top: white, with the glyphs' coverage in alpha.
@@ -39,6 +53,12 @@ class GlyphAtlas {
     std::uint64_t Version() const { return _version; }
     // Moves on whenever the atlas is emptied.
     std::uint64_t Generation() const { return _generation; }
+    // Moves on whenever texture coordinates handed out before are void: the atlas grew (the same pixels
+    // at other coordinates) or was emptied. Text laid out in an older epoch must be laid out again.
+    std::uint64_t Epoch() const { return _epoch; }
+    // The regions drawn since the epoch began, in order; neighbours on a shelf drawn one after the other
+    // share one region.
+    const std::vector<AtlasRegion>& Changes() const { return _changes; }
     FontLibrary& Fonts() { return _fonts; }
 
   private:
@@ -58,6 +78,9 @@ class GlyphAtlas {
     bool Place(int w, int h, int& x, int& y);
     void Grow();
     void Empty();
+    void BeginEpoch();
+    void PlaceWhite();
+    bool HoldsOnlyWhite() const;
 
     FontLibrary& _fonts;
     int _maxSize;
@@ -68,6 +91,8 @@ class GlyphAtlas {
     int _shelfX = 0;       // next free column on the open shelf
     std::uint64_t _version = 1;
     std::uint64_t _generation = 1;
+    std::uint64_t _epoch = 1;
+    std::vector<AtlasRegion> _changes;
 };
 
 }  // namespace Ombrel::Engine

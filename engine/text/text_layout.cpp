@@ -17,51 +17,68 @@ struct Item {
     const SizedFont* Font;
 };
 
-bool SameFont(const Item& a, const Item& b) {
-    return a.Style == b.Style && a.PixelSize == b.PixelSize;
+// A line as it is filled: its items, and the face an empty line takes its height from.
+struct Line {
+    std::vector<Item> Items;
+    int EmptySize = 0;
+    FontStyle EmptyStyle = FontStyle::Regular;
+};
+
+// How far the pen moves for `next` after `before` (kerned when both are in the same face).
+int Step(const Item* before, const Item& next) {
+    int step = next.Font->Advance(next.Codepoint);
+    if (before && before->Style == next.Style && before->PixelSize == next.PixelSize)
+        step += next.Font->Kerning(before->Codepoint, next.Codepoint);
+    return step;
 }
 
-// Pen offsets (pixels) of each item from the line's start, and the width up to the last non-space.
+// Pen offsets (pixels) of each item from the line's start, where the pen ends, and the width up to the
+// last non-space.
 struct Measured {
     std::vector<int> X;
+    int Pen = 0;
     int Width = 0;
 };
 
-Measured Measure(const std::vector<Item>& line) {
+Measured Measure(const std::vector<Item>& items) {
     Measured m;
-    int pen = 0;
-    for (size_t k = 0; k < line.size(); ++k) {
-        if (k > 0 && SameFont(line[k - 1], line[k]))
-            pen += line[k].Font->Kerning(line[k - 1].Codepoint, line[k].Codepoint);
-        m.X.push_back(pen);
-        pen += line[k].Font->Advance(line[k].Codepoint);
-        if (line[k].Codepoint != U' ') m.Width = pen;
+    for (size_t k = 0; k < items.size(); ++k) {
+        const int step = Step(k > 0 ? &items[k - 1] : nullptr, items[k]);
+        // The kerning pulls this glyph toward the last; its advance moves the pen on after it.
+        m.X.push_back(m.Pen + step - items[k].Font->Advance(items[k].Codepoint));
+        m.Pen += step;
+        if (items[k].Codepoint != U' ') m.Width = m.Pen;
     }
     return m;
 }
 
-}  // namespace
+// Ends `current` before the item that overflows it: after the last space that follows a word, else (a
+// word longer than the line) right there. Returns the next line, holding the word carried over.
+Line BreakLine(Line& current, int px, FontStyle style) {
+    const auto space = std::find_if(current.Items.rbegin(), current.Items.rend(),
+                                    [](const Item& i) { return i.Codepoint == U' '; });
+    const auto at = space == current.Items.rend() ? current.Items.end() : (space + 1).base();
+    const bool wordBefore =
+        std::any_of(current.Items.begin(), at, [](const Item& i) { return i.Codepoint != U' '; });
+    Line next{{}, px, style};
+    if (at != current.Items.end() && wordBefore) {
+        next.Items.assign(at + 1, current.Items.end());
+        current.Items.erase(at, current.Items.end());
+    }
+    while (!current.Items.empty() && current.Items.back().Codepoint == U' ') current.Items.pop_back();
+    return next;
+}
 
-TextLayout LayOutText(std::string_view text, const TextSettings& settings, const Rect& box,
-                      float pixelsPerUnit, FontLibrary& fonts) {
-    TextLayout layout;
-    const float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 1.0f;
-    layout.UnitsPerPixel = 1.0f / ppu;
+// The runs of `text` as lines: at its breaks, and where a line would outgrow `limit` pixels when wrapping.
+std::vector<Line> BreakIntoLines(std::string_view text, const TextSettings& settings, float limit, float ppu,
+                                 FontLibrary& fonts) {
     // Faces open from 1 to 2048 pixels; a size outside (from any markup) is held to that range.
     auto pixelSize = [&](float size) {
         return static_cast<int>(std::lround(std::clamp(size * ppu, 1.0f, 2048.0f)));
     };
-
-    struct Line {
-        std::vector<Item> Items;
-        int EmptySize;  // the pixel size an empty line takes its height from
-        FontStyle EmptyStyle;
-    };
     std::vector<Line> lines;
     Line current{{}, pixelSize(settings.FontSize), settings.Style};
-    const float limit = settings.Wrap ? box.width * ppu : 0;
-    int penX = 0;  // the open line's pen, in pixels
-
+    int pen = 0;  // the open line's pen, in pixels
     for (const TextRun& run :
          ParseRichText(text, settings.FontSize, settings.Style, settings.Colour, settings.RichText)) {
         const int px = pixelSize(run.Size);
@@ -71,55 +88,31 @@ TextLayout LayOutText(std::string_view text, const TextSettings& settings, const
             if (c == U'\n') {
                 lines.push_back(std::move(current));
                 current = Line{{}, px, run.Style};
-                penX = 0;
+                pen = 0;
                 continue;
             }
             const Item item{c, run.Style, px, run.Colour, &font};
-            int step = font.Advance(c);
-            if (!current.Items.empty() && SameFont(current.Items.back(), item)) {
-                step += font.Kerning(current.Items.back().Codepoint, c);
-            }
-            if (settings.Wrap && c != U' ' && !current.Items.empty() && penX + step > limit + 0.5f) {
-                // Break after the last space that follows a word; a word longer than the line breaks where it
-                // overflows.
-                size_t space = current.Items.size();
-                for (size_t k = current.Items.size(); k-- > 0;) {
-                    if (current.Items[k].Codepoint == U' ') {
-                        space = k;
-                        break;
-                    }
-                }
-                const bool wordBefore =
-                    space < current.Items.size() &&
-                    std::any_of(current.Items.begin(), current.Items.begin() + static_cast<long>(space),
-                                [](const Item& i) { return i.Codepoint != U' '; });
-                Line next{{}, px, run.Style};
-                if (wordBefore) {
-                    next.Items.assign(current.Items.begin() + static_cast<long>(space) + 1,
-                                      current.Items.end());
-                    current.Items.resize(space);
-                }
-                while (!current.Items.empty() && current.Items.back().Codepoint == U' ')
-                    current.Items.pop_back();
+            const Item* before = current.Items.empty() ? nullptr : &current.Items.back();
+            int step = Step(before, item);
+            if (settings.Wrap && c != U' ' && before && pen + step > limit + 0.5f) {
+                Line next = BreakLine(current, px, run.Style);
                 lines.push_back(std::move(current));
                 current = std::move(next);
-                const Measured tail = Measure(current.Items);
-                penX =
-                    current.Items.empty()
-                        ? 0
-                        : tail.X.back() + current.Items.back().Font->Advance(current.Items.back().Codepoint);
-                step = font.Advance(c);
-                if (!current.Items.empty() && SameFont(current.Items.back(), item)) {
-                    step += font.Kerning(current.Items.back().Codepoint, c);
-                }
+                pen = Measure(current.Items).Pen;
+                step = Step(current.Items.empty() ? nullptr : &current.Items.back(), item);
             }
+            pen += step;
             current.Items.push_back(item);
-            penX += step;
         }
     }
     lines.push_back(std::move(current));
+    return lines;
+}
 
-    // Heights: each line as tall as its tallest face; then the block is placed and each line aligned.
+// Stacks the lines down from 0, each as tall as its tallest face, with the glyphs' pens relative to
+// the line's start.
+void StackLines(const std::vector<Line>& lines, const TextSettings& settings, float ppu, FontLibrary& fonts,
+                TextLayout& layout) {
     float top = 0;
     for (const Line& line : lines) {
         int ascent = 0, descent = 0;
@@ -153,7 +146,10 @@ TextLayout LayOutText(std::string_view text, const TextSettings& settings, const
         layout.Lines.push_back(out);
     }
     layout.Height = -top;
+}
 
+// Places the stacked block in the box and each line across it, on whole pixels from the box's corner.
+void AlignLines(const TextSettings& settings, const Rect& box, float ppu, TextLayout& layout) {
     float blockTop = box.y + box.height;
     if (settings.Vertical == TextVerticalAlignment::Middle)
         blockTop = box.y + (box.height + layout.Height) / 2;
@@ -170,6 +166,18 @@ TextLayout LayOutText(std::string_view text, const TextSettings& settings, const
             layout.Glyphs[k].Pen = {line.Left + layout.Glyphs[k].Pen.x, line.Baseline};
         }
     }
+}
+
+}  // namespace
+
+TextLayout LayOutText(std::string_view text, const TextSettings& settings, const Rect& box,
+                      float pixelsPerUnit, FontLibrary& fonts) {
+    TextLayout layout;
+    const float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 1.0f;
+    layout.UnitsPerPixel = 1.0f / ppu;
+    const float limit = settings.Wrap ? box.width * ppu : 0;
+    StackLines(BreakIntoLines(text, settings, limit, ppu, fonts), settings, ppu, fonts, layout);
+    AlignLines(settings, box, ppu, layout);
     return layout;
 }
 
@@ -186,9 +194,9 @@ std::vector<GlyphQuad> BuildGlyphQuads(const TextLayout& layout, GlyphAtlas& atl
             quad.Position = {g.Pen.x + static_cast<float>(ink.Left) * upp,
                              g.Pen.y + static_cast<float>(ink.Top - ink.Height) * upp,
                              static_cast<float>(ink.Width) * upp, static_cast<float>(ink.Height) * upp};
-            // Atlas rows count down from the top; texture coordinates count up from the bottom.
-            quad.Uv = {static_cast<float>(ink.X), static_cast<float>(-(ink.Y + ink.Height)),
-                       static_cast<float>(ink.Width), static_cast<float>(ink.Height)};
+            // The atlas texture keeps its top row at v = 0: the quad's lower edge samples the ink's last row.
+            quad.Uv = {static_cast<float>(ink.X), static_cast<float>(ink.Y + ink.Height),
+                       static_cast<float>(ink.Width), -static_cast<float>(ink.Height)};
             quad.Colour = g.Colour;
             quads.push_back(quad);
         }
@@ -197,7 +205,7 @@ std::vector<GlyphQuad> BuildGlyphQuads(const TextLayout& layout, GlyphAtlas& atl
     // Normalised only now: the atlas may have grown while the glyphs went in, keeping their pixel places.
     const float size = static_cast<float>(atlas.Size());
     for (GlyphQuad& quad : quads) {
-        quad.Uv = {quad.Uv.x / size, 1.0f + quad.Uv.y / size, quad.Uv.width / size, quad.Uv.height / size};
+        quad.Uv = {quad.Uv.x / size, quad.Uv.y / size, quad.Uv.width / size, quad.Uv.height / size};
     }
     return quads;
 }

@@ -63,7 +63,7 @@ TextLayout LayOutText(std::string_view text, const TextSettings& settings, const
                       float pixelsPerUnit, FontLibrary& fonts);
 
 // A glyph's ink as a textured quad: where it lies in the box's space, and where in the atlas texture,
-// whose bottom row is v = 0 as for every texture.
+// whose top row is v = 0 (RowOrder::AsStored), so the quad's Uv runs downward (a negative height).
 struct GlyphQuad {
     Rect Position;
     Rect Uv;

@@ -26,8 +26,7 @@ const Texture* Label::MainTexture(const UiBuildContext& context) const {
 
 bool Label::LookChanged(const UiBuildContext& context) {
     return Text != _builtText || !Same(Settings(), _builtSettings) ||
-           context.PixelsPerUnit != _builtDensity ||
-           (context.Atlas && context.Atlas->Generation() != _builtGeneration);
+           context.PixelsPerUnit != _builtDensity || (context.Atlas && context.Atlas->Epoch() != _builtEpoch);
 }
 
 Vector2 Label::MeasureText() const {
@@ -48,7 +47,7 @@ void Label::PopulateMesh(UiMesh& mesh, const Engine::Rect& rect, const UiBuildCo
     _layout = LayOutText(Text, _builtSettings, rect, context.PixelsPerUnit, context.Atlas->Fonts());
     for (const GlyphQuad& quad : BuildGlyphQuads(_layout, *context.Atlas))
         mesh.Quad(quad.Position, quad.Uv, quad.Colour);
-    _builtGeneration = context.Atlas->Generation();
+    _builtEpoch = context.Atlas->Epoch();
 }
 
 }  // namespace Ombrel::Engine

@@ -46,7 +46,7 @@ class Label : public Graphic {
     std::string _builtText;
     TextSettings _builtSettings;
     float _builtDensity = 0;
-    std::uint64_t _builtGeneration = 0;
+    std::uint64_t _builtEpoch = 0;  // the atlas epoch its texture coordinates belong to
 };
 
 }  // namespace Ombrel::Engine

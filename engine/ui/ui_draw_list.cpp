@@ -1,8 +1,17 @@
 #include "engine/ui/ui_draw_list.h"
 
+#include <algorithm>
+
 namespace Ombrel::Engine {
 
 namespace {
+
+// How many calls back a graphic may look for one of its texture.
+constexpr size_t LookBack = 24;
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
 
 UiVertex Mix(const UiVertex& a, const UiVertex& b, float t) {
     return {Vector2::Lerp(a.Position, b.Position, t),
@@ -35,12 +44,23 @@ void ClipAgainst(std::vector<UiVertex>& polygon, std::vector<UiVertex>& scratch,
 
 }  // namespace
 
-UiDrawCall& UiDrawList::CallFor(const Texture* texture) {
-    if (_used > 0 && _calls[_used - 1].MainTexture == texture) return _calls[_used - 1];
+UiDrawCall& UiDrawList::CallFor(const Texture* texture, const Rect& bounds) {
+    for (size_t k = _used; k-- > 0 && _used - k <= LookBack;) {
+        UiDrawCall& call = _calls[k];
+        if (call.MainTexture == texture) {
+            call.Boxes.push_back(bounds);
+            return call;
+        }
+        // Drawn before this call, the graphic would lie under what it draws.
+        if (std::any_of(call.Boxes.begin(), call.Boxes.end(),
+                        [&](const Rect& box) { return Overlap(box, bounds); }))
+            break;
+    }
     if (_used == _calls.size()) _calls.emplace_back();
     UiDrawCall& call = _calls[_used++];
     call.MainTexture = texture;
     call.Mesh.Clear();
+    call.Boxes.assign(1, bounds);
     return call;
 }
 
@@ -48,11 +68,24 @@ void UiDrawList::Add(const UiMesh& mesh, const Texture* texture, const Affine2& 
                      const std::optional<Rect>& clip) {
     if (mesh.Indices.empty()) return;
     if (clip && (clip->width <= 0 || clip->height <= 0)) return;
-    UiMesh& out = CallFor(texture).Mesh;
+    const bool whitened = texture == nullptr && _white != nullptr;
+    if (whitened) texture = _white;
     auto mapped = [&](std::uint32_t index) {
         const UiVertex& v = mesh.Vertices[index];
-        return UiVertex{toScreen.Apply(v.Position), v.Colour * tint, v.Uv};
+        return UiVertex{toScreen.Apply(v.Position), v.Colour * tint, whitened ? _whiteUv : v.Uv};
     };
+    Vector2 low = toScreen.Apply(mesh.Vertices.front().Position), high = low;
+    for (const UiVertex& v : mesh.Vertices) {
+        const Vector2 p = toScreen.Apply(v.Position);
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    if (clip) {
+        low = {std::max(low.x, clip->x), std::max(low.y, clip->y)};
+        high = {std::min(high.x, clip->x + clip->width), std::min(high.y, clip->y + clip->height)};
+        if (low.x >= high.x || low.y >= high.y) return;  // wholly outside the view
+    }
+    UiMesh& out = CallFor(texture, Rect::MinMax(low, high)).Mesh;
     if (!clip) {
         const auto base = static_cast<std::uint32_t>(out.Vertices.size());
         for (std::uint32_t i = 0; i < mesh.Vertices.size(); ++i) out.Vertices.push_back(mapped(i));

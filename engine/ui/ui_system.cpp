@@ -265,11 +265,25 @@ WorldTextResources& UiSystem::Text() {
 }
 
 void UiSystem::BuildDrawList() {
+    // A label that grows or empties the atlas voids the coordinates of every label built before it:
+    // build again, so that no frame draws text from a page that has changed under it. Each epoch after
+    // the first begins with only the glyphs on screen, so this settles within a few passes.
+    GlyphAtlas* atlas = Text().Atlas();
+    for (int pass = 0; pass < 4; ++pass) {
+        const std::uint64_t epoch = atlas ? atlas->Epoch() : 0;
+        BuildDrawListOnce();
+        if (!atlas || atlas->Epoch() == epoch) break;
+    }
+}
+
+void UiSystem::BuildDrawListOnce() {
     _drawList.Clear();
     UiBuildContext context;
     WorldTextResources& text = Text();
     context.Atlas = text.Atlas();
     context.AtlasTexture = text.AtlasTexture();
+    _drawList.SetWhite(context.Atlas ? context.AtlasTexture : nullptr,
+                       context.Atlas ? context.Atlas->WhiteUv() : Vector2{});
     for (const Entry& entry : _entries) {
         Graphic* graphic = entry.Drawn.Get();
         if (!graphic || !graphic->IsActiveAndEnabled()) continue;

@@ -87,6 +87,7 @@ class UiSystem {
     void Walk(GameObject& object, const Canvas& canvas, float alpha, bool blocks, std::optional<Rect> clip);
     void RouteInput();
     void BuildDrawList();
+    void BuildDrawListOnce();
     // The world's fonts and glyph atlas, shared with world-space text; its atlas is null when the fonts
     // cannot be read (it says so once), and labels then stay blank.
     WorldTextResources& Text();

@@ -212,8 +212,9 @@ struct VideoDecoder::Worker {
         Scale.reset(sws_getCachedContext(Scale.release(), w, h, static_cast<AVPixelFormat>(Decoded->format),
                                          w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
         if (!Scale) return GiveUp("cannot convert the pictures of " + Path);
-        std::uint8_t* const rows[1] = {pixels.data()};
-        const int stride[1] = {w * 4};
+        // Written from the last row up, so the picture is already in a texture's order.
+        std::uint8_t* const rows[1] = {pixels.data() + static_cast<std::size_t>(h - 1) * w * 4};
+        const int stride[1] = {-w * 4};
         sws_scale(Scale.get(), Decoded->data, Decoded->linesize, 0, h, rows, stride);
         VideoFrame frame{index, index / Rate, w, h, std::move(pixels)};
         std::lock_guard lock(Lock);

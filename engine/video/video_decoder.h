@@ -9,7 +9,7 @@
 
 namespace Ombrel::Engine {
 
-// One decoded picture: RGBA, 8 bits a channel, rows top first, no padding.
+// One decoded picture: RGBA, 8 bits a channel, rows bottom first (as a texture takes them), no padding.
 struct VideoFrame {
     std::int64_t Index = -1;  // frame number in the clip
     double Time = 0;          // seconds from the clip's start

@@ -12,14 +12,14 @@ void VideoPlayer::SetTargetTexture(RenderTarget* target) {
 void VideoPlayer::Show() {
     const VideoFrame* picture = Picture();
     if (!_target || !picture || !_target->IsCreated()) return;
-    const Image image{picture->Width, picture->Height, picture->Pixels};
+    // Straight from the decoder's rows into the texture's storage.
     if (_target->Width() == picture->Width && _target->Height() == picture->Height) {
-        _target->Texture()->Upload(image);
+        _target->Texture()->UploadRows(picture->Width, picture->Height, picture->Pixels);
         return;
     }
     if (!_staging || _staging->Width() != picture->Width || _staging->Height() != picture->Height)
         _staging = std::make_unique<RenderTarget>(picture->Width, picture->Height, "Video Staging");
-    _staging->Texture()->Upload(image);
+    _staging->Texture()->UploadRows(picture->Width, picture->Height, picture->Pixels);
     GLint read = 0, draw = 0;
     Gl::GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
     Gl::GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);

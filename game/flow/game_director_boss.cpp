@@ -44,7 +44,9 @@ std::string GameDirector::Name(const Core::Detonation& detonation) {
 }
 
 std::string GameDirector::PoolName(Core::StoneType pool) {
-    return std::string(Core::Skills::PoolName(Core::Skills::PathOf(pool)));
+    // A type beyond the five reads as the last pool, as its switch always did.
+    const std::string_view name = Core::Skills::PoolName(Core::Skills::PathOf(pool));
+    return std::string(name.empty() ? Core::Skills::PoolName(Core::SkillPath::Resonance) : name);
 }
 
 const Core::BossStep* GameDirector::NextStep() const {

@@ -13,8 +13,10 @@ namespace {
 
 using Testing::ShowFrame;
 
+// A picture's pixel, counting rows from the top.
 Rgba8 PictureAt(const VideoFrame& picture, int x, int y) {
-    const std::uint8_t* p = &picture.Pixels[(static_cast<std::size_t>(y) * picture.Width + x) * 4];
+    const std::size_t row = static_cast<std::size_t>(picture.Height - 1 - y);
+    const std::uint8_t* p = &picture.Pixels[(row * picture.Width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -34,7 +36,7 @@ TEST(VideoPlayer, EachNewPictureLandsInTheRenderTargetTopRowFirst) {
         ASSERT_TRUE(ShowFrame(player, frame));
         const Image shown = target.ReadPixels();
         ASSERT_EQ(shown.Width, 256);
-        EXPECT_TRUE(shown.Pixels == player.Picture()->Pixels);
+        EXPECT_TRUE(shown.Pixels == Testing::TopRowFirst(*player.Picture()));
     }
     // Without a target the player goes on decoding; the target keeps its last picture.
     const Image before = target.ReadPixels();
@@ -46,7 +48,7 @@ TEST(VideoPlayer, EachNewPictureLandsInTheRenderTargetTopRowFirst) {
     RenderTarget other(256, 256, "Boss B");
     other.Clear({0, 0, 0, 1});
     player.SetTargetTexture(&other);
-    EXPECT_TRUE(other.ReadPixels().Pixels == player.Picture()->Pixels);
+    EXPECT_TRUE(other.ReadPixels().Pixels == Testing::TopRowFirst(*player.Picture()));
 }
 
 TEST(VideoPlayer, ATargetOfAnotherSizeGetsThePictureScaledToFit) {

@@ -86,7 +86,8 @@ TEST(BossBackdropFrames, TheLoopPlaysOverTheStillsTopAndFadesIntoIt) {
     const Engine::VideoFrame& picture = *reference.Picture();
     auto video = [&](int x, int y) {
         const int px = std::min(x * 256 / 72 + 1, 255), py = std::min(y * 256 / 72 + 1, 255);
-        const std::uint8_t* p = &picture.Pixels[(static_cast<std::size_t>(py) * picture.Width + px) * 4];
+        const std::size_t row = static_cast<std::size_t>(picture.Height - 1 - py);  // rows bottom first
+        const std::uint8_t* p = &picture.Pixels[(row * picture.Width + px) * 4];
         return Engine::Rgba8{p[0], p[1], p[2], 255};
     };
     // The sky and the floor of the clip, the right way up.

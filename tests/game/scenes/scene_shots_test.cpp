@@ -1,5 +1,6 @@
 // Frames of the real scenes at a phone's 1080 × 2340, headless: the title's three pages, a lesson step
-// with its panel, and the rankings after a bot run. Each is kept as a PNG beside the tests for a look.
+// with its panel, and the rankings after a bot run; and every title page's words at the largest phone's
+// and a tablet's size, drawn alike each time they show. Each is kept as a PNG beside the tests for a look.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "engine/gl/image.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "game/flow/run_start.h"
 #include "game/flow/title_screen.h"
@@ -22,7 +24,9 @@
 #include "game/scenes/game_setup.h"
 #include "game/scenes/title_scene.h"
 #include "game/screens/button_press.h"
+#include "game/screens/rewards_screen.h"
 #include "game/screens/skills_screen.h"
+#include "game/screens/tutorial_menu.h"
 #include "game/storage/store_folder.h"
 #include "tests/game/scenes/shot_run.h"
 
@@ -35,12 +39,14 @@ using Testing::ShotRun;
 constexpr int Width = 1080;
 constexpr int Height = 2340;
 
-// Runs the game headless at a size (the phone's by default) from a scene, drawing every frame, and
-// returns the pictures taken, by name.
+// Runs the game headless at a size (the phone's by default) from a scene, drawing every frame (or only
+// those that take a picture), and returns the pictures taken, by name.
 std::map<std::string, Engine::Image> Shoot(const std::filesystem::path& data, const std::string& scene,
                                            FrameCues cues, std::function<void()> atStart = {},
-                                           Engine::Vector2 size = {Width, Height}) {
+                                           Engine::Vector2 size = {Width, Height},
+                                           bool drawEveryFrame = true) {
     ShotRun run;
+    run.DrawEveryFrame = drawEveryFrame;
     run.Data = data;
     run.Scene = scene;
     run.Width = static_cast<int>(size.x);
@@ -262,6 +268,113 @@ TEST_F(SceneShots, TheRankingsAfterABotRun) {
     EXPECT_GT(Near(shot, 0.02f, 0.171f, 0.98f, 0.214f, Gold, 40), 300);
     EXPECT_LT(Light(shot, 0.2f, 0.265f, 0.8f, 0.316f), 50) << "no empty line";
 }
+
+// Every label that is switched on and has words, with its box in screen pixels (origin lower-left).
+struct ShownLabel {
+    Engine::Label* Label;  // valid while the scene lives
+    std::string Text;
+    Engine::Rect Box;
+};
+
+void CollectLabels(Engine::GameObject& object, std::vector<ShownLabel>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    if (auto* label = object.GetComponent<Engine::Label>();
+        label && label->IsActiveAndEnabled() && !label->Text.empty()) {
+        const Engine::Rect local = label->GetRectTransform().GetRect();
+        const Engine::Affine2 toScreen = object.GetTransform().LocalToWorld();
+        out.push_back({label, label->Text,
+                       Engine::Rect::MinMax(toScreen.Apply(local.Min()), toScreen.Apply(local.Max()))});
+    }
+    for (Engine::GameObject* child : object.Children()) CollectLabels(*child, out);
+}
+
+std::vector<ShownLabel> Labels(Engine::World& world) {
+    std::vector<ShownLabel> labels;
+    for (Engine::GameObject* root : world.Roots()) CollectLabels(*root, labels);
+    return labels;
+}
+
+// Pixels of a label's box (clipped to the frame) that differ by more than a faint shimmer of what lies
+// under the words (the title picture drifts).
+int Differing(const Engine::Image& a, const Engine::Image& b, const Engine::Rect& box) {
+    int count = 0;
+    const int x0 = std::max(0, static_cast<int>(box.x)),
+              x1 = std::min(a.Width, static_cast<int>(box.Max().x));
+    const int y0 = std::max(0, static_cast<int>(box.y)),
+              y1 = std::min(a.Height, static_cast<int>(box.Max().y));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Engine::Rgba8 p = a.At(x, a.Height - 1 - y), q = b.At(x, b.Height - 1 - y);
+            if (std::max({std::abs(p.R - q.R), std::abs(p.G - q.G), std::abs(p.B - q.B)}) > 40) ++count;
+        }
+    return count;
+}
+
+// Each title page and screen opened in turn, twice. At each showing every label is drawn once as it
+// stands and once more laid out afresh: the two must agree, and the second round must draw what the first
+// did. Large screens draw large glyphs, so the glyph atlas changes while the pages are first opened.
+class TitleWordsAtSize : public SceneShots, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(TitleWordsAtSize, EveryPagesLabelsDrawTheSameEachTimeTheyShow) {
+    const auto [width, height] = GetParam();
+    using Act = std::function<void(Engine::World&)>;
+    const std::vector<std::pair<std::string, Act>> openings = {
+        {"play", [](Engine::World& w) { Title(w).ShowPage(TitlePage::Play); }},
+        {"tree",
+         [](Engine::World& w) {
+             TitleScreen& title = Title(w);
+             title.ShowSkills();
+             if (!title.Skills->Cards.empty()) title.Skills->Select(title.Skills->Cards.front().Id);
+         }},
+        {"rewards", [](Engine::World& w) { Title(w).ShowRewards(); }},
+        {"confirm", [](Engine::World& w) { Title(w).Rewards->RequestReset(); }},
+        {"rankings", [](Engine::World& w) { Title(w).ShowPage(TitlePage::Rankings); }},
+        {"lessons", [](Engine::World& w) { Title(w).ShowTutorial(); }},
+    };
+    struct Showing {
+        std::vector<ShownLabel> Labels;
+    };
+    std::map<std::string, Showing> showings;
+    FrameCues cues;
+    long long frame = 60;
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [name, open] : openings) {
+            const std::string shot = name + "_" + std::to_string(round);
+            cues[frame] = {open, ""};
+            cues[frame + 3] = {[&showings, shot](Engine::World& w) { showings[shot].Labels = Labels(w); },
+                               shot};
+            cues[frame + 4] = {[](Engine::World& w) {
+                                   for (const ShownLabel& shown : Labels(w)) shown.Label->SetVerticesDirty();
+                               },
+                               shot + "_afresh"};
+            frame += 6;
+        }
+    }
+    auto shots = Shoot(_data.Path(), "Title", cues, {},
+                       {static_cast<float>(width), static_cast<float>(height)}, false);
+    for (const auto& [name, open] : openings) {
+        const std::string first = name + "_0", second = name + "_1";
+        ASSERT_EQ(shots.count(first) + shots.count(second) + shots.count(second + "_afresh"), 3u) << name;
+        const auto& labels = showings[first].Labels;
+        ASSERT_FALSE(labels.empty()) << name;
+        for (const ShownLabel& shown : labels) {
+            const int allowed = std::max(12, static_cast<int>(shown.Box.width * shown.Box.height / 400));
+            const std::string what = name + ": \"" + shown.Text + "\"";
+            EXPECT_LE(Differing(shots[first], shots[first + "_afresh"], shown.Box), allowed)
+                << what << " as first shown, against itself laid out afresh";
+            EXPECT_LE(Differing(shots[first], shots[second], shown.Box), allowed) << what << " shown again";
+            EXPECT_LE(Differing(shots[second], shots[second + "_afresh"], shown.Box), allowed)
+                << what << " shown again, against itself laid out afresh";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LargeScreens, TitleWordsAtSize,
+                         ::testing::Values(std::pair{1440, 3120}, std::pair{1536, 2048}),
+                         [](const auto& instance) {
+                             return std::to_string(instance.param.first) + "x" +
+                                    std::to_string(instance.param.second);
+                         });
 
 }  // namespace
 }  // namespace Ombrel::Game

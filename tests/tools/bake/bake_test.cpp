@@ -147,7 +147,7 @@ TEST(Bake, ADecodedClipShowsTheFrameThatWasDrawnForTheTimeSoughtTo) {
         decoder.Pause();
         decoder.Seek(c.Frame / double(clip.FramesPerSecond));
         ASSERT_TRUE(Engine::Testing::ShowFrame(decoder, c.Frame));
-        const auto& shown = decoder.Picture()->Pixels;
+        const auto shown = Engine::Testing::TopRowFirst(*decoder.Picture());
         const double right = Difference(shown, ClipFrame(clip, c.Frame).Bytes());
         EXPECT_LT(right, 3.0);
         // The frames around it differ more than the codec's loss.
