@@ -175,6 +175,8 @@ int Application::Run(std::string_view firstScene) {
         UpdateScreenSize();
         world.Step(seconds);
         _gl->Swap();
+        // Nothing waits for an offscreen frame: unwaited, the driver queues them and its memory grows.
+        if (_options.Headless && world.Drawing()) Gl::Finish();
         if (lastFrame) break;
         if (_paced) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;

@@ -146,6 +146,10 @@ void World::EndBuild() {
     for (Component* c : pending) Refresh(*c);
 }
 
+const ComponentType& World::TypeOf(TypeKey key) {
+    return _types.try_emplace(key, key).first->second;
+}
+
 void World::Register(Component& component) {
     _components.push_back(&component);
     if (component._owner->_destroying) {

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -178,6 +179,8 @@ class World {
     friend class GameObject;
     friend class Component;
 
+    // The record of a concrete component type, made on first need.
+    const ComponentType& TypeOf(TypeKey key);
     void Register(Component& component);
     void Refresh(Component& component);
     void HierarchyChanged(GameObject& object, bool nowActive);
@@ -194,6 +197,7 @@ class World {
     BuildInfo _build;
     World* _previous = nullptr;
 
+    std::unordered_map<TypeKey, ComponentType> _types;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;  // creation order
     std::vector<Component*> _pendingAwake;
