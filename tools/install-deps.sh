@@ -11,6 +11,8 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libstb-dev fonts-dejavu-core
   # software GL for headless runs
   libegl-mesa0 libgl1-mesa-dri libgles-dev
+  # a real window where there is no display (the windowed benchmarks and frame pacing)
+  xvfb xauth
   # 64-bit Arm checks of the rules core
   g++-aarch64-linux-gnu qemu-user-static
   # the house style check

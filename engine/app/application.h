@@ -7,7 +7,7 @@
 //                                       drawable size and clears it to ClearColor
 //   order EndFrameOrder (the highest):  reads the frame back when a screenshot is due
 // Render and UI layers add their passes in between with World::AddRenderPass, and the UI answers
-// "is the pointer over UI" through Input::SetUiHitTest. The frame is presented after the step.
+// "is the pointer over UI" through Input::SetUiHitTest.
 //
 // Events: mouse and the first finger drive the one pointer (positions in drawable pixels, origin at
 // the bottom-left); Escape and Android's back key are the escape key; the app being sent to the
@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/app/frame_pacer.h"
 #include "engine/app/launch_options.h"
 #include "engine/gl/gl_context.h"
 #include "engine/gl/image.h"
@@ -108,8 +109,7 @@ class Application {
     std::unique_ptr<GlContext> _gl;
     std::unique_ptr<World> _world;
     Colour _clear = Colour::Black();
-    static constexpr double PacedFrameSeconds = 1.0 / 60;
-    bool _paced = false;
+    FramePacer _pacer{{.FlatOut = true}};
     bool _drawEveryFrame = false;
     bool _quit = false;
     bool _captureThisFrame = false;
