@@ -15,6 +15,7 @@
 // such as the game's process-wide stores; worlds nest in stack order.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -209,6 +210,13 @@ class World {
         explicit Busy(World& owner) : Owner(owner) { ++Owner._busy; }
         ~Busy() { --Owner._busy; }
     };
+    // The lists of each switch of an object on or off under way (a callback may switch another).
+    struct Switching {
+        std::vector<GameObject*> Stack;
+        std::vector<Component*> Affected;
+    };
+    std::deque<Switching> _switching;  // a deque: a nested switch adding lists moves no outer one
+    std::size_t _switchDepth = 0;
     std::vector<GameObject*> _doomedObjects;
     std::vector<Component*> _doomedComponents;
 
@@ -220,7 +228,7 @@ class World {
     struct Pass {
         int Order;
         std::uint64_t Id;
-        RenderPass Draw;
+        std::shared_ptr<const RenderPass> Draw;
     };
     std::vector<Pass> _passes;
     std::uint64_t _nextPassId = 1;

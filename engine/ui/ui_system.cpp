@@ -115,9 +115,12 @@ void UiSystem::LayOutChildren(GameObject& object) {
 
 void UiSystem::Collect() {
     _entries.clear();
+    // By sorting order, ties in the order enabled: an insertion sort, stable with no buffer to make.
     _order = _canvases;
-    std::stable_sort(_order.begin(), _order.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder < b->SortingOrder; });
+    for (std::size_t i = 1; i < _order.size(); ++i) {
+        for (std::size_t j = i; j > 0 && _order[j]->SortingOrder < _order[j - 1]->SortingOrder; --j)
+            std::swap(_order[j], _order[j - 1]);
+    }
     for (Canvas* canvas : _order) {
         if (!canvas->IsActiveAndEnabled()) continue;
         const GroupEffect above =
