@@ -1,5 +1,6 @@
 // A frame's cost over a whole run, as a player meets it: the bot plays from stage 1 to its fall,
-// headless at the 1/60 s step and drawing every frame, and the title plays its intro and stands; each
+// headless at the 1/60 s step drawing every frame (about half an hour here; drawing none, seconds), and
+// the title plays its intro and stands; each
 // frame is measured from the end of the previous one (the swap, the events, the world's step, the
 // finish). Reported per band of frames as medians: our CPU (this thread's CPU time less the driver's
 // heavy calls, see gl_call_probe.h), the whole thread's CPU, draw calls, heap allocations on this
@@ -199,14 +200,15 @@ Engine::Application::Config GameConfig() {
     return config;
 }
 
-// The bot's whole run from stage 1 with its entrance, to its fall and the title it returns to.
-void BM_WholeBotRunDrawingEveryFrame(benchmark::State& state) {
+// The bot's whole run from stage 1 with its entrance, to its fall and the title it returns to; drawing
+// every frame (range 1) or none (0: the world's and the UI's walks without the GL work, in seconds).
+void BM_WholeBotRun(benchmark::State& state) {
     for (auto _ : state) {
         Engine::LaunchOptions options = RunOptions("ombrel-bench-run");
         options.Settings = {{"bot", "1"}, {"seed", "11"}};
         const std::filesystem::path data = *options.DataPath;
         Engine::Application app(GameConfig(), options);
-        app.SetDrawEveryFrame(true);
+        app.SetDrawEveryFrame(state.range(0) != 0);
         Engine::World& world = app.GetWorld();
         Game::GameSetup::Install(app);
         world.AddStartHook([] { Game::RunStart::At(1, true); });
@@ -217,13 +219,23 @@ void BM_WholeBotRunDrawingEveryFrame(benchmark::State& state) {
         state.SetIterationTime(ThreadSeconds() - start);
         const std::size_t n = recorder.Frames().size();
         Report(state, recorder,
-               {{"_1_2k", 0, 2000}, {"_20k_22k", 19999, 22000}, {"_last_2k", n > 2000 ? n - 2000 : 0, n}});
+               {{"_1_2k", 0, 2000},
+                {"_1k_2k", 999, 2000},
+                {"_20k_22k", 19999, 22000},
+                {"_40k_50k", 39999, 50000},
+                {"_last_2k", n > 2000 ? n - 2000 : 0, n}});
         Game::StoreFolder::Forget();
         Game::RunStart::ResetForPlay();
         std::filesystem::remove_all(data);
     }
 }
-BENCHMARK(BM_WholeBotRunDrawingEveryFrame)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_WholeBotRun)
+    ->ArgName("drawing")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 // The title from its launch: the intro plays, then the title stands; the first second is left out.
 void BM_TitleDrawingEveryFrame(benchmark::State& state) {
