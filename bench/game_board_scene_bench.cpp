@@ -8,8 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <type_traits>
 
+#include "bench/gl_call_probe.h"
 #include "bench/thread_clock.h"
 #include "core/heuristic_player.h"
 #include "engine/gl/gl_api.h"
@@ -39,45 +39,6 @@ constexpr double Step = 1.0 / 60;
 template <class T>
 T& Find(Engine::World& world, const char* name) {
     return *world.FindObject(name)->GetComponent<T>();
-}
-
-// The CPU this thread spends inside the driver's heavy calls (drawing, uploads, clears): Mesa's
-// work done in the caller's thread, not ours. Each call is timed by swapping the engine's entry
-// point for a timing one; the cheap state calls stay in our share.
-double DriverSeconds = 0;
-
-template <auto& Slot, class F = std::remove_cvref_t<decltype(Slot)>>
-struct TimedCall;
-template <auto& Slot, class R, class... Args>
-struct TimedCall<Slot, R (*)(Args...)> {
-    static inline R (*Real)(Args...) = nullptr;
-    static R Call(Args... args) {
-        const double start = ThreadSeconds();
-        if constexpr (std::is_void_v<R>) {
-            Real(args...);
-            DriverSeconds += ThreadSeconds() - start;
-        } else {
-            R result = Real(args...);
-            DriverSeconds += ThreadSeconds() - start;
-            return result;
-        }
-    }
-    static void Install() {
-        if (Slot != &Call) Real = Slot;
-        Slot = &Call;
-    }
-};
-
-void TimeTheDriversHeavyCalls() {
-    namespace Gl = Engine::Gl;
-    TimedCall<Gl::DrawElements>::Install();
-    TimedCall<Gl::BufferData>::Install();
-    TimedCall<Gl::BufferSubData>::Install();
-    TimedCall<Gl::TexImage2D>::Install();
-    TimedCall<Gl::TexSubImage2D>::Install();
-    TimedCall<Gl::Clear>::Install();
-    TimedCall<Gl::BlitFramebuffer>::Install();
-    TimedCall<Gl::ReadPixels>::Install();
 }
 
 // Plays up to three moves a weave, as the bot does, and lets the weave's window close it, until a
@@ -128,7 +89,7 @@ void BM_BoardSceneFrameDuringAResolution(benchmark::State& state) {
         return;
     }
 
-    TimeTheDriversHeavyCalls();
+    Bench::ProbeGlCalls();
     int drawCalls = 0, uiCalls = 0, moteCount = 0, frames = 0;
     double stepSeconds = 0, driverSeconds = 0;
     for (auto _ : state) {
@@ -137,13 +98,14 @@ void BM_BoardSceneFrameDuringAResolution(benchmark::State& state) {
             if (!StartResolution(world, director)) state.SkipWithError("no further resolution");
             state.ResumeTiming();
         }
-        DriverSeconds = 0;
+        const double driverBefore = Bench::GlCalls.DriverSeconds;
         const double start = ThreadSeconds();
         world.Step(Step);
         const double step = ThreadSeconds() - start;
-        state.SetIterationTime(step - DriverSeconds);
+        const double driver = Bench::GlCalls.DriverSeconds - driverBefore;
+        state.SetIterationTime(step - driver);
         stepSeconds += step;
-        driverSeconds += DriverSeconds;
+        driverSeconds += driver;
         state.PauseTiming();
         Engine::Gl::Finish();  // the driver rasterises: not ours to time
         drawCalls += world.Service<Engine::WorldRenderPass>().LastDrawCalls();

@@ -14,6 +14,8 @@ packages=(
   libvorbis-dev libogg-dev
   # software GL for headless runs
   libegl-mesa0 libgl1-mesa-dri libgles-dev
+  # a real window where there is no display (the windowed benchmarks and frame pacing)
+  xvfb xauth
   # 64-bit Arm builds, run under qemu
   g++-aarch64-linux-gnu qemu-user-static
   # the house style check

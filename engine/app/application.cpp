@@ -1,10 +1,12 @@
 #include "engine/app/application.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include "engine/audio/audio_device.h"
@@ -31,6 +33,14 @@ bool HasDisplay() {
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string_view current = driver ? driver : "";
     return current != "offscreen" && current != "dummy";
+}
+
+// The refresh of the display the window is on, 0 when it cannot be read.
+int RefreshHz(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
 }
 
 bool UsesX11() {
@@ -103,8 +113,11 @@ Application::Application(Config config, LaunchOptions options)
                 throw std::runtime_error(std::string("SDL video could not start again: ") + SDL_GetError());
             OpenWindow();
         }
-        // Without vertical sync the loop paces itself, so a window does not spin a core at full speed.
-        _paced = !_options.Headless && !_gl->SetSwapInterval(1);
+        // Without vertical sync (or with a swap that ignores it) the loop paces itself, so a window does
+        // not spin a core at full speed.
+        const bool swapWaits = _options.Headless || _gl->SetSwapInterval(1);
+        _pacer = FramePacer(
+            {.FlatOut = _options.Headless, .SwapWaits = swapWaits, .RefreshHz = RefreshHz(_window)});
         if (!audio) audio = opening.Wait();
     } catch (...) {
         audio.reset();
@@ -189,11 +202,11 @@ int Application::Run(std::string_view firstScene) {
         UpdateScreenSize();
         world.Step(seconds);
         _gl->Swap();
+        // Nothing waits for an offscreen frame: unwaited, the driver queues them and its memory grows.
+        if (_options.Headless && world.Drawing()) Gl::Finish();
         if (lastFrame) break;
-        if (_paced) {
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-            if (spent < PacedFrameSeconds) SDL_Delay(static_cast<Uint32>((PacedFrameSeconds - spent) * 1000));
-        }
+        const double wait = _pacer.AfterPresent(static_cast<double>(SDL_GetPerformanceCounter()) / frequency);
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
 
     // A game that quit after its last frame was drawn (the window closed, a quit while a scene loaded) has

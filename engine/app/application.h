@@ -8,7 +8,7 @@
 //                                       portrait column, World::SetPortraitColumn, keep this colour)
 //   order EndFrameOrder (the highest):  reads the frame back when a screenshot is due
 // Render and UI layers add their passes in between with World::AddRenderPass, and the UI answers
-// "is the pointer over UI" through Input::SetUiHitTest. The frame is presented after the step.
+// "is the pointer over UI" through Input::SetUiHitTest.
 //
 // Events: mouse and the first finger drive the one pointer (positions in the screen's pixels, origin
 // at its bottom-left); Escape and Android's back key are the escape key; the app being sent to the
@@ -32,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/app/frame_pacer.h"
 #include "engine/app/launch_options.h"
 #include "engine/gl/gl_context.h"
 #include "engine/gl/image.h"
@@ -121,8 +122,7 @@ class Application {
     std::unique_ptr<GlContext> _gl;
     std::unique_ptr<World> _world;
     Colour _clear = Colour::Black();
-    static constexpr double PacedFrameSeconds = 1.0 / 60;
-    bool _paced = false;
+    FramePacer _pacer{{.FlatOut = true}};
     bool _drawEveryFrame = false;
     bool _quit = false;
     bool _quitNotified = false;

@@ -99,9 +99,9 @@ void RenderList::Remove(WorldRenderer* renderer) {
     renderer->_list = nullptr;
 }
 
-bool RenderList::OverlapsAfter(const Rect& bounds, std::size_t group, int x0, int x1, int y0, int y1) const {
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
+bool RenderList::OverlapsAfter(const Rect& bounds, std::size_t group, const CellSpan& cells) const {
+    for (int y = cells.Y0; y <= cells.Y1; ++y) {
+        for (int x = cells.X0; x <= cells.X1; ++x) {
             const int at = y * GridSize + x;
             if (_cells[at].empty() || _cellTop[at] <= group) continue;
             for (std::uint32_t other : _cells[at]) {
@@ -114,6 +114,18 @@ bool RenderList::OverlapsAfter(const Rect& bounds, std::size_t group, int x0, in
 
 void RenderList::Draw(Batcher& batcher, const Camera& camera) {
     const Rect view = camera.ViewRect();
+    CollectVisible(view);
+    _grid = OverlapGrid{view};
+    for (std::size_t begin = 0; begin < _items.size();) {
+        std::size_t end = begin;
+        while (end < _items.size() && _items[end].Rank == _items[begin].Rank) ++end;
+        GroupRun(begin, end);
+        EmitGroups(batcher);
+        begin = end;
+    }
+}
+
+void RenderList::CollectVisible(const Rect& view) {
     _items.clear();
     for (std::size_t k = 0; k < _renderers.size(); ++k) {
         // Renderers live apart on the heap: fetching ahead hides most of the wait for each.
@@ -129,70 +141,71 @@ void RenderList::Draw(Batcher& batcher, const Camera& camera) {
         _items.push_back({renderer, Rank(renderer->SortingOrder(), renderer->SortingTieBreak()),
                           renderer->State(), world, bounds});
     }
-
-    const float cellWidth = std::max(view.width, 1e-6f) / GridSize;
-    const float cellHeight = std::max(view.height, 1e-6f) / GridSize;
-    auto cellRange = [&](const Rect& r, int& x0, int& x1, int& y0, int& y1) {
-        auto clampCell = [](float v) { return std::clamp(static_cast<int>(std::floor(v)), 0, GridSize - 1); };
-        x0 = clampCell((r.x - view.x) / cellWidth);
-        x1 = clampCell((r.x + r.width - view.x) / cellWidth);
-        y0 = clampCell((r.y - view.y) / cellHeight);
-        y1 = clampCell((r.y + r.height - view.y) / cellHeight);
-    };
     _groupOf.resize(_items.size());
-    for (std::size_t begin = 0; begin < _items.size();) {
-        std::size_t end = begin;
-        while (end < _items.size() && _items[end].Rank == _items[begin].Rank) ++end;
+}
 
-        // Group the drawings of this order: each joins the latest group of its state unless a
-        // drawing it overlaps lies in a later group. Earlier drawings of the order are kept in a
-        // grid over the view, so only near ones are checked for overlap, and only when a later group
-        // of another state exists at all: a run of one state joins its group without a search.
-        _groupCount = 0;
-        for (std::uint32_t i = static_cast<std::uint32_t>(begin); i < end; ++i) {
-            const Item& item = _items[i];
-            int x0, x1, y0, y1;
-            cellRange(item.Bounds, x0, x1, y0, y1);
-            std::size_t joined = _groupCount;
-            const std::size_t stop = _groupCount > Lookback ? _groupCount - Lookback : 0;
-            for (std::size_t g = _groupCount; g-- > stop;) {
-                if (_groups[g].State.SameAs(item.State)) {
-                    joined = g;
-                    break;
-                }
-            }
-            // Every group after the candidate has another state: one drawing there that this one
-            // overlaps must stay below it, so the drawing starts a group of its own.
-            if (joined + 1 < _groupCount && OverlapsAfter(item.Bounds, joined, x0, x1, y0, y1))
-                joined = _groupCount;
-            if (joined == _groupCount) {
-                if (_groups.size() == _groupCount) _groups.emplace_back();
-                Group& group = _groups[_groupCount++];
-                group.State = item.State;
-                group.Members.clear();
-            }
-            _groups[joined].Members.push_back(i);
-            _groupOf[i] = joined;
-            for (int y = y0; y <= y1; ++y) {
-                for (int x = x0; x <= x1; ++x) {
-                    const int at = y * GridSize + x;
-                    auto& cell = _cells[at];
-                    if (cell.empty()) {
-                        _touched.push_back(at);
-                        _cellTop[at] = joined;
-                    }
-                    _cellTop[at] = std::max(_cellTop[at], joined);
-                    cell.push_back(i);
-                }
-            }
+RenderList::CellSpan RenderList::OverlapGrid::Cells(const Rect& r) const {
+    const float cellWidth = std::max(View.width, 1e-6f) / GridSize;
+    const float cellHeight = std::max(View.height, 1e-6f) / GridSize;
+    auto clampCell = [](float v) { return std::clamp(static_cast<int>(std::floor(v)), 0, GridSize - 1); };
+    return {clampCell((r.x - View.x) / cellWidth), clampCell((r.x + r.width - View.x) / cellWidth),
+            clampCell((r.y - View.y) / cellHeight), clampCell((r.y + r.height - View.y) / cellHeight)};
+}
+
+void RenderList::GroupRun(std::size_t begin, std::size_t end) {
+    // Group the drawings of one order: each joins the latest group of its state unless a drawing it
+    // overlaps lies in a later group. Earlier drawings of the order are kept in a grid over the view,
+    // so only near ones are checked for overlap, and only when a later group of another state exists
+    // at all: a run of one state joins its group without a search.
+    _groupCount = 0;
+    for (std::uint32_t i = static_cast<std::uint32_t>(begin); i < end; ++i) {
+        const Item& item = _items[i];
+        const CellSpan cells = _grid.Cells(item.Bounds);
+        std::size_t joined = LatestGroupOf(item.State);
+        // Every group after the candidate has another state: one drawing there that this one
+        // overlaps must stay below it, so the drawing starts a group of its own.
+        if (joined + 1 < _groupCount && OverlapsAfter(item.Bounds, joined, cells)) joined = _groupCount;
+        if (joined == _groupCount) {
+            if (_groups.size() == _groupCount) _groups.emplace_back();
+            Group& group = _groups[_groupCount++];
+            group.State = item.State;
+            group.Members.clear();
         }
-        for (int cell : _touched) _cells[cell].clear();
-        _touched.clear();
-        for (std::size_t g = 0; g < _groupCount; ++g) {
-            for (std::uint32_t m : _groups[g].Members)
-                _items[m].Renderer->Emit(batcher, _items[m].World, _items[m].State);
+        _groups[joined].Members.push_back(i);
+        _groupOf[i] = joined;
+        MarkCells(cells, i, joined);
+    }
+    for (int cell : _touched) _cells[cell].clear();
+    _touched.clear();
+}
+
+std::size_t RenderList::LatestGroupOf(const DrawState& state) const {
+    const std::size_t stop = _groupCount > Lookback ? _groupCount - Lookback : 0;
+    for (std::size_t g = _groupCount; g-- > stop;) {
+        if (_groups[g].State.SameAs(state)) return g;
+    }
+    return _groupCount;
+}
+
+void RenderList::MarkCells(const CellSpan& cells, std::uint32_t item, std::size_t group) {
+    for (int y = cells.Y0; y <= cells.Y1; ++y) {
+        for (int x = cells.X0; x <= cells.X1; ++x) {
+            const int at = y * GridSize + x;
+            auto& cell = _cells[at];
+            if (cell.empty()) {
+                _touched.push_back(at);
+                _cellTop[at] = group;
+            }
+            _cellTop[at] = std::max(_cellTop[at], group);
+            cell.push_back(item);
         }
-        begin = end;
+    }
+}
+
+void RenderList::EmitGroups(Batcher& batcher) const {
+    for (std::size_t g = 0; g < _groupCount; ++g) {
+        for (std::uint32_t m : _groups[g].Members)
+            _items[m].Renderer->Emit(batcher, _items[m].World, _items[m].State);
     }
 }
 

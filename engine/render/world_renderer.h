@@ -94,9 +94,29 @@ class RenderList {
     friend class WorldRenderer;
     void Add(WorldRenderer* renderer);
     void Remove(WorldRenderer* renderer);
+
+    static constexpr int GridSize = 32;  // cells per side of the overlap grid over the view
+    // The grid cells X0..X1 × Y0..Y1 a rectangle covers.
+    struct CellSpan {
+        int X0, X1, Y0, Y1;
+    };
+    // The overlap grid's place: the camera's view.
+    struct OverlapGrid {
+        Rect View;
+        CellSpan Cells(const Rect& r) const;
+    };
+
+    // The steps of Draw: the renderers in view with content, in drawing order; the drawings of one
+    // sorting order [begin, end) put in groups; the latest group of a state among the last few (or
+    // the group count when none); a drawing noted in the cells it covers; the groups drawn.
+    void CollectVisible(const Rect& view);
+    void GroupRun(std::size_t begin, std::size_t end);
+    std::size_t LatestGroupOf(const DrawState& state) const;
+    void MarkCells(const CellSpan& cells, std::uint32_t item, std::size_t group);
+    void EmitGroups(Batcher& batcher) const;
     // Whether a drawing of this order already placed in a group after the given one overlaps
-    // bounds, whose grid cells are x0..x1 × y0..y1.
-    bool OverlapsAfter(const Rect& bounds, std::size_t group, int x0, int x1, int y0, int y1) const;
+    // bounds, which covers the given cells.
+    bool OverlapsAfter(const Rect& bounds, std::size_t group, const CellSpan& cells) const;
 
     std::vector<WorldRenderer*> _renderers;  // in drawing order: sorting order, tie-break, creation
     // Scratch kept between frames so drawing allocates nothing once warm.
@@ -111,7 +131,7 @@ class RenderList {
         DrawState State;
         std::vector<std::uint32_t> Members;
     };
-    static constexpr int GridSize = 32;  // cells per side of the overlap grid over the view
+    OverlapGrid _grid{};
     std::vector<Item> _items;
     std::vector<Group> _groups;
     std::size_t _groupCount = 0;

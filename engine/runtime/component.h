@@ -31,6 +31,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/runtime/component_type.h"
 #include "engine/runtime/ref.h"
 #include "engine/runtime/routine.h"
 
@@ -57,6 +58,18 @@ class Component : public Object {
     // Enabled, its object active in the hierarchy, awoken and not being destroyed.
     bool IsActiveAndEnabled() const { return _live; }
     bool IsDestroying() const { return _destroying; }
+
+    // Its concrete type, as its world knows it (set when it is added to an object).
+    const ComponentType& Type() const { return *_type; }
+    // Whether it is a T (its own type, a base or an interface), and itself as one (or nullptr).
+    template <class T>
+    bool Is() {
+        return _type->Is<T>(*this);
+    }
+    template <class T>
+    T* As() {
+        return _type->As<T>(*this);
+    }
 
     // Sibling lookup: the first component of type T on the same object (this one included).
     template <class T>
@@ -87,6 +100,7 @@ class Component : public Object {
     friend struct LifecycleCalls;
 
     GameObject* _owner = nullptr;
+    const ComponentType* _type = nullptr;
     bool _enabled = true;
     bool _awoken = false;
     bool _live = false;  // OnEnable has run without a matching OnDisable

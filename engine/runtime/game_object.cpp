@@ -91,9 +91,10 @@ std::vector<Component*> GameObject::Components() const {
     return list;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, TypeKey type) {
     Component& added = *component;
     added._owner = this;
+    added._type = &_world.TypeOf(type);
     _components.push_back(std::move(component));
     _world.Register(added);
 }

@@ -64,27 +64,36 @@ class GameObject final : public Object {
     requires std::is_base_of_v<Component, T> T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& added = *component;
-        Attach(std::move(component));
+        Attach(std::move(component), TypeKeyOf<T>());
         return added;
     }
 
-    // Components being destroyed are skipped by every lookup.
+    // Lookups by type (a component's own, a base class or an interface), with no type search once
+    // the world has met the pair of types. Components being destroyed are skipped by every lookup.
     template <class T>
     T* GetComponent() const {
         for (const auto& c : _components) {
             if (c->_destroying) continue;
-            if (auto* found = dynamic_cast<T*>(c.get())) return found;
+            if (T* found = c->As<T>()) return found;
         }
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
-        for (const auto& c : _components) {
-            if (c->_destroying) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
-        }
+        ForEachComponent<T>([&](T& t) { found.push_back(&t); });
         return found;
+    }
+    // Calls f(T&) for each component of type T in order, making no list: for walks done every frame.
+    // Components added meanwhile are not visited.
+    template <class T, class F>
+    void ForEachComponent(F&& f) const {
+        const std::size_t count = _components.size();
+        for (std::size_t i = 0; i < count && i < _components.size(); ++i) {
+            Component& c = *_components[i];
+            if (c._destroying) continue;
+            if (T* t = c.As<T>()) f(*t);
+        }
     }
     // This object first, then each ancestor in turn.
     template <class T>
@@ -108,7 +117,7 @@ class GameObject final : public Object {
   private:
     friend class World;
 
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, TypeKey type);
 
     World& _world;
     std::string _name;

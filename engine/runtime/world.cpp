@@ -150,6 +150,10 @@ void World::EndBuild() {
     for (Component* c : pending) Refresh(*c);
 }
 
+const ComponentType& World::TypeOf(TypeKey key) {
+    return _types.try_emplace(key, key).first->second;
+}
+
 void World::Register(Component& component) {
     _components.push_back(&component);
     if (component._owner->_destroying) {
@@ -181,18 +185,26 @@ void World::Refresh(Component& c) {
 void World::HierarchyChanged(GameObject& object, bool nowActive) {
     // Only the part of the subtree whose own flags are on changes state; the list is taken first so
     // callbacks that reshape the tree do not disturb the walk (nothing is freed before the frame ends).
-    std::vector<Component*> affected;
-    std::vector<GameObject*> stack{&object};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        for (auto& c : o->_components) affected.push_back(c.get());
+    // Callbacks may switch other objects, so each nested call has its own lists, kept for the next.
+    if (_switching.size() <= _switchDepth) _switching.emplace_back();
+    Switching& lists = _switching[_switchDepth];
+    struct Nested {
+        std::size_t& Depth;
+        explicit Nested(std::size_t& depth) : Depth(++depth) {}
+        ~Nested() { --Depth; }
+    } nested(_switchDepth);
+    lists.Affected.clear();
+    lists.Stack.assign(1, &object);
+    while (!lists.Stack.empty()) {
+        GameObject* o = lists.Stack.back();
+        lists.Stack.pop_back();
+        for (auto& c : o->_components) lists.Affected.push_back(c.get());
         for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) {
-            if ((*it)->_activeSelf) stack.push_back(*it);
+            if ((*it)->_activeSelf) lists.Stack.push_back(*it);
         }
     }
     const Busy busy(*this);
-    for (Component* c : affected) {
+    for (Component* c : lists.Affected) {
         if (!nowActive) _routines.StopAll(c);
         Refresh(*c);
     }
@@ -284,8 +296,9 @@ void World::RunFrame(double realSeconds) {
 
     const std::size_t passes = _passes.size();
     for (std::size_t i = 0; i < passes && i < _passes.size(); ++i) {
-        const RenderPass draw = _passes[i].Draw;
-        Guarded(draw);
+        // Held, not copied: the pass may remove itself while it runs, and a copy could allocate.
+        const std::shared_ptr<const RenderPass> draw = _passes[i].Draw;
+        Guarded(*draw);
     }
 
     DestroyPending();
@@ -303,7 +316,7 @@ std::uint64_t World::AddRenderPass(int order, RenderPass pass) {
     const std::uint64_t id = _nextPassId++;
     const auto at = std::upper_bound(_passes.begin(), _passes.end(), order,
                                      [](int o, const Pass& p) { return o < p.Order; });
-    _passes.insert(at, Pass{order, id, std::move(pass)});
+    _passes.insert(at, Pass{order, id, std::make_shared<const RenderPass>(std::move(pass))});
     return id;
 }
 

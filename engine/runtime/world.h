@@ -15,6 +15,7 @@
 // such as the game's process-wide stores; worlds nest in stack order.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +25,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -186,6 +188,8 @@ class World {
     friend class GameObject;
     friend class Component;
 
+    // The record of a concrete component type, made on first need.
+    const ComponentType& TypeOf(TypeKey key);
     void Register(Component& component);
     void Refresh(Component& component);
     void HierarchyChanged(GameObject& object, bool nowActive);
@@ -202,6 +206,7 @@ class World {
     BuildInfo _build;
     World* _previous = nullptr;
 
+    std::unordered_map<TypeKey, ComponentType> _types;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;  // creation order
     std::vector<Component*> _pendingAwake;
@@ -213,6 +218,13 @@ class World {
         explicit Busy(World& owner) : Owner(owner) { ++Owner._busy; }
         ~Busy() { --Owner._busy; }
     };
+    // The lists of each switch of an object on or off under way (a callback may switch another).
+    struct Switching {
+        std::vector<GameObject*> Stack;
+        std::vector<Component*> Affected;
+    };
+    std::deque<Switching> _switching;  // a deque: a nested switch adding lists moves no outer one
+    std::size_t _switchDepth = 0;
     std::vector<GameObject*> _doomedObjects;
     std::vector<Component*> _doomedComponents;
 
@@ -224,7 +236,7 @@ class World {
     struct Pass {
         int Order;
         std::uint64_t Id;
-        RenderPass Draw;
+        std::shared_ptr<const RenderPass> Draw;
     };
     std::vector<Pass> _passes;
     std::uint64_t _nextPassId = 1;

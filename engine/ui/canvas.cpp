@@ -53,13 +53,15 @@ void Canvas::Fit(Vector2 screenSize) {
 GroupEffect GroupsAbove(const GameObject& object) {
     GroupEffect effect;
     for (const GameObject* o = &object; o; o = o->Parent()) {
-        for (const CanvasGroup* group : o->GetComponents<CanvasGroup>()) {
-            if (!group->IsActiveAndEnabled()) continue;
-            effect.Alpha *= group->Alpha;
-            effect.Interactable = effect.Interactable && group->Interactable;
-            effect.BlocksRaycasts = effect.BlocksRaycasts && group->BlocksRaycasts;
-            if (group->IgnoreParentGroups) return effect;
-        }
+        bool ignoresParents = false;
+        o->ForEachComponent<CanvasGroup>([&](const CanvasGroup& group) {
+            if (ignoresParents || !group.IsActiveAndEnabled()) return;
+            effect.Alpha *= group.Alpha;
+            effect.Interactable = effect.Interactable && group.Interactable;
+            effect.BlocksRaycasts = effect.BlocksRaycasts && group.BlocksRaycasts;
+            ignoresParents = group.IgnoreParentGroups;
+        });
+        if (ignoresParents) return effect;
     }
     return effect;
 }

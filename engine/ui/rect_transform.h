@@ -71,6 +71,10 @@ class RectTransform : public Component {
     // that children follow a parent whose size changed.
     void Apply();
 
+  protected:
+    // Placed at once: the canvas skips switched-off subtrees while it lays out its tree each frame.
+    void OnEnable() override { Apply(); }
+
   private:
     template <class F>
     void Change(F&& change) {

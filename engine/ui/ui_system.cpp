@@ -20,18 +20,22 @@ namespace {
 // After the world's own passes: the UI draws over everything.
 constexpr int UiPassOrder = 1000;
 
-template <class Handler, class F>
-void EachHandler(GameObject& object, F&& f) {
-    for (Component* component : object.Components()) {
-        if (!component->IsActiveAndEnabled()) continue;
-        if (auto* handler = dynamic_cast<Handler*>(component)) f(*handler);
+// The upright box on the screen that holds a rectangle drawn through `toScreen`.
+Rect ScreenBounds(const Affine2& toScreen, const Rect& r) {
+    Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (Vector2 corner : {r.Min(), r.Max(), Vector2{r.x, r.y + r.height}, Vector2{r.x + r.width, r.y}}) {
+        const Vector2 p = toScreen.Apply(corner);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
+    return Rect::MinMax(lo, hi);
 }
 
 template <class Handler>
 bool HasHandler(GameObject& object) {
     bool found = false;
-    EachHandler<Handler>(object, [&](Handler&) { found = true; });
+    object.ForEachComponent<Component>(
+        [&](Component& c) { found = found || (c.IsActiveAndEnabled() && c.Is<Handler>()); });
     return found;
 }
 
@@ -39,11 +43,13 @@ bool HasHandler(GameObject& object) {
 template <class Handler, class F>
 void Dispatch(GameObject& object, F&& call) {
     std::vector<Ref<Component>> targets;
-    EachHandler<Handler>(object, [&](Handler& h) { targets.emplace_back(dynamic_cast<Component*>(&h)); });
+    for (Component* component : object.Components()) {
+        if (component->IsActiveAndEnabled() && component->Is<Handler>()) targets.emplace_back(component);
+    }
     for (const Ref<Component>& target : targets) {
         if (!target || !target->IsActiveAndEnabled()) continue;
         try {
-            call(*dynamic_cast<Handler*>(target.Get()));
+            call(*target->As<Handler>());
         } catch (...) {
             Log::Exception(std::current_exception());
         }
@@ -104,26 +110,29 @@ void UiSystem::LayOut() {
     const Vector2 screen = ScreenSize();
     for (Canvas* canvas : _canvases) {
         canvas->Fit(screen);
-        // Parents first, so each child is placed in its parent's new rectangle.
-        std::vector<GameObject*> pending{&canvas->Owner()};
-        while (!pending.empty()) {
-            GameObject* object = pending.back();
-            pending.pop_back();
-            if (object != &canvas->Owner()) {
-                if (auto* rect = object->GetComponent<RectTransform>()) rect->Apply();
-            }
-            const auto& children = object->Children();
-            for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(*it);
-        }
+        LayOutChildren(canvas->Owner());
+    }
+}
+
+void UiSystem::LayOutChildren(GameObject& object) {
+    // Parents first, so each child is placed in its parent's new rectangle. A switched-off subtree is
+    // laid out when it is switched on again (RectTransform::OnEnable).
+    for (GameObject* child : object.Children()) {
+        if (!child->ActiveSelf()) continue;
+        if (auto* rect = child->GetComponent<RectTransform>()) rect->Apply();
+        LayOutChildren(*child);
     }
 }
 
 void UiSystem::Collect() {
     _entries.clear();
-    std::vector<Canvas*> order = _canvases;
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder < b->SortingOrder; });
-    for (Canvas* canvas : order) {
+    // By sorting order, ties in the order enabled: an insertion sort, stable with no buffer to make.
+    _order = _canvases;
+    for (std::size_t i = 1; i < _order.size(); ++i) {
+        for (std::size_t j = i; j > 0 && _order[j]->SortingOrder < _order[j - 1]->SortingOrder; --j)
+            std::swap(_order[j], _order[j - 1]);
+    }
+    for (Canvas* canvas : _order) {
         if (!canvas->IsActiveAndEnabled()) continue;
         const GroupEffect above =
             canvas->Owner().Parent() ? GroupsAbove(*canvas->Owner().Parent()) : GroupEffect{};
@@ -135,29 +144,22 @@ void UiSystem::Walk(GameObject& object, const Canvas& canvas, float alpha, bool 
                     std::optional<Rect> clip) {
     if (!object.ActiveSelf() || object.IsDestroying()) return;
     if (&object != &canvas.Owner() && object.GetComponent<Canvas>()) return;  // a canvas of its own
-    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-        if (!group->IsActiveAndEnabled()) continue;
-        alpha = group->IgnoreParentGroups ? group->Alpha : alpha * group->Alpha;
-        blocks = group->IgnoreParentGroups ? group->BlocksRaycasts : blocks && group->BlocksRaycasts;
-    }
+    object.ForEachComponent<CanvasGroup>([&](const CanvasGroup& group) {
+        if (!group.IsActiveAndEnabled()) return;
+        alpha = group.IgnoreParentGroups ? group.Alpha : alpha * group.Alpha;
+        blocks = group.IgnoreParentGroups ? group.BlocksRaycasts : blocks && group.BlocksRaycasts;
+    });
     const RectMask* mask = object.GetComponent<RectMask>();
-    const RectTransform* rect = object.GetComponent<RectTransform>();
-    if (mask && mask->IsActiveAndEnabled() && rect) {
-        const Affine2 toScreen = object.GetTransform().LocalToWorld();
-        const Rect r = rect->GetRect();
-        Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
-        for (Vector2 corner : {r.Min(), r.Max(), Vector2{r.x, r.y + r.height}, Vector2{r.x + r.width, r.y}}) {
-            const Vector2 p = toScreen.Apply(corner);
-            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    if (mask && mask->IsActiveAndEnabled()) {
+        if (const RectTransform* rect = object.GetComponent<RectTransform>()) {
+            const Rect bounds = ScreenBounds(object.GetTransform().LocalToWorld(), rect->GetRect());
+            clip = clip ? clip->Intersect(bounds) : bounds;
         }
-        const Rect bounds = Rect::MinMax(lo, hi);
-        clip = clip ? clip->Intersect(bounds) : bounds;
     }
-    for (Graphic* graphic : object.GetComponents<Graphic>()) {
-        if (!graphic->IsActiveAndEnabled()) continue;
+    object.ForEachComponent<Graphic>([&](Graphic& graphic) {
+        if (!graphic.IsActiveAndEnabled()) return;
         _entries.push_back({graphic, &canvas, object.GetTransform().LocalToWorld(), clip, alpha, blocks});
-    }
+    });
     for (GameObject* child : object.Children()) Walk(*child, canvas, alpha, blocks, clip);
 }
 

@@ -83,6 +83,7 @@ class UiSystem {
         bool BlocksRaycasts;
     };
     void LayOut();
+    void LayOutChildren(GameObject& object);
     void Collect();
     void Walk(GameObject& object, const Canvas& canvas, float alpha, bool blocks, std::optional<Rect> clip);
     void RouteInput();
@@ -94,6 +95,7 @@ class UiSystem {
 
     World& _world;
     std::vector<Canvas*> _canvases;  // in the order enabled
+    std::vector<Canvas*> _order;     // the same, by sorting order (kept to spare a list a frame)
     std::vector<Entry> _entries;     // drawing order
     UiDrawList _drawList;
     Scene _scene{this};

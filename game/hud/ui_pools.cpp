@@ -7,7 +7,7 @@ namespace Ombrel::Game {
 Engine::UiImage& ImagePool::Make() {
     Engine::GameObject& object = Parent.CreateChild(Name);
     Engine::RectTransformOf(object).SetAnchors({.5f, .5f}, {.5f, .5f});
-    auto& image = object.AddComponent<Engine::UiImage>();
+    auto& image = object.AddComponent<Pooled<Engine::UiImage>>();
     image.Sprite = _sprite;
     image.RaycastTarget = false;
     return image;
@@ -23,7 +23,7 @@ Engine::UiImage& ImagePool::TakeHidden(Engine::Vector2 at, Engine::Colour tint) 
 MoteTrail& TrailPool::Make() {
     Engine::GameObject& object = Parent.CreateChild(Name);
     Engine::RectTransformOf(object).Stretch();
-    auto& trail = object.AddComponent<MoteTrail>();
+    auto& trail = object.AddComponent<Pooled<MoteTrail>>();
     trail.Sprite = _sprite;
     trail.RaycastTarget = false;
     return trail;

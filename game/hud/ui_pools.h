@@ -13,6 +13,24 @@
 
 namespace Ombrel::Game {
 
+// A pooled picture switches its object off when its user switches it off, so the UI's walk of the
+// HUD passes over free items without looking into them; the pool switches the object on again.
+template <class G>
+class Pooled final : public G {
+  protected:
+    void OnDisable() override {
+        G::OnDisable();
+        if (!this->Enabled()) this->Owner().SetActive(false);
+    }
+};
+
+// Makes a pooled picture live again.
+template <class G>
+void WakePooled(G& item) {
+    item.Owner().SetActive(true);
+    item.SetEnabled(true);
+}
+
 class ImagePool : public RendererPool<Engine::UiImage> {
   public:
     ImagePool(Engine::GameObject& parent, std::string name, std::shared_ptr<const Engine::Sprite> sprite)
@@ -26,7 +44,7 @@ class ImagePool : public RendererPool<Engine::UiImage> {
     // Anchored at the parent's centre, so a position is measured from there; never catches a touch.
     Engine::UiImage& Make() override;
     bool Free(const Engine::UiImage& item) const override { return !item.Enabled(); }
-    void Wake(Engine::UiImage& item) override { item.SetEnabled(true); }
+    void Wake(Engine::UiImage& item) override { WakePooled(item); }
 
   private:
     const std::shared_ptr<const Engine::Sprite> _sprite;
@@ -56,7 +74,7 @@ class TrailPool : public RendererPool<MoteTrail> {
     // Stretched over the parent, so trail points share the parent's space.
     MoteTrail& Make() override;
     bool Free(const MoteTrail& item) const override { return !item.Enabled(); }
-    void Wake(MoteTrail& item) override { item.SetEnabled(true); }
+    void Wake(MoteTrail& item) override { WakePooled(item); }
 
   private:
     const std::shared_ptr<const Engine::Sprite> _sprite;

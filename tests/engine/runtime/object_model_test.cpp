@@ -263,6 +263,74 @@ TEST(Components, SiblingAndTreeLookups) {
     EXPECT_EQ(leafOther.GetComponent<Marker>(), nullptr) << "a component being destroyed is not found";
 }
 
+// A small family: an interface beside Component (second base, so its address differs from the
+// component's), a chain of three and an unrelated type.
+class Talker {
+  public:
+    virtual ~Talker() = default;
+    virtual int Says() const = 0;
+};
+class Animal : public Component {};
+class Dog : public Animal, public Talker {
+  public:
+    int Says() const override { return 1; }
+};
+class Puppy final : public Dog {};
+class Stone : public Component {};
+
+TEST(ComponentTypes, LookupsFindOwnTypesBasesAndInterfacesInOrder) {
+    World world;
+    auto& object = world.CreateObject("o");
+    auto& stone = object.AddComponent<Stone>();
+    auto& puppy = object.AddComponent<Puppy>();
+    auto& animal = object.AddComponent<Animal>();
+    auto& dog = object.AddComponent<Dog>();
+
+    EXPECT_EQ(object.GetComponent<Stone>(), &stone);
+    EXPECT_EQ(object.GetComponent<Animal>(), &puppy) << "a base finds the first component derived from it";
+    EXPECT_EQ(object.GetComponent<Dog>(), &puppy);
+    EXPECT_EQ(object.GetComponent<Puppy>(), &puppy);
+    EXPECT_EQ(object.GetComponent<Component>(), &stone);
+    EXPECT_EQ(object.GetComponent<Talker>(), static_cast<Talker*>(&puppy)) << "the interface's own address";
+    EXPECT_EQ(object.GetComponent<Talker>()->Says(), 1);
+    EXPECT_THAT(object.GetComponents<Animal>(), ElementsAre(&puppy, &animal, &dog));
+    EXPECT_THAT(object.GetComponents<Talker>(),
+                ElementsAre(static_cast<Talker*>(&puppy), static_cast<Talker*>(&dog)));
+    EXPECT_EQ(object.GetComponents<Component>().size(), 4u);
+    EXPECT_TRUE(puppy.Is<Animal>());
+    EXPECT_FALSE(animal.Is<Dog>()) << "a base is not its derived type";
+    EXPECT_FALSE(stone.Is<Talker>());
+    EXPECT_EQ(animal.As<Talker>(), nullptr);
+
+    std::vector<Component*> visited;
+    object.ForEachComponent<Dog>([&](Dog& d) { visited.push_back(&d); });
+    EXPECT_THAT(visited, ElementsAre(&puppy, &dog));
+}
+
+TEST(ComponentTypes, EachConcreteTypeHasOneRecordThatLearnsEachQueryOnce) {
+    World world;
+    auto& a = world.CreateObject("a").AddComponent<Puppy>();
+    auto& b = world.CreateObject("b").AddComponent<Puppy>();
+    auto& other = world.CreateObject("c").AddComponent<Dog>();
+    EXPECT_EQ(&a.Type(), &b.Type());
+    EXPECT_NE(&a.Type(), &other.Type());
+    EXPECT_EQ(a.Type().Key(), TypeKeyOf<Puppy>());
+
+    auto askAll = [&] {
+        for (Component* c : {static_cast<Component*>(&a), static_cast<Component*>(&b)}) {
+            EXPECT_TRUE(c->Is<Animal>());
+            EXPECT_TRUE(c->Is<Talker>());
+            EXPECT_FALSE(c->Is<Stone>());
+            EXPECT_TRUE(c->Is<Puppy>());
+        }
+    };
+    askAll();
+    const std::size_t learnt = a.Type().Learnt();
+    EXPECT_EQ(learnt, 3u) << "its own type needs no answer";
+    askAll();
+    EXPECT_EQ(a.Type().Learnt(), learnt) << "answers are kept, for every component of the type";
+}
+
 TEST(Refs, TurnEmptyAtTheEndOfTheFrameTheTargetDies) {
     World world;
     auto& parent = world.CreateObject("parent");

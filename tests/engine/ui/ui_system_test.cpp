@@ -99,6 +99,18 @@ TEST_F(UiSystemTest, LaysOutToTheScreenAndFollowsARotation) {
     EXPECT_EQ(at(corner), (Vector2{528, 947}));
 }
 
+TEST_F(UiSystemTest, ASubtreeSwitchedOffMeanwhileIsPlacedForTheNewScreenTheMomentItComesBack) {
+    GameObject& panel = Element("Panel", *root, {{1, 1}, {1, 1}, {1, 1}, {-24, -26}, {80, 80}});
+    GameObject& inner = Element("Inner", panel, Centred({10, 0}, {20, 20}));
+    Frame();
+    panel.SetActive(false);
+    canvas->System().SetScreenSize(Vector2{1920, 1080});
+    Frame();
+    panel.SetActive(true);  // read before any frame lays it out
+    EXPECT_EQ(panel.GetTransform().Position().XY(), (Vector2{1896, 1054}));
+    EXPECT_EQ(inner.GetTransform().Position().XY(), (Vector2{1896 - 30, 1054 - 40}));
+}
+
 TEST_F(UiSystemTest, MapsScreenAndWorldPointsIntoRectangles) {
     GameObject& corner = Element("Corner", *root, {{1, 1}, {1, 1}, {1, 1}, {-24, -26}, {80, 80}});
     GameObject& inner = Element("Inner", corner, Centred({10, 0}, {20, 20}));

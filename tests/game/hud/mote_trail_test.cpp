@@ -121,5 +121,25 @@ TEST(UiPools, ItemsComeBackOnceSwitchedOffAndAreMadeOnTheirPoolsTerms) {
     EXPECT_EQ(trails.Items().size(), 1u);
 }
 
+TEST(UiPools, AFreeItemIsSwitchedOffWhileATakenOneOutlivesItsLayerGoingOffAndOn) {
+    Engine::World world;
+    Engine::GameObject& layer = world.CreateObject("Layer");
+    ImagePool images(layer, "Mote", Testing::UnitSprite());
+    Engine::UiImage& a = images.Take();
+    Engine::UiImage& b = images.Take();
+    EXPECT_EQ(a.Owner().GetComponent<Engine::UiImage>(), &a);
+    EXPECT_EQ(a.Owner().GetComponent<Engine::Graphic>(), &a);
+
+    a.SetEnabled(false);
+    EXPECT_FALSE(a.Owner().ActiveSelf()) << "so the UI's walk passes over it";
+    layer.SetActive(false);
+    layer.SetActive(true);
+    EXPECT_TRUE(b.Owner().ActiveSelf()) << "the layer going off is no release";
+    EXPECT_TRUE(b.IsActiveAndEnabled());
+    EXPECT_EQ(&images.Take(), &a);
+    EXPECT_TRUE(a.IsActiveAndEnabled());
+    EXPECT_EQ(images.Items().size(), 2u);
+}
+
 }  // namespace
 }  // namespace Ombrel::Game

@@ -1,0 +1,265 @@
+// A frame's cost over a whole run, as a player meets it: the bot plays from stage 1 to its fall,
+// headless at the 1/60 s step drawing every frame (about half an hour here; drawing none, seconds), and
+// the title plays its intro and stands; each
+// frame is measured from the end of the previous one (the swap, the events, the world's step, the
+// finish). Reported per band of frames as medians: our CPU (this thread's CPU time less the driver's
+// heavy calls, see gl_call_probe.h), the whole thread's CPU, draw calls, heap allocations on this
+// thread (operator new, and every malloc where no sanitizer owns it), bytes uploaded to GL; then the
+// heap's high-water mark and the process's peak resident memory.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "bench/gl_call_probe.h"
+#include "bench/thread_clock.h"
+#include "engine/app/application.h"
+#include "engine/runtime/world.h"
+#include "game/flow/run_start.h"
+#include "game/scenes/game_setup.h"
+#include "game/storage/store_folder.h"
+
+// Counts of this thread's allocations: every operator new, and every malloc when ours to count. The
+// replaced operators sit on malloc and free, which gcc, seeing both inlined, takes for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+thread_local std::uint64_t NewCount = 0;
+thread_local std::uint64_t MallocCount = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++NewCount;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define OMBREL_COUNTS_MALLOC 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define OMBREL_COUNTS_MALLOC 0
+#endif
+#endif
+#ifndef OMBREL_COUNTS_MALLOC
+#define OMBREL_COUNTS_MALLOC 1
+#endif
+
+#if OMBREL_COUNTS_MALLOC
+// Every C allocation of the process passes here (SDL's, Mesa's, libstdc++'s), counted per thread.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void* malloc(std::size_t size) {
+    ++MallocCount;
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) {
+    ++MallocCount;
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size) {
+    ++MallocCount;
+    return __libc_realloc(p, size);
+}
+}
+#endif
+
+namespace {
+
+using namespace Ombrel;
+using Bench::ThreadSeconds;
+
+constexpr int Width = 1080, Height = 2340;
+
+// One frame's figures.
+struct FrameCost {
+    float CpuMs = 0;  // this thread
+    float OurMs = 0;  // less the driver's heavy calls
+    std::uint32_t DrawCalls = 0;
+    std::uint32_t News = 0;
+    std::uint32_t Mallocs = 0;
+    std::uint32_t UploadedBytes = 0;
+};
+
+// Takes a frame's figures at the end of every frame; the first is the scene's load.
+class FrameRecorder {
+  public:
+    explicit FrameRecorder(Engine::World& world) {
+        _frames.reserve(1 << 18);
+        world.AddRenderPass(Engine::Application::EndFrameOrder - 1, [this] { Mark(); });
+    }
+
+    const std::vector<FrameCost>& Frames() const { return _frames; }
+    std::size_t HeapHighWater() const { return _heapHighWater; }
+
+  private:
+    void Mark() {
+        const double now = ThreadSeconds();
+        const Bench::GlCallTotals gl = Bench::GlCalls;
+        if (_started && _frames.size() < _frames.capacity()) {
+            FrameCost cost;
+            cost.CpuMs = static_cast<float>((now - _cpu) * 1e3);
+            cost.OurMs = static_cast<float>((now - _cpu - (gl.DriverSeconds - _gl.DriverSeconds)) * 1e3);
+            cost.DrawCalls = static_cast<std::uint32_t>(gl.DrawCalls - _gl.DrawCalls);
+            cost.News = static_cast<std::uint32_t>(NewCount - _news);
+            cost.Mallocs = static_cast<std::uint32_t>(MallocCount - _mallocs);
+            cost.UploadedBytes = static_cast<std::uint32_t>(gl.UploadedBytes - _gl.UploadedBytes);
+            _frames.push_back(cost);
+        }
+        // mallinfo2 walks the heap's bins: a sample every half second is enough for a high-water mark.
+        if (_frames.size() % 30 == 0) _heapHighWater = std::max(_heapHighWater, mallinfo2().uordblks);
+        _started = true;
+        _cpu = ThreadSeconds();
+        _gl = Bench::GlCalls;
+        _news = NewCount;
+        _mallocs = MallocCount;
+    }
+
+    std::vector<FrameCost> _frames;
+    bool _started = false;
+    double _cpu = 0;
+    Bench::GlCallTotals _gl;
+    std::uint64_t _news = 0, _mallocs = 0;
+    std::size_t _heapHighWater = 0;
+};
+
+template <class Field>
+double Median(const std::vector<FrameCost>& frames, std::size_t from, std::size_t to, Field field) {
+    to = std::min(to, frames.size());
+    if (from >= to) return 0;
+    std::vector<double> values;
+    values.reserve(to - from);
+    for (std::size_t i = from; i < to; ++i) values.push_back(static_cast<double>(frames[i].*field));
+    auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// Frames [From, To), 0-based, named by the band's suffix.
+struct Band {
+    const char* Suffix;
+    std::size_t From, To;
+};
+
+void Report(benchmark::State& state, const FrameRecorder& recorder, std::vector<Band> bands) {
+    const auto& frames = recorder.Frames();
+    for (const Band& band : bands) {
+        const std::string s = band.Suffix;
+        state.counters["our_ms" + s] = Median(frames, band.From, band.To, &FrameCost::OurMs);
+        state.counters["cpu_ms" + s] = Median(frames, band.From, band.To, &FrameCost::CpuMs);
+        state.counters["draws" + s] = Median(frames, band.From, band.To, &FrameCost::DrawCalls);
+        state.counters["news" + s] = Median(frames, band.From, band.To, &FrameCost::News);
+        state.counters["mallocs" + s] = Median(frames, band.From, band.To, &FrameCost::Mallocs);
+        state.counters["upload_B" + s] = Median(frames, band.From, band.To, &FrameCost::UploadedBytes);
+    }
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["heap_peak_MiB"] = static_cast<double>(recorder.HeapHighWater()) / (1 << 20);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["rss_peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+Engine::LaunchOptions RunOptions(const char* folder) {
+    Engine::LaunchOptions options;
+    options.Headless = true;
+    options.FrameMs = 1000.0 / 60;
+    options.Width = Width;
+    options.Height = Height;
+    options.DataPath = std::filesystem::temp_directory_path() / folder;
+    std::filesystem::remove_all(*options.DataPath);
+    std::filesystem::create_directories(*options.DataPath);
+    return options;
+}
+
+Engine::Application::Config GameConfig() {
+    Engine::Application::Config config;
+    config.Options = Game::GameSetup::Options();
+    return config;
+}
+
+// The bot's whole run from stage 1 with its entrance, to its fall and the title it returns to; drawing
+// every frame (range 1) or none (0: the world's and the UI's walks without the GL work, in seconds).
+void BM_WholeBotRun(benchmark::State& state) {
+    for (auto _ : state) {
+        Engine::LaunchOptions options = RunOptions("ombrel-bench-run");
+        options.Settings = {{"bot", "1"}, {"seed", "11"}};
+        const std::filesystem::path data = *options.DataPath;
+        Engine::Application app(GameConfig(), options);
+        app.SetDrawEveryFrame(state.range(0) != 0);
+        Engine::World& world = app.GetWorld();
+        Game::GameSetup::Install(app);
+        world.AddStartHook([] { Game::RunStart::At(1, true); });
+        Bench::ProbeGlCalls();
+        FrameRecorder recorder(world);
+        const double start = ThreadSeconds();
+        if (app.Run("Board") != 0) state.SkipWithError("the run failed");
+        state.SetIterationTime(ThreadSeconds() - start);
+        const std::size_t n = recorder.Frames().size();
+        Report(state, recorder,
+               {{"_1_2k", 0, 2000},
+                {"_1k_2k", 999, 2000},
+                {"_20k_22k", 19999, 22000},
+                {"_40k_50k", 39999, 50000},
+                {"_last_2k", n > 2000 ? n - 2000 : 0, n}});
+        Game::StoreFolder::Forget();
+        Game::RunStart::ResetForPlay();
+        std::filesystem::remove_all(data);
+    }
+}
+BENCHMARK(BM_WholeBotRun)
+    ->ArgName("drawing")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+// The title from its launch: the intro plays, then the title stands; the first second is left out.
+void BM_TitleDrawingEveryFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        Engine::LaunchOptions options = RunOptions("ombrel-bench-title");
+        options.Frames = 3000;
+        const std::filesystem::path data = *options.DataPath;
+        Engine::Application app(GameConfig(), options);
+        app.SetDrawEveryFrame(true);
+        Engine::World& world = app.GetWorld();
+        const std::string scene = Game::GameSetup::Install(app);
+        // A player who has seen the lessons: the title stays.
+        world.Prefs().SetInt("ombrel.tutorial.seen", 1);
+        Bench::ProbeGlCalls();
+        FrameRecorder recorder(world);
+        const double start = ThreadSeconds();
+        if (app.Run(scene) != 0) state.SkipWithError("the title failed");
+        state.SetIterationTime(ThreadSeconds() - start);
+        Report(state, recorder, {{"_1s_10s", 60, 600}, {"_last_1k", 2000, 3000}});
+        Game::StoreFolder::Forget();
+        Game::RunStart::ResetForPlay();
+        std::filesystem::remove_all(data);
+    }
+}
+BENCHMARK(BM_TitleDrawingEveryFrame)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
