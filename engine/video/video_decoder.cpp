@@ -1,6 +1,6 @@
 #include "engine/video/video_decoder.h"
 
-#include "engine/video/av_handles.h"
+#include "engine/video/av_input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,7 +59,8 @@ struct VideoDecoder::Worker {
     int Width = 0, Height = 0;
 
     // The worker's own state.
-    Av::InputPtr Format;
+    std::optional<AvInput> Input;
+    AVFormatContext* Format = nullptr;
     Av::CodecPtr Codec;
     Av::FramePtr Decoded;
     Av::PacketPtr Packet;
@@ -117,13 +118,12 @@ struct VideoDecoder::Worker {
     }
 
     std::string Open() {
-        AVFormatContext* format = nullptr;
-        if (const int r = avformat_open_input(&format, Path.c_str(), nullptr, nullptr); r < 0)
-            return "cannot open " + Path + ": " + Av::ErrorText(r);
-        Format.reset(format);
-        if (const int r = avformat_find_stream_info(Format.get(), nullptr); r < 0)
+        Input.emplace(Path);
+        Format = Input->Format();
+        if (Format == nullptr) return "cannot open " + Path + ": " + Input->Error();
+        if (const int r = avformat_find_stream_info(Format, nullptr); r < 0)
             return "cannot read " + Path + ": " + Av::ErrorText(r);
-        const int index = av_find_best_stream(Format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        const int index = av_find_best_stream(Format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
         if (index < 0) return Path + " has no video";
         Stream = Format->streams[index];
         const AVCodec* codec = avcodec_find_decoder(Stream->codecpar->codec_id);
@@ -158,8 +158,7 @@ struct VideoDecoder::Worker {
     std::string SeekToTime(double seconds) {
         const auto target = static_cast<std::int64_t>(seconds / av_q2d(Stream->time_base));
         const std::int64_t start = Stream->start_time == AV_NOPTS_VALUE ? 0 : Stream->start_time;
-        if (const int r = av_seek_frame(Format.get(), Stream->index, start + target, AVSEEK_FLAG_BACKWARD);
-            r < 0)
+        if (const int r = av_seek_frame(Format, Stream->index, start + target, AVSEEK_FLAG_BACKWARD); r < 0)
             return "cannot seek in " + Path + ": " + Av::ErrorText(r);
         avcodec_flush_buffers(Codec.get());
         Draining = false;
@@ -172,7 +171,7 @@ struct VideoDecoder::Worker {
             const int received = avcodec_receive_frame(Codec.get(), Decoded.get());
             if (received == 0 || received == AVERROR_EOF) return received;
             if (received != AVERROR(EAGAIN)) return received;
-            const int read = av_read_frame(Format.get(), Packet.get());
+            const int read = av_read_frame(Format, Packet.get());
             if (read == AVERROR_EOF) {
                 if (Draining) return AVERROR_EOF;
                 Draining = true;
