@@ -76,6 +76,7 @@ struct VideoDecoder::Worker {
         std::uint64_t generation = 0;
         double discardBefore = 0;
         int loops = 0;
+        std::int64_t lastIndex = -1;  // the latest picture decoded
         for (;;) {
             {
                 std::unique_lock lock(Lock);
@@ -96,6 +97,10 @@ struct VideoDecoder::Worker {
             }
             const int got = DecodeNext();
             if (got == AVERROR_EOF) {
+                // A file cut short ends before the pictures its header counts: refused, not played in part.
+                if (lastIndex + 1 < static_cast<std::int64_t>(FrameCount))
+                    return GiveUp("cannot decode " + Path + ": it ends at picture " +
+                                  std::to_string(lastIndex + 1) + " of " + std::to_string(FrameCount));
                 std::unique_lock lock(Lock);
                 if (!Looping) {
                     EndedGeneration = generation;
@@ -111,6 +116,7 @@ struct VideoDecoder::Worker {
             // Timestamps in WebM are whole milliseconds: time pictures by their number instead, so that
             // frame k is due at exactly k / rate.
             const std::int64_t index = std::llround(PictureTime() * Rate);
+            lastIndex = std::max(lastIndex, index);
             // Keep the picture whose span holds the seek target; drop the ones before it.
             if ((index + 1) / Rate <= discardBefore + 1e-9) continue;
             Deliver(generation, loops * Length + index / Rate, index);

@@ -60,10 +60,10 @@ std::shared_ptr<T> SceneAssets::Cached(AssetKind kind, std::string_view name, Lo
     } else {
         try {
             asset = load(path);
+            if (!asset) Engine::Log::Warning("The asset " + path.string() + " could not be loaded");
         } catch (const std::exception& error) {
             Engine::Log::Warning("The asset " + path.string() + " could not be loaded: " + error.what());
         }
-        if (!asset) Engine::Log::Warning("The asset " + path.string() + " could not be loaded");
     }
     _loaded.emplace(std::move(key), asset);
     return asset;
