@@ -43,34 +43,37 @@ void AvInput::IoCloser::operator()(AVIOContext* io) const {
     avio_context_free(&io);
 }
 
-AvInput::AvInput(const std::string& path) : _file(FileSource::Open(path)) {
-    if (!_file) {
-        _error = SDL_GetError();
-        return;
-    }
+AvInput::AvInput(const std::string& path) : _file(FileSource::Open(path)), _path(path) {
+    if (!_file) _error = SDL_GetError();
+}
+
+bool AvInput::ReadHeader() {
+    if (!_file) return false;
+    if (_format) return true;
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(BufferBytes));
     if (buffer == nullptr) {
         _error = Av::ErrorText(AVERROR(ENOMEM));
-        return;
+        return false;
     }
     _io.reset(avio_alloc_context(buffer, BufferBytes, 0, &*_file, ReadPacket, nullptr, SeekTo));
     if (!_io) {
         av_free(buffer);
         _error = Av::ErrorText(AVERROR(ENOMEM));
-        return;
+        return false;
     }
     AVFormatContext* format = avformat_alloc_context();
     if (format == nullptr) {
         _error = Av::ErrorText(AVERROR(ENOMEM));
-        return;
+        return false;
     }
     format->pb = _io.get();
     // On a failure libav frees the context itself (not the I/O, which stays ours).
-    if (const int r = avformat_open_input(&format, path.c_str(), nullptr, nullptr); r < 0) {
+    if (const int r = avformat_open_input(&format, _path.c_str(), nullptr, nullptr); r < 0) {
         _error = Av::ErrorText(r);
-        return;
+        return false;
     }
     _format.reset(format);
+    return true;
 }
 
 }  // namespace Ombrel::Engine

@@ -10,18 +10,22 @@
 
 namespace Ombrel::Engine {
 
-// An opened container: its file, the I/O over it and the format context, released in that order's
+// A container read through SDL: its file, the I/O over it and the format context, released in that order's
 // reverse. Kept in place (not copied nor moved), as libav holds the address of its file.
 class AvInput {
   public:
-    // Opens `path` and reads the container's header; Format is null on a failure, which Error names.
+    // Opens `path` on the calling thread. A worker that reads the clip is handed it opened: SDL keeps an
+    // error text for each thread that meets a failure, and never frees one for a thread it did not start.
     explicit AvInput(const std::string& path);
     AvInput(const AvInput&) = delete;
     AvInput& operator=(const AvInput&) = delete;
 
-    // The open container, or null when the file could not be opened as one.
+    // Reads the container's header through the file; false on a failure, which Error names.
+    bool ReadHeader();
+
+    // The open container, or null before its header is read or when it cannot be.
     AVFormatContext* Format() const { return _format.get(); }
-    // Why it could not be opened; empty when open.
+    // Why the file or its header could not be read; empty otherwise.
     const std::string& Error() const { return _error; }
 
   private:
@@ -32,6 +36,7 @@ class AvInput {
     std::optional<FileSource> _file;
     std::unique_ptr<AVIOContext, IoCloser> _io;
     Av::InputPtr _format;
+    std::string _path;
     std::string _error;
 };
 

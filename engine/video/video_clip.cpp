@@ -12,9 +12,10 @@ std::shared_ptr<const VideoClip> VideoClip::Load(const std::string& path) {
     auto clip = std::make_shared<VideoClip>();
     clip->Path = path;
     av_log_set_level(AV_LOG_QUIET);
-    const AvInput input(path);
+    AvInput input(path);
+    if (!input.ReadHeader()) return clip;
     AVFormatContext* const format = input.Format();
-    if (format == nullptr || avformat_find_stream_info(format, nullptr) < 0) return clip;
+    if (avformat_find_stream_info(format, nullptr) < 0) return clip;
     const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (index < 0) return clip;
     const AVStream& stream = *format->streams[index];

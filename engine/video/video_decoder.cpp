@@ -27,7 +27,7 @@ struct VideoDecoder::Worker {
         VideoFrame Frame;
     };
 
-    explicit Worker(std::string path, bool looping) : Path(std::move(path)), Looping(looping) {
+    explicit Worker(std::string path, bool looping) : Path(std::move(path)), Looping(looping), Input(Path) {
         Thread = std::thread([this] { Run(); });
     }
     ~Worker() {
@@ -59,7 +59,7 @@ struct VideoDecoder::Worker {
     int Width = 0, Height = 0;
 
     // The worker's own state.
-    std::optional<AvInput> Input;
+    AvInput Input;  // opened here, on the owner's thread; read on the worker's
     AVFormatContext* Format = nullptr;
     Av::CodecPtr Codec;
     Av::FramePtr Decoded;
@@ -124,9 +124,8 @@ struct VideoDecoder::Worker {
     }
 
     std::string Open() {
-        Input.emplace(Path);
-        Format = Input->Format();
-        if (Format == nullptr) return "cannot open " + Path + ": " + Input->Error();
+        if (!Input.ReadHeader()) return "cannot open " + Path + ": " + Input.Error();
+        Format = Input.Format();
         if (const int r = avformat_find_stream_info(Format, nullptr); r < 0)
             return "cannot read " + Path + ": " + Av::ErrorText(r);
         const int index = av_find_best_stream(Format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
