@@ -39,11 +39,11 @@ struct Screens {
 
 void BM_SkillsRedrawWithABuild(benchmark::State& state) {
     Screens screens;
-    Core::Career career = FullCareer();
+    auto career = std::make_shared<Core::Career>(FullCareer());
     // Most of a path held: the build is made and every card checked on each redraw.
     for (const char* id : {"momentum.edge", "momentum.edge2", "momentum.affinity", "momentum.well",
                            "momentum.thrift", "momentum.power", "momentum.break"}) {
-        career.Assign(id, Core::Skills::Find(id)->Cost);
+        career->Assign(id, Core::Skills::Find(id)->Cost);
     }
     screens.Skills->Show(career);
     screens.Skills->Select("momentum.rampage");
@@ -54,7 +54,7 @@ BENCHMARK(BM_SkillsRedrawWithABuild);
 void BM_SkillsTakeAndUndo(benchmark::State& state) {
     Game::CareerStore::Volatile = true;  // the save in memory: the file system is not what is measured
     Screens screens;
-    Core::Career career = FullCareer();
+    auto career = std::make_shared<Core::Career>(FullCareer());
     screens.Skills->Show(career);
     for (auto _ : state) {
         screens.Skills->Select("momentum.edge");
@@ -83,7 +83,7 @@ BENCHMARK(BM_RankingsShowAFullLedger);
 
 void BM_RewardsShow(benchmark::State& state) {
     Screens screens;
-    Core::Career career = FullCareer();
+    auto career = std::make_shared<Core::Career>(FullCareer());
     for (auto _ : state) screens.Rewards->Show(career);
 }
 BENCHMARK(BM_RewardsShow);

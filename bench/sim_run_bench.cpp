@@ -1,9 +1,7 @@
 // The bot's decisions and whole simulated runs, as the simulator plays them.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <array>
 #include <vector>
 
 #include "core/board_session.h"
@@ -12,29 +10,8 @@
 #include "core/heuristic_player.h"
 #include "core/hint_finder.h"
 #include "core/progression/echo.h"
+#include "tests/support/search_allocations.h"
 #include "tools/sim/bot_run.h"
-
-namespace {
-
-// Every heap allocation of the program is counted, so a benchmark can say how many a search makes.
-std::atomic<std::int64_t> allocations{0};
-
-}  // namespace
-
-// The replacements pair malloc with free; GCC, seeing the two inlined, takes them for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -43,10 +20,10 @@ using namespace Ombrel;
 // Heap allocations per iteration of the timed loop: one search before it warms the reused buffers.
 class AllocationCount {
   public:
-    explicit AllocationCount(benchmark::State& state) : _state(state), _start(allocations.load()) {}
+    explicit AllocationCount(benchmark::State& state) : _state(state), _start(Testing::AllocationsSoFar()) {}
     ~AllocationCount() {
         _state.counters["allocs_per_search"] = benchmark::Counter(
-            static_cast<double>(allocations.load() - _start), benchmark::Counter::kAvgIterations);
+            static_cast<double>(Testing::AllocationsSoFar() - _start), benchmark::Counter::kAvgIterations);
     }
 
   private:
@@ -94,6 +71,18 @@ void BM_SimulatedTenMinutes(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(boardMs) / 1000.0, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SimulatedTenMinutes)->Unit(benchmark::kMillisecond);
+
+// Not a timing: what the bot's search and the hint finder allocate over every decision point of ten
+// whole runs, after their first search.
+void BM_SearchAllocationsOverTenWholeRuns(benchmark::State& state) {
+    const std::array<std::uint64_t, 10> seeds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    Testing::SearchAllocations counted;
+    for (auto _ : state) counted = Testing::CountSearchAllocations(seeds);
+    state.counters["decisions"] = static_cast<double>(counted.Decisions);
+    state.counters["allocations"] = static_cast<double>(counted.Allocations);
+    state.counters["positions_that_allocated"] = static_cast<double>(counted.PositionsThatAllocated);
+}
+BENCHMARK(BM_SearchAllocationsOverTenWholeRuns)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ParseAndReplayTenMinuteEcho(benchmark::State& state) {
     const std::string echo =

@@ -59,12 +59,12 @@ BoardSession BoardSession::StartWith(const Core::Board& board, std::uint64_t see
     return BoardSession(seed, std::move(rules), &board);
 }
 
-MoveVerdict BoardSession::Preview(Coord from, Coord to) {
+MoveVerdict BoardSession::Preview(Coord from, Coord to) const {
     RejectReason reason;
     return Preview(from, to, reason);
 }
 
-MoveVerdict BoardSession::Preview(Coord from, Coord to, RejectReason& reason) {
+MoveVerdict BoardSession::Preview(Coord from, Coord to, RejectReason& reason) const {
     reason = RejectReason::None;
     const auto reject = [&reason](RejectReason why) {
         reason = why;
@@ -88,7 +88,7 @@ MoveVerdict BoardSession::Preview(Coord from, Coord to, RejectReason& reason) {
     if (a.Affliction.IsFrozen() || b.Affliction.IsFrozen()) return reject(RejectReason::FrozenStone);
     if (_weave.IsBound(from) || _weave.IsBound(to)) return MoveVerdict::ForcedClose;
     if (a.IsSpecial() && b.IsSpecial()) {
-        if (SpecialEffects::FindRecipe(a, b)) return MoveVerdict::Fusion;
+        if (SpecialEffects::Fuses(a, b)) return MoveVerdict::Fusion;
         return weaving ? MoveVerdict::ForcedClose : reject(RejectReason::NoRecipe);
     }
     if (SwappedBoard(_board, from, to).MakesPattern()) return MoveVerdict::Accepted;

@@ -66,8 +66,8 @@ class BoardSession {
     std::int32_t DeadlineTick() const { return _weave.IsWeaving() ? _weave.DeadlineTick : Never; }
 
     // The verdict Submit would give; the board is only read.
-    MoveVerdict Preview(Coord from, Coord to);
-    MoveVerdict Preview(Coord from, Coord to, RejectReason& reason);
+    MoveVerdict Preview(Coord from, Coord to) const;
+    MoveVerdict Preview(Coord from, Coord to, RejectReason& reason) const;
     MoveOutcome Submit(std::int32_t tick, Coord from, Coord to);
     MoveOutcome EndWeave(std::int32_t tick);
     // Runs the clock to tick and hands back a weave the clock closed (its window ran out or a threat
@@ -95,7 +95,7 @@ class BoardSession {
     // Calls visit(from, to) for each move that Preview accepts, in the order every move search walks:
     // stones in board order, then dy, then dx, within the reach of the weave's next move.
     template <typename Visit>
-    void ForEachAcceptedMove(Visit&& visit) {
+    void ForEachAcceptedMove(Visit&& visit) const {
         VisitAcceptedMoves(false, visit);
     }
     // The same, but only the moves whose target comes after their stone in board order. A move and its
@@ -103,7 +103,7 @@ class BoardSession {
     // and the reverse is always met later in the walk. A search that judges only the board the swap
     // leaves, and keeps the first of equal moves, finds the same move among these alone.
     template <typename Visit>
-    void ForEachAcceptedSwap(Visit&& visit) {
+    void ForEachAcceptedSwap(Visit&& visit) const {
         VisitAcceptedMoves(true, visit);
     }
 
@@ -120,7 +120,7 @@ class BoardSession {
     BoardSession(std::uint64_t seed, std::optional<Ruleset> rules, const Core::Board* board);
 
     template <typename Visit>
-    void VisitAcceptedMoves(bool forwardOnly, Visit& visit) {
+    void VisitAcceptedMoves(bool forwardOnly, Visit& visit) const {
         std::int32_t reach = _weave.MoveCount == 0 ? _rules.FirstMoveRange : _rules.MoveRange;
         // No target lies farther than the board is wide or high, whatever reach a build grants.
         reach = std::clamp(reach, 0, std::max(_board.Width(), _board.Height()));

@@ -113,13 +113,13 @@ void AddPatternScore(float& score, const Cells& board, const Ruleset& rules, Sto
         const Affliction& a = board[c].Affliction;
         if (!a.Exists() || a.IsHollow()) continue;
         if (size >= a.RequiredSize())
-            score += a.IsAcute() ? 12 : 6;
+            score += a.IsAcute() ? 12.0f : 6.0f;
         else if (a.IsAcute())
             score -= 8;
     }
     if (urgent && !urgent->IsFrozen() && type == urgent->AnsweredBy()) {
         const std::int32_t needed = urgent->Level > 0 ? urgent->RequiredSize() : rules.AnswerBaseCost;
-        if (size >= needed) score += urgent->IsAcute() ? 14 : 5;
+        if (size >= needed) score += urgent->IsAcute() ? 14.0f : 5.0f;
     }
 }
 
@@ -148,7 +148,7 @@ float HeuristicPlayer::Score(const Board& board, const BoardSession& session,
     return score;
 }
 
-std::optional<HeuristicPlayer::Move> HeuristicPlayer::BestMove(BoardSession& session) const {
+std::optional<HeuristicPlayer::Move> HeuristicPlayer::BestMove(const BoardSession& session) const {
     // Each move is judged on the board as its swap would leave it, read without writing the live board.
     const Board& board = session.Board();
     const Ruleset& rules = session.Rules();
@@ -197,7 +197,7 @@ std::optional<StoneType> HeuristicPlayer::WantsPool(const BoardSession& session)
     return std::nullopt;
 }
 
-HeuristicPlayer::Decision HeuristicPlayer::Decide(BoardSession& session) const {
+HeuristicPlayer::Decision HeuristicPlayer::Decide(const BoardSession& session) const {
     Decision decision;
     if (const std::optional<StoneType> type = WantsPool(session)) {
         decision.What = Decision::Act::Spend;

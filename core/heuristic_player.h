@@ -73,10 +73,10 @@ class HeuristicPlayer {
         StoneType Pool = StoneType::Attack;
         Core::HeuristicPlayer::Move Move;
     };
-    Decision Decide(BoardSession& session) const;
+    Decision Decide(const BoardSession& session) const;
 
     // The best move now; none when no move would be accepted.
-    std::optional<Move> NextMove(BoardSession& session) const { return BestMove(session); }
+    std::optional<Move> NextMove(const BoardSession& session) const { return BestMove(session); }
     // Whether to spend a pool now, and which.
     std::optional<StoneType> WantsPool(const BoardSession& session) const;
 
@@ -85,7 +85,7 @@ class HeuristicPlayer {
     RunResult Play(BoardSession& session);
 
     // The move the player would make now; none when no move is accepted.
-    std::optional<Move> BestMove(BoardSession& session) const;
+    std::optional<Move> BestMove(const BoardSession& session) const;
     // How much the player values the patterns a move makes on a board.
     static float Score(const Board& board, const BoardSession& session, std::span<const Pattern> patterns,
                        const std::optional<Affliction>& urgent);

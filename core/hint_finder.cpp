@@ -7,19 +7,23 @@
 
 namespace Ombrel::Core {
 
-void HintFinder::Find(BoardSession* session, std::vector<Coord>& into) {
+void HintFinder::Find(const BoardSession* session, std::vector<Coord>& into) {
     into.clear();
     if (!session) return;
+    // Room for every stone at once, so a later search with more movers than any before still allocates
+    // nothing.
+    const Board& board = session->Board();
+    into.reserve(static_cast<std::size_t>(board.Width()) * static_cast<std::size_t>(board.Height()));
     session->ForEachAcceptedMove([&](Coord from, Coord to) {
         const Coord mover = Mover(session->Board(), from, to);
         if (std::find(into.begin(), into.end(), mover) == into.end()) into.push_back(mover);
     });
 }
 
-bool HintFinder::Any(BoardSession* session) {
-    std::vector<Coord> hints;
-    Find(session, hints);
-    return !hints.empty();
+bool HintFinder::Any(const BoardSession* session) {
+    bool any = false;
+    if (session) session->ForEachAcceptedMove([&any](Coord, Coord) { any = true; });
+    return any;
 }
 
 Coord HintFinder::Mover(const Board& board, Coord from, Coord to) {

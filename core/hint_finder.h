@@ -14,8 +14,8 @@ class BoardSession;
 class HintFinder {
   public:
     // Fills into with the movers, each once, in board order of first discovery; empty without a session.
-    static void Find(BoardSession* session, std::vector<Coord>& into);
-    static bool Any(BoardSession* session);
+    static void Find(const BoardSession* session, std::vector<Coord>& into);
+    static bool Any(const BoardSession* session);
     // The stone that moves into the pattern the swap from -> to makes: from when a pattern through the
     // swap holds to, else to. The board is only read.
     static Coord Mover(const Board& board, Coord from, Coord to);

@@ -73,6 +73,77 @@ void TakeAnswers(Answers::Outcome& answers, ResolutionStep& step) {
     step.DamageToPlayer = answers.DamageToPlayer;
 }
 
+// The forging list: one special per forge cell, the first bound pattern there wins. Each forge cell
+// becomes immune to the step's pay and blasts.
+void ListForges(const Board& board, const Ruleset& rules, const WeaveState& weave,
+                std::int32_t attackTierBonus, CoordSet& immune, ResolutionStep& step) {
+    for (const BoundPattern& bound : weave.Bound) {
+        if (!bound.CanForge) continue;
+        std::int32_t tier = rules.TierForPatternSize(bound.Pattern.Size());
+        if (tier < 1) continue;
+        if (attackTierBonus > 0 && bound.Pattern.Type() == StoneType::Attack)
+            tier = std::min(rules.MaxTier, tier + attackTierBonus);
+        if (!immune.Add(bound.ForgeAt)) continue;
+        std::int32_t rot = 0;
+        for (Coord c : bound.Pattern.Cells())
+            if (board[c].Affliction.Kind == AfflictionKind::Corruption)
+                rot = std::max(rot, board[c].Affliction.Level);
+        ForgedSpecial forged;
+        forged.At = bound.ForgeAt;
+        forged.Type = bound.Pattern.Type();
+        forged.Tier = tier;
+        forged.Axis = bound.Axis;
+        forged.FromPatternSize = bound.Pattern.Size();
+        forged.InheritedRot = rot;
+        step.Forged.push_back(forged);
+    }
+}
+
+std::vector<Pattern> BoundPatternsOf(const WeaveState& weave) {
+    std::vector<Pattern> patterns;
+    patterns.reserve(weave.Bound.size());
+    for (const BoundPattern& bound : weave.Bound) patterns.push_back(bound.Pattern);
+    return patterns;
+}
+
+// Every charged fusion fires its recipe over its area and both its stones; returns the tiers fused.
+std::int32_t FireFusions(const Board& board, const WeaveState& weave, const CoordSet& immune,
+                         const CoordSet& consumed, CoordSet& effectCells, ResolutionStep& step) {
+    std::int32_t fusedTierSum = 0;
+    std::vector<Coord> area;
+    for (const ChargedFusion& fusion : weave.Fusions) {
+        fusedTierSum += fusion.Recipe.TierSum;
+        area.clear();
+        SpecialEffects::CollectRecipeArea(board, fusion.Anchor, fusion.Recipe, area);
+        area.push_back(fusion.Anchor);
+        area.push_back(fusion.Partner);
+        Detonation detonation;
+        detonation.Kind = DetonationKind::Recipe;
+        detonation.Anchor = fusion.Anchor;
+        detonation.RecipeName = fusion.Recipe.Name;
+        detonation.Tier = fusion.Recipe.TierSum;
+        detonation.Type = fusion.Recipe.CollectType;
+        Resolver::AbsorbArea(board, area, immune, consumed, effectCells, detonation);
+        step.Detonations.push_back(std::move(detonation));
+    }
+    return fusedTierSum;
+}
+
+// The forged specials take their cells on the cleared board, before it falls.
+void PlaceForged(Board& board, ResolutionStep& step, const Resolver::ForgeHook& onForged) {
+    for (ForgedSpecial& forged : step.Forged) {
+        const Cell before = board[forged.At];
+        Cell special = Cell::Special(forged.Type, forged.Tier, forged.Axis);
+        // A hollow forge cell stays hollow; any other affliction there is dropped.
+        if (before.Affliction.IsHollow()) {
+            special = special.With(before.Affliction);
+            forged.Hollow = true;
+        }
+        board[forged.At] = special;
+        if (onForged) onForged(board, forged);
+    }
+}
+
 }  // namespace
 
 ResolutionResult Resolver::Resolve(Board& board, const Ruleset& rules, const WeaveState& weave,
@@ -125,32 +196,10 @@ Resolver::WovenStep Resolver::ResolveWovenStep(Board& board, const Ruleset& rule
     step.Kind = StepKind::Weave;
     step.Index = 0;
 
-    // Forging list: one special per forge cell, the first bound pattern there wins.
     CoordSet immune(board);
-    for (const BoundPattern& bound : weave.Bound) {
-        if (!bound.CanForge) continue;
-        std::int32_t tier = rules.TierForPatternSize(bound.Pattern.Size());
-        if (tier < 1) continue;
-        if (attackTierBonus > 0 && bound.Pattern.Type() == StoneType::Attack)
-            tier = std::min(rules.MaxTier, tier + attackTierBonus);
-        if (!immune.Add(bound.ForgeAt)) continue;
-        std::int32_t rot = 0;
-        for (Coord c : bound.Pattern.Cells())
-            if (board[c].Affliction.Kind == AfflictionKind::Corruption)
-                rot = std::max(rot, board[c].Affliction.Level);
-        ForgedSpecial forged;
-        forged.At = bound.ForgeAt;
-        forged.Type = bound.Pattern.Type();
-        forged.Tier = tier;
-        forged.Axis = bound.Axis;
-        forged.FromPatternSize = bound.Pattern.Size();
-        forged.InheritedRot = rot;
-        step.Forged.push_back(forged);
-    }
+    ListForges(board, rules, weave, attackTierBonus, immune, step);
 
-    std::vector<Pattern> patterns;
-    patterns.reserve(weave.Bound.size());
-    for (const BoundPattern& bound : weave.Bound) patterns.push_back(bound.Pattern);
+    std::vector<Pattern> patterns = BoundPatternsOf(weave);
     Answers::Outcome answers = Answers::Resolve(board, rules, patterns, immune);
 
     CoordSet consumed(board);
@@ -159,38 +208,11 @@ Resolver::WovenStep Resolver::ResolveWovenStep(Board& board, const Ruleset& rule
 
     CoordSet effectCells(board);
     DetonateTiers(board, immune, consumed, effectCells, step);
-
-    std::vector<Coord> area;
-    for (const ChargedFusion& fusion : weave.Fusions) {
-        woven.FusedTierSum += fusion.Recipe.TierSum;
-        area.clear();
-        SpecialEffects::CollectRecipeArea(board, fusion.Anchor, fusion.Recipe, area);
-        area.push_back(fusion.Anchor);
-        area.push_back(fusion.Partner);
-        Detonation detonation;
-        detonation.Kind = DetonationKind::Recipe;
-        detonation.Anchor = fusion.Anchor;
-        detonation.RecipeName = fusion.Recipe.Name;
-        detonation.Tier = fusion.Recipe.TierSum;
-        detonation.Type = fusion.Recipe.CollectType;
-        AbsorbArea(board, area, immune, consumed, effectCells, detonation);
-        step.Detonations.push_back(std::move(detonation));
-    }
+    woven.FusedTierSum = FireFusions(board, weave, immune, consumed, effectCells, step);
 
     AddGroupedPayouts(board, rules, effectCells, step);
     FinishStep(board, rules, step, consumed, effectCells);
-
-    for (ForgedSpecial& forged : step.Forged) {
-        const Cell before = board[forged.At];
-        Cell special = Cell::Special(forged.Type, forged.Tier, forged.Axis);
-        // A hollow forge cell stays hollow; any other affliction there is dropped.
-        if (before.Affliction.IsHollow()) {
-            special = special.With(before.Affliction);
-            forged.Hollow = true;
-        }
-        board[forged.At] = special;
-        if (onForged) onForged(board, forged);
-    }
+    PlaceForged(board, step, onForged);
 
     SettleBoard(board, rules, step, refillRng);
     return woven;

@@ -53,10 +53,16 @@ std::int32_t Ruleset::TierForPatternSize(std::int32_t size) const {
 
 std::int32_t Ruleset::WindowMsForMove(std::int32_t moveNumber) const {
     if (moveNumber < 2) return 0;
-    // Worked in 128 bits: the square of a huge move count cannot overflow.
-    const __int128 n = static_cast<__int128>(moveNumber) - 2;
-    const __int128 window = static_cast<__int128>(MoveTimerStartMs) - n * n * MoveTimerQuadraticMs;
-    return static_cast<std::int32_t>(std::clamp<__int128>(window, MoveTimerFloorMs, INT32_MAX));
+    // A build may set any step, and a stored log any move count: the square of a 32-bit count fits 64
+    // bits, and a shrink beyond 2^62 ms lies past either end of the clamp, so nothing can overflow.
+    const std::int64_t n = static_cast<std::int64_t>(moveNumber) - 2;
+    const std::int64_t square = n * n;
+    const std::int64_t step = MoveTimerQuadraticMs;
+    constexpr std::int64_t Beyond = std::int64_t{1} << 62;
+    if (step != 0 && square > Beyond / (step < 0 ? -step : step))
+        return step > 0 ? MoveTimerFloorMs : INT32_MAX;
+    const std::int64_t window = MoveTimerStartMs - square * step;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(window, MoveTimerFloorMs, INT32_MAX));
 }
 
 bool Ruleset::InReach(std::int64_t dx, std::int64_t dy, bool firstMove) const {

@@ -73,8 +73,13 @@ FusionRecipe SpecialEffects::Recipe(std::string name, RecipeKind kind, std::int3
     return recipe;
 }
 
+bool SpecialEffects::Fuses(const Cell& anchor, const Cell& partner) {
+    // Every pair of specials fuses but two of the lowest tier.
+    return anchor.IsSpecial() && partner.IsSpecial() && std::max(anchor.Tier, partner.Tier) >= 2;
+}
+
 std::optional<FusionRecipe> SpecialEffects::FindRecipe(const Cell& anchor, const Cell& partner) {
-    if (!anchor.IsSpecial() || !partner.IsSpecial()) return std::nullopt;
+    if (!Fuses(anchor, partner)) return std::nullopt;
     const std::int32_t a = anchor.Tier;
     const std::int32_t p = partner.Tier;
     const std::int32_t low = std::min(a, p);
@@ -86,7 +91,6 @@ std::optional<FusionRecipe> SpecialEffects::FindRecipe(const Cell& anchor, const
     const std::int32_t sum = a + p;
 
     if (low == 1) {
-        if (high < 2) return std::nullopt;
         FusionRecipe recipe = Recipe("Detonator", RecipeKind::HigherEffect, sum, higher.Axis, type);
         recipe.EffectTier = high;
         return recipe;

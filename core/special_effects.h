@@ -66,8 +66,10 @@ class SpecialEffects {
     // Appends one list of cells to another.
     static void AddRange(std::vector<Coord>& into, const std::vector<Coord>& from);
 
-    // The fusion of the dragged special (anchor) dropped on another (partner); none unless both are
-    // specials and their tiers form a recipe.
+    // Whether two cells are specials whose tiers form a recipe; what FindRecipe would find, without
+    // making it (a move search asks this of every pair of specials).
+    static bool Fuses(const Cell& anchor, const Cell& partner);
+    // The fusion of the dragged special (anchor) dropped on another (partner); none unless they Fuse.
     static std::optional<FusionRecipe> FindRecipe(const Cell& anchor, const Cell& partner);
     static FusionRecipe Recipe(std::string name, RecipeKind kind, std::int32_t tierSum, BurstAxis axis,
                                StoneType type);

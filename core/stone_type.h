@@ -18,7 +18,7 @@ struct StoneTypes {
     // A type's place in All; -1 for a value outside it.
     static constexpr int IndexOf(StoneType type) {
         for (int i = 0; i < Count; ++i)
-            if (All[i] == type) return i;
+            if (All[static_cast<std::size_t>(i)] == type) return i;
         return -1;
     }
     // Whether the type's motes feed the attack orb.

@@ -10,6 +10,8 @@ packages=(
   # platform layer
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libstb-dev fonts-dejavu-core
+  # the bake's Ogg Vorbis music (SDL2_mixer plays it through libvorbisfile)
+  libvorbis-dev libogg-dev
   # software GL for headless runs
   libegl-mesa0 libgl1-mesa-dri libgles-dev
   # 64-bit Arm builds, run under qemu

@@ -252,6 +252,12 @@ const Node* Skills::Find(std::string_view id) {
     return found == byId.end() ? nullptr : found->second;
 }
 
+std::string_view Skills::PoolName(SkillPath path) {
+    for (const PathWords& words : Paths)
+        if (words.Path == path) return words.PoolName;
+    return {};
+}
+
 const Node* Skills::At(SkillPath path, Core::Rung rung, std::int32_t rank) {
     for (const Node& node : All())
         if (node.Path == path && node.Rung == rung && node.Rank == rank) return &node;

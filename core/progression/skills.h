@@ -74,6 +74,8 @@ struct Skills {
     // The price of a rank on a rung, and how many ranks a rung has.
     static std::int32_t CostOf(Core::Rung rung, std::int32_t rank);
     static std::int32_t RanksOf(Core::Rung rung);
+    // A path's shown name: its pool's name ("Momentum" for the Attack path).
+    static std::string_view PoolName(SkillPath path);
     // The stone type of a path, and the path of a stone type.
     static StoneType StoneOf(SkillPath path) { return StoneTypes::All[static_cast<std::size_t>(path)]; }
     static SkillPath PathOf(StoneType type) { return static_cast<SkillPath>(StoneTypes::IndexOf(type)); }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/audio/audio_device.h"
 #include "engine/gl/gl_api.h"
@@ -205,6 +206,7 @@ int Application::Run(std::string_view firstScene) {
         world.Step(0);
     }
 
+    NotifyQuit();
     int code = 0;
     if (_options.Screenshot) {
         try {
@@ -227,6 +229,12 @@ void Application::Quit() {
         _captureThisFrame = true;
         _world->SetDrawing(true);
     }
+}
+
+void Application::NotifyQuit() {
+    if (std::exchange(_quitNotified, true)) return;
+    _world->NotifyQuit();
+    _world->Prefs().Flush();
 }
 
 void Application::PollEvents() {
@@ -255,8 +263,11 @@ void Application::Handle(const SDL_Event& event) {
     };
     switch (event.type) {
         case SDL_QUIT:
+            _quit = true;
+            break;
         case SDL_APP_TERMINATING:
             _quit = true;
+            NotifyQuit();
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             world.NotifyPause(true);

@@ -16,9 +16,11 @@
 // flushed then, since a phone may end a background app without warning); window focus reaches them
 // as OnApplicationFocus, and losing it lets go of the pointer.
 //
-// Shutdown (window closed, --frames reached, Quit): the screenshot is written, preferences are
-// flushed, the world is torn down while GL still lives (so components free their GL objects), then
-// the context, the window and SDL go.
+// Shutdown (window closed, --frames reached, Quit, the system terminating the app): components hear
+// OnApplicationQuit once (at once when the system terminates the app, which may end the process when
+// the event returns), the screenshot is written, preferences are flushed, the world is torn down
+// while GL still lives (so components free their GL objects), then the context, the window and SDL
+// go.
 
 #include <SDL.h>
 
@@ -104,6 +106,8 @@ class Application {
     void BeginFrame();
     void EndFrame();
     void UpdateScreenSize();
+    // Tells the components the application ends and flushes the preferences; once.
+    void NotifyQuit();
 
     Config _config;
     LaunchOptions _options;
@@ -121,6 +125,7 @@ class Application {
     bool _paced = false;
     bool _drawEveryFrame = false;
     bool _quit = false;
+    bool _quitNotified = false;
     bool _captureThisFrame = false;
     Image _lastFrame;
     std::optional<SDL_FingerID> _finger;

@@ -45,11 +45,15 @@ std::string MissingFile(const std::string& path) {
 AudioClip::AudioClip(std::shared_ptr<AudioMixer> mixer, std::string name, Decoded sound)
     : _mixer(std::move(mixer)), _name(std::move(name)), _sound(std::move(sound)) {}
 
-AudioClip::AudioClip(std::shared_ptr<AudioMixer> mixer, std::string name, std::future<Decoded> pending)
+AudioClip::AudioClip(std::shared_ptr<AudioMixer> mixer, std::string name, std::shared_future<Decoded> pending)
     : _mixer(std::move(mixer)), _name(std::move(name)), _pending(std::move(pending)) {}
 
 AudioClip::~AudioClip() {
     if (Mix_Chunk* chunk = Chunk()) Mix_FreeChunk(chunk);
+}
+
+bool AudioClip::IsDecoded() const {
+    return !_pending.valid() || _pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 const AudioClip::Decoded& AudioClip::Sound() const {
@@ -107,7 +111,7 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(const AudioDevice& device,
 
 std::shared_ptr<AudioClip> AudioClip::LoadInBackground(const AudioDevice& device, const std::string& path) {
     std::shared_ptr<AudioMixer> mixer = device.Mixer();
-    std::future<Decoded> pending = OnWorker([mixer, path] { return DecodeFile(*mixer, path); });
+    std::shared_future<Decoded> pending = OnWorker([mixer, path] { return DecodeFile(*mixer, path); });
     return std::shared_ptr<AudioClip>(new AudioClip(std::move(mixer), path, std::move(pending)));
 }
 

@@ -37,6 +37,8 @@ class AudioClip {
     double Length() const { return Sound().Length; }
     // The mixer's sound, or nullptr on a silent device.
     Mix_Chunk* Chunk() const { return Sound().Chunk; }
+    // Whether the sound is decoded (or failed to be), so that its first use would not wait.
+    bool IsDecoded() const;
 
   private:
     // What decoding a file gave: the sound, or why there is none.
@@ -52,13 +54,14 @@ class AudioClip {
     static std::shared_ptr<AudioClip> Made(const AudioDevice& device, const std::string& name, Decoded sound);
 
     AudioClip(std::shared_ptr<AudioMixer> mixer, std::string name, Decoded sound);
-    AudioClip(std::shared_ptr<AudioMixer> mixer, std::string name, std::future<Decoded> pending);
+    AudioClip(std::shared_ptr<AudioMixer> mixer, std::string name, std::shared_future<Decoded> pending);
     // The decoded sound, waiting once for a decode still under way.
     const Decoded& Sound() const;
 
     std::shared_ptr<AudioMixer> _mixer;  // keeps the mixer open while the sound exists
     std::string _name;
-    mutable std::future<Decoded> _pending;
+    // Shared, so that IsDecoded may ask after it while another thread takes the sound.
+    std::shared_future<Decoded> _pending;
     mutable std::once_flag _settled;
     mutable Decoded _sound;
 };

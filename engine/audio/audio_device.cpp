@@ -30,6 +30,12 @@ std::shared_ptr<AudioMixer> OpenMixer() {
 }  // namespace
 
 AudioMixer::AudioMixer() {
+    // SDL picks its sample converters at the first conversion of the process, with no lock, and a
+    // decode racing that on another worker loses its sound ("No conversion from source format to
+    // float"). One conversion here, before any clip exists to decode, makes the choice once; it also
+    // builds the resampler's table.
+    SDL_AudioCVT first;
+    SDL_BuildAudioCVT(&first, AUDIO_S16SYS, 1, Rate / 2, AUDIO_F32SYS, 2, Rate);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Failure = SDL_GetError();
         return;

@@ -18,7 +18,9 @@
 //                been awoken. Within one destroyed subtree every OnDisable comes before any OnDestroy.
 //   OnApplicationPause(bool)   the application was suspended (true) or resumed (false).
 //   OnApplicationFocus(bool)   the window gained (true) or lost (false) focus.
-//   (the last two reach every active and enabled component, in creation order)
+//   OnApplicationQuit          the application is about to end (closed, quit, terminated by the
+//                              system): the last moment to keep what must outlive the process.
+//   (the last three reach every active and enabled component, in creation order)
 //
 // A component created or enabled during a frame gets its Start and first Update in the next frame.
 // A component whose object has been destroyed gets no further Update, LateUpdate or routine steps.
@@ -77,6 +79,7 @@ class Component : public Object {
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
 
   private:
     friend class World;

@@ -56,6 +56,9 @@ struct LifecycleCalls {
     static void OnApplicationFocus(Component& c, bool v) {
         Guarded([&] { c.OnApplicationFocus(v); });
     }
+    static void OnApplicationQuit(Component& c) {
+        Guarded([&] { c.OnApplicationQuit(); });
+    }
 };
 
 World::World() : _routines(_time) {
@@ -323,6 +326,15 @@ void World::NotifyFocus(bool focused) {
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = _components[i];
         if (c->_live && !c->_destroying) LifecycleCalls::OnApplicationFocus(*c, focused);
+    }
+}
+
+void World::NotifyQuit() {
+    const Busy busy(*this);
+    const std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = _components[i];
+        if (c->_live && !c->_destroying) LifecycleCalls::OnApplicationQuit(*c);
     }
 }
 

@@ -113,6 +113,7 @@ class World {
     // Application events, passed to every active and enabled component at once.
     void NotifyPause(bool paused);
     void NotifyFocus(bool focused);
+    void NotifyQuit();
 
     // The world's clocks, input, cosmetic random numbers, routines and build queries.
     Time& GetTime() { return _time; }

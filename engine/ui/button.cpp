@@ -2,6 +2,7 @@
 
 #include "engine/runtime/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_image.h"
 
 namespace Ombrel::Engine {
 
@@ -16,7 +17,21 @@ bool Button::IsInteractable() const {
 
 void Button::ShowLook() {
     if (!TargetGraphic) return;
-    TargetGraphic->Tint = !IsInteractable() ? DisabledColour : _pressed ? PressedColour : NormalColour;
+    const bool interactable = IsInteractable();
+    TargetGraphic->Tint = !interactable ? DisabledColour : _pressed ? PressedColour : NormalColour;
+    ShowPicture(interactable && _pressed);
+}
+
+void Button::ShowPicture(bool pressed) {
+    auto* image = dynamic_cast<UiImage*>(TargetGraphic.Get());
+    if (!image || !PressedSprite) return;
+    if (pressed && image->Sprite != PressedSprite) {
+        _restSprite = image->Sprite;
+        image->Sprite = PressedSprite;
+    } else if (!pressed && image->Sprite == PressedSprite) {
+        // A picture set by someone else while pressed is left as it is.
+        image->Sprite = _restSprite;
+    }
 }
 
 void Button::LateUpdate() {
@@ -25,7 +40,9 @@ void Button::LateUpdate() {
 
 void Button::OnDisable() {
     _pressed = false;
-    if (TargetGraphic) TargetGraphic->Tint = NormalColour;
+    if (!TargetGraphic) return;
+    TargetGraphic->Tint = NormalColour;
+    ShowPicture(false);
 }
 
 void Button::OnPointerDown(const PointerEventData&) {

@@ -1,8 +1,12 @@
 // A pressable element: raises its click handlers when tapped while interactable, and tints its
-// graphic for the normal, pressed and disabled looks. Other components on the same object (press
-// feedback, hold logic) hear the same pointer events alongside it.
+// graphic for the normal, pressed and disabled looks; an image graphic may also show a pressed
+// picture. Other components on the same object (press feedback, hold logic) hear the same pointer
+// events alongside it.
 #pragma once
 
+#include <memory>
+
+#include "engine/render/sprite.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/event.h"
 #include "engine/runtime/ref.h"
@@ -25,6 +29,8 @@ class Button : public Component,
     Colour NormalColour = Colour::White();
     Colour PressedColour{0.78f, 0.78f, 0.78f, 1};
     Colour DisabledColour{0.78f, 0.78f, 0.78f, 0.5f};
+    // Shown by an image graphic while the button is held down; its own picture comes back on release.
+    std::shared_ptr<const Sprite> PressedSprite;
     // Raised on each click.
     Event<> OnClick;
 
@@ -45,7 +51,10 @@ class Button : public Component,
 
   private:
     void ShowLook();
+    void ShowPicture(bool pressed);
     bool _pressed = false;
+    // The image's picture from before the press.
+    std::shared_ptr<const Sprite> _restSprite;
 };
 
 }  // namespace Ombrel::Engine

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "core/special_effects.h"
 #include "engine/math/animation_math.h"
+#include "engine/render/camera.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
 #include "game/board/detonation_fx.h"
@@ -221,10 +223,12 @@ void BoardView::SetBound(const Core::WeaveState* weave, const Core::Board* board
         auto onBoard = [&](Coord c) {
             return c.X >= 0 && c.Y >= 0 && c.X < board->Width() && c.Y < board->Height();
         };
-        // What the bound specials and charged fusions will clear; bound and charged cells stay as they are.
+        // What the bound specials and charged fusions will clear; bound and charged cells stay as they are,
+        // and so does an afflicted stone, which a blast passes over.
         auto doom = [&] {
             for (Coord c : _area) {
-                if (InBounds(c) && _marks[Index(c)] == Mood::Idle) _marks[Index(c)] = Mood::Doomed;
+                if (!InBounds(c) || _marks[Index(c)] != Mood::Idle || (*board)[c].IsStateful()) continue;
+                _marks[Index(c)] = Mood::Doomed;
             }
         };
         for (const Core::BoundPattern& bound : weave->Bound) {
@@ -335,13 +339,22 @@ Engine::Routine BoardView::PlayLeave() {
     if (_stones.empty()) co_return;
     std::vector<Staggered> stones;
     const Vector3 drop(0, -CellSize() * static_cast<float>(_height + 2), 0);
+    // Every stone ends out of sight: on a tall screen the view reaches further below the board than
+    // the drop, and the top row would wait there in plain view until the next board is built.
+    std::optional<float> outOfSight;
+    if (const Engine::Camera* camera = Engine::Camera::Main(GetWorld())) {
+        const Vector3 bottom = camera->ViewportToWorldPoint({0.5f, 0, 0});
+        outOfSight = GetTransform().InverseTransformPoint(bottom).y - CellSize();
+    }
     for (StoneView* view : _stones) {
         if (!view) continue;
         const Vector3 start = view->GetTransform().LocalPosition();
         // The bottom row goes first, each row .05 s after the one below, lagging rightward.
         const float delay = static_cast<float>(view->Cell().X) * 0.012f +
                             static_cast<float>(_height - 1 - view->Cell().Y) * 0.05f;
-        stones.push_back({view, start, start + drop, delay});
+        Vector3 end = start + drop;
+        if (outOfSight) end.y = std::min(end.y, *outOfSight);
+        stones.push_back({view, start, end, delay});
     }
     const float total = LeaveDuration + static_cast<float>(_height) * 0.05f + 0.1f;
     for (float t = 0; t < total;) {

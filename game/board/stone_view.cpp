@@ -1,6 +1,7 @@
 #include "game/board/stone_view.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/math/animation_math.h"
@@ -24,6 +25,70 @@ void SetUniformScale(Engine::GameObject& object, float scale) {
 void SetAlphaOf(Engine::SpriteRenderer& renderer, float alpha) {
     renderer.SetColour(renderer.Colour().WithAlpha(alpha));
 }
+
+// How a stone looks in one mood: the pivot's target factor, swinging with the breath wave, and the
+// range the glow's alpha swings through.
+struct MoodLook {
+    float Scale = 1;
+    // Added to Scale per unit the wave stands off its middle.
+    float Swing = 0;
+    float GlowLow = 0;
+    float GlowHigh = 1;
+    // The view's own breath (its swing and glow range) in place of the row's.
+    bool Breathes = false;
+    // A bound special shows its charge look in place of the row.
+    bool ShowsCharge = false;
+};
+
+// One row per mood, in the mood's order.
+constexpr std::array<MoodLook, 6> MoodLooks{{
+    {.Breathes = true},                                                       // Idle
+    {.Scale = StoneView::HeldScale, .GlowLow = 0.55f, .GlowHigh = 0.95f},     // Held
+    {.Scale = 1.06f, .GlowLow = 0.35f, .GlowHigh = 0.75f},                    // Target
+    {.Scale = StoneView::BoundScale, .GlowLow = 0.85f, .ShowsCharge = true},  // Bound
+    {.Scale = 1.1f, .Swing = 0.06f, .GlowLow = 0.7f, .ShowsCharge = true},    // Charged
+    {.Scale = 0.97f, .GlowLow = 0.25f, .GlowHigh = 0.5f},                     // Doomed
+}};
+
+// A mood out of the table's range looks idle.
+const MoodLook& LookOf(StoneView::Mood mood) {
+    const auto row = static_cast<std::size_t>(mood);
+    return row < MoodLooks.size() ? MoodLooks[row] : MoodLooks[0];
+}
+
+// A bound special's look, which takes the place of its mood's row: a pulse quickening with the tier, an
+// aura and a swell growing with it, and from tier 2 a ring turning faster with each tier.
+struct ChargeLook {
+    double PulseRate, PulseRatePerTier;  // radians per second
+    float AuraAlpha, AuraPulseAlpha, AuraPulseAlphaPerTier;
+    float AuraSize, AuraSizePerTier, AuraPulseSize;  // world units tall in the pivot's space
+    float Scale, ScalePerTier, PulseScalePerTier;
+    float GlowLow, GlowHigh;
+    float RingAlpha, RingPulseAlpha;
+    float RingSize, RingSizePerTier;
+    float SpinDegrees, SpinDegreesPerTier;  // per second
+};
+constexpr ChargeLook ChargedSpecial{
+    .PulseRate = 2.2,
+    .PulseRatePerTier = 1.6,
+    .AuraAlpha = 0.3f,
+    .AuraPulseAlpha = 0.25f,
+    .AuraPulseAlphaPerTier = 0.08f,
+    .AuraSize = 1.5f,
+    .AuraSizePerTier = 0.3f,
+    .AuraPulseSize = 0.08f,
+    .Scale = 1.05f,
+    .ScalePerTier = 0.025f,
+    .PulseScalePerTier = 0.02f,
+    .GlowLow = 0.75f,
+    .GlowHigh = 1,
+    .RingAlpha = 0.45f,
+    .RingPulseAlpha = 0.45f,
+    .RingSize = 1.25f,
+    .RingSizePerTier = 0.18f,
+    .SpinDegrees = 30,
+    .SpinDegreesPerTier = 25,
+};
 
 }  // namespace
 
@@ -166,50 +231,37 @@ void StoneView::Update() {
 
     // The breath wave, or the charge pulse in its place.
     float wave = static_cast<float>(0.5 + 0.5 * std::sin(Engine::TauDouble * (t / _period + _phase)));
-    float factor = 1;
-    float low = _breathLow;
-    float high = _breathHigh;
-    switch (_mood) {
-        case Mood::Held:
-            factor = HeldScale, low = 0.55f, high = 0.95f;
-            break;
-        case Mood::Target:
-            factor = 1.06f, low = 0.35f, high = 0.75f;
-            break;
-        case Mood::Bound:
-            factor = BoundScale, low = 0.85f, high = 1;
-            break;
-        case Mood::Charged:
-            factor = 1.1f + (wave - 0.5f) * 0.06f, low = 0.7f, high = 1;
-            break;
-        case Mood::Doomed:
-            factor = 0.97f, low = 0.25f, high = 0.5f;
-            break;
-        default:
-            factor = 1 + (wave - 0.5f) * 2 * _breathScale;
-            break;
-    }
+    const MoodLook& look = LookOf(_mood);
+    // Idle, the view's own breath swings the factor both ways by its scale.
+    float factor = look.Scale + (wave - 0.5f) * (look.Breathes ? 2 * _breathScale : look.Swing);
+    float low = look.Breathes ? _breathLow : look.GlowLow;
+    float high = look.Breathes ? _breathHigh : look.GlowHigh;
 
-    const bool chargeLook = (_mood == Mood::Bound || _mood == Mood::Charged) && _charge >= 1;
-    if (chargeLook) {
+    if (look.ShowsCharge && _charge >= 1) {
         const float c = static_cast<float>(_charge);
+        const ChargeLook& charge = ChargedSpecial;
         // Here the phase is an angle, not a fraction of a period.
-        const float p = static_cast<float>(0.5 + 0.5 * std::sin(_phase + t * (2.2 + 1.6 * c)));
+        const float p = static_cast<float>(
+            0.5 + 0.5 * std::sin(_phase + t * (charge.PulseRate + charge.PulseRatePerTier * c)));
         wave = p;
         if (_aura) {
-            _aura->SetColour(_accent.WithAlpha(0.3f + (0.25f + 0.08f * c) * Engine::Clamp01(p)));
-            SetUniformScale(_aura->Owner(), (1.5f + 0.3f * c) / HeightOf(*_aura) * (1 + 0.08f * p));
+            _aura->SetColour(_accent.WithAlpha(charge.AuraAlpha +
+                                               (charge.AuraPulseAlpha + charge.AuraPulseAlphaPerTier * c) *
+                                                   Engine::Clamp01(p)));
+            SetUniformScale(_aura->Owner(), (charge.AuraSize + charge.AuraSizePerTier * c) /
+                                                HeightOf(*_aura) * (1 + charge.AuraPulseSize * p));
         }
-        factor = 1.05f + 0.025f * c + 0.02f * c * p;
-        low = 0.75f;
-        high = 1;
+        factor = charge.Scale + charge.ScalePerTier * c + charge.PulseScalePerTier * c * p;
+        low = charge.GlowLow;
+        high = charge.GlowHigh;
         if (_ring && _ring->Enabled()) {
             auto halfway = [](float x) { return x + (1 - x) / 2; };
             _ring->SetColour({halfway(_accent.r), halfway(_accent.g), halfway(_accent.b),
-                              0.45f + 0.45f * Engine::Clamp01(p)});
-            SetUniformScale(_ring->Owner(), (1.25f + 0.18f * c) / HeightOf(*_ring));
-            _ring->Owner().GetTransform().SetLocalRotation(
-                static_cast<float>(std::fmod(t * (30 + 25 * c), 360.0)));
+                              charge.RingAlpha + charge.RingPulseAlpha * Engine::Clamp01(p)});
+            SetUniformScale(_ring->Owner(),
+                            (charge.RingSize + charge.RingSizePerTier * c) / HeightOf(*_ring));
+            _ring->Owner().GetTransform().SetLocalRotation(static_cast<float>(
+                std::fmod(t * (charge.SpinDegrees + charge.SpinDegreesPerTier * c), 360.0)));
         }
     } else {
         // Only SetCharge turns them back on.

@@ -35,13 +35,18 @@ void AudioBed::Awake() {
     ShowState();
 }
 
-Engine::AudioSource* AudioBed::MakeSource(const std::shared_ptr<const Engine::AudioClip>& clip) {
-    if (!clip) return nullptr;
-    Engine::AudioSource& source = Owner().AddComponent<Engine::AudioSourceComponent>().Source();
+AudioBed::SourceRef AudioBed::MakeSource(const std::shared_ptr<const Engine::AudioClip>& clip) {
+    if (!clip) return {};
+    auto& component = Owner().AddComponent<Engine::AudioSourceComponent>();
+    Engine::AudioSource& source = component.Source();
     source.SetClip(clip);
     source.SetLoop(true);
     source.SetVolume(0);
-    return &source;
+    return component;
+}
+
+Engine::AudioSource* AudioBed::SourceOf(const SourceRef& source) {
+    return source ? &source->Source() : nullptr;
 }
 
 void AudioBed::OnDestroy() {
@@ -50,7 +55,8 @@ void AudioBed::OnDestroy() {
 
 void AudioBed::Open(Piece piece) {
     if (Engine::AudioSource* source = SourceOf(piece)) source->Play();
-    if (piece == Piece::Board && _ambient && !_ambient->IsPlaying()) _ambient->Play();
+    Engine::AudioSource* ambient = AmbientSource();
+    if (piece == Piece::Board && ambient && !ambient->IsPlaying()) ambient->Play();
 }
 
 void AudioBed::Play(Piece piece) {
@@ -86,7 +92,7 @@ bool AudioBed::Playing() const {
     const Engine::AudioSource* source = SourceOf(Current);
     if (!source || !MusicOn) return true;
     if (!source->IsPlaying()) return false;
-    if (Current == Piece::Board && Ambient) return _ambient && _ambient->IsPlaying();
+    if (Current == Piece::Board && Ambient) return AmbientSource() && AmbientSource()->IsPlaying();
     return true;
 }
 
@@ -110,17 +116,17 @@ void AudioBed::Update() {
 
     const bool title = Current == Piece::Title;
     const bool board = Current == Piece::Board;
-    Follow(_title, title ? TitleVolume : 0, title ? FadeIn : CrossFade, dt);
+    Follow(TitleSource(), title ? TitleVolume : 0, title ? FadeIn : CrossFade, dt);
     const float boardTime = board ? FadeIn : CrossFade;
-    Follow(_board, board ? MusicVolume * _duck : 0, boardTime, dt);
+    Follow(BoardSource(), board ? MusicVolume * _duck : 0, boardTime, dt);
     const float structure = std::clamp(Structure, 0.0f, 1.0f);
-    Follow(_ambient, board ? AmbientVolume * (StructureFloor + (1 - StructureFloor) * structure) : 0,
+    Follow(AmbientSource(), board ? AmbientVolume * (StructureFloor + (1 - StructureFloor) * structure) : 0,
            boardTime, dt);
 
-    if (!title) Rest(_title);
+    if (!title) Rest(TitleSource());
     if (!board) {
-        Rest(_board);
-        Rest(_ambient);
+        Rest(BoardSource());
+        Rest(AmbientSource());
     }
 }
 

@@ -14,6 +14,7 @@
 namespace Ombrel::Engine {
 class AudioClip;
 class AudioSource;
+class AudioSourceComponent;
 }  // namespace Ombrel::Engine
 
 namespace Ombrel::Game {
@@ -61,10 +62,11 @@ class AudioBed : public Engine::Component {
     bool Playing() const;
     float CurrentTarget() const;
 
-    // The sources, for whoever needs to look (none when the clip is missing).
-    Engine::AudioSource* TitleSource() const { return _title; }
-    Engine::AudioSource* BoardSource() const { return _board; }
-    Engine::AudioSource* AmbientSource() const { return _ambient; }
+    // The sources, for whoever needs to look (none when the clip is missing, or once its component is
+    // destroyed).
+    Engine::AudioSource* TitleSource() const { return SourceOf(_title); }
+    Engine::AudioSource* BoardSource() const { return SourceOf(_board); }
+    Engine::AudioSource* AmbientSource() const { return SourceOf(_ambient); }
     float DuckFactor() const { return _duck; }
 
   protected:
@@ -73,17 +75,19 @@ class AudioBed : public Engine::Component {
     void OnDestroy() override;
 
   private:
-    Engine::AudioSource* MakeSource(const std::shared_ptr<const Engine::AudioClip>& clip);
-    Engine::AudioSource* SourceOf(Piece piece) const { return piece == Piece::Board ? _board : _title; }
+    using SourceRef = Engine::Ref<Engine::AudioSourceComponent>;
+    SourceRef MakeSource(const std::shared_ptr<const Engine::AudioClip>& clip);
+    static Engine::AudioSource* SourceOf(const SourceRef& source);
+    Engine::AudioSource* SourceOf(Piece piece) const {
+        return SourceOf(piece == Piece::Board ? _board : _title);
+    }
     void Open(Piece piece);
     void ShowState();
     // Moves a source's volume toward v by dt / seconds (at once when seconds <= 0).
     static void Follow(Engine::AudioSource* source, float v, float seconds, float dt);
     static void Rest(Engine::AudioSource* source);
 
-    Engine::AudioSource* _title = nullptr;
-    Engine::AudioSource* _board = nullptr;
-    Engine::AudioSource* _ambient = nullptr;
+    SourceRef _title, _board, _ambient;
     float _duck = 1;
 };
 

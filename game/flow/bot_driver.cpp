@@ -14,7 +14,7 @@ void BotDriver::Update() {
 
     _player.MovesPerWeave = MovesPerWeave;
     _player.Now = Director->Tick();
-    Core::BoardSession& session = *Director->Session();
+    const Core::BoardSession& session = *Director->Session();
     const Core::HeuristicPlayer::Decision decision = _player.Decide(session);
     using Act = Core::HeuristicPlayer::Decision::Act;
     switch (decision.What) {

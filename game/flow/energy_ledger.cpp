@@ -74,8 +74,8 @@ void EnergyLedger::OnDissolved(const Core::ResolutionStep& step, Core::Coord at,
         if (debt.Owed < 1) continue;
         const int n = std::min(left, debt.Owed);
         // The motes may outlive this ledger; they only call back while it lives.
-        auto landed = [alive = std::weak_ptr<EnergyLedger*>(_alive), id = debt.Id] {
-            if (auto self = alive.lock()) (*self)->Landed(id);
+        auto landed = [self = Engine::Ref<EnergyLedger>(this), id = debt.Id] {
+            if (self) self->Landed(id);
         };
         StoneView* view = _board ? _board->At(debt.Cell) : nullptr;
         if (view)

@@ -32,7 +32,9 @@ class PoolVessel;
 class BoardView;
 class EnergyMotes;
 
-class EnergyLedger {
+// An engine object only for its lifeline: motes in flight hold a Ref to the ledger and call back
+// only while it lives.
+class EnergyLedger : public Engine::Object {
   public:
     using CueFn = std::function<void(const AudioCues::Clip&)>;
 
@@ -46,9 +48,6 @@ class EnergyLedger {
 
     EnergyLedger(Engine::Ref<BoardView> board, Engine::Ref<BoardHud> hud, Engine::Ref<EnergyMotes> motes,
                  Engine::Ref<AttackOrb> orb, Engine::Colour harm, CueFn cue);
-    // Motes in flight call back by address: the ledger stays where it was made.
-    EnergyLedger(const EnergyLedger&) = delete;
-    EnergyLedger& operator=(const EnergyLedger&) = delete;
 
     // The shown board becomes a copy of source.
     void Snapshot(const Core::Board& source);
@@ -94,7 +93,6 @@ class EnergyLedger {
     const Core::ResolutionStep* _step = nullptr;
     std::vector<Debt> _debts;
     std::uint64_t _nextId = 1;
-    std::shared_ptr<EnergyLedger*> _alive = std::make_shared<EnergyLedger*>(this);
 };
 
 }  // namespace Ombrel::Game

@@ -51,6 +51,14 @@ void GameDirector::Cue(const Clip& clip) {
     if (Audio) Audio->Play(clip);
 }
 
+GameDirector::Clip GameDirector::ClipOf(Clip AudioCues::*slot) const {
+    return Audio ? Audio.Get()->*slot : nullptr;
+}
+
+void GameDirector::Cue(Clip AudioCues::*slot) {
+    Cue(ClipOf(slot));
+}
+
 std::optional<std::uint64_t> GameDirector::ParseSeed(const std::string& text) {
     // Read as the launch option's check reads it.
     return Engine::ReadUnsignedWholeNumber(text);
@@ -65,67 +73,52 @@ void GameDirector::Start() {
 
 void GameDirector::HookViews() {
     if (Pause) {
-        _hookedPause = Pause;
-        _resumedId = Pause->Resumed.Add([this] { Resume(); });
+        _viewHooks.push_back(Pause->Resumed.Subscribe([this] { Resume(); }));
+        // Leaving for the title, once the player has said so, keeps the run's career so far.
+        _viewHooks.push_back(Pause->Left.Subscribe([this] { KeepCareer(); }));
     }
-    if (PauseButton) {
-        _hookedPauseButton = PauseButton;
-        _pauseClickId = PauseButton->OnClick.Add([this] { SetPaused(true); });
-    }
+    if (PauseButton) _viewHooks.push_back(PauseButton->OnClick.Subscribe([this] { SetPaused(true); }));
     if (Board) {
-        _hookedBoard = Board;
-        _dissolvedId = Board->Dissolved.Add([this](const Core::ResolutionStep& step, Core::Coord at,
-                                                   Core::StoneType type, Engine::Vector3 world) {
-            if (_ledger) _ledger->OnDissolved(step, at, type, world);
-        });
-        _stepBeganId = Board->StepBegan.Add([this](const Core::ResolutionStep& step) { OnStepBegan(step); });
-        _fellId = Board->Fell.Add([this](const Core::ResolutionStep& step) { OnFell(step); });
+        _viewHooks.push_back(
+            Board->Dissolved.Subscribe([this](const Core::ResolutionStep& step, Core::Coord at,
+                                              Core::StoneType type, Engine::Vector3 world) {
+                Progress(_waitingOn);
+                if (_ledger) _ledger->OnDissolved(step, at, type, world);
+            }));
+        _viewHooks.push_back(
+            Board->StepBegan.Subscribe([this](const Core::ResolutionStep& step) { OnStepBegan(step); }));
+        _viewHooks.push_back(
+            Board->Fell.Subscribe([this](const Core::ResolutionStep& step) { OnFell(step); }));
     }
     HookVessels();
 }
 
 void GameDirector::OnDestroy() {
-    UnhookViews();
-}
-
-void GameDirector::UnhookViews() {
-    if (_hookedBoard) {
-        _hookedBoard->Dissolved.Remove(_dissolvedId);
-        _hookedBoard->StepBegan.Remove(_stepBeganId);
-        _hookedBoard->Fell.Remove(_fellId);
-    }
-    if (_hookedPause) _hookedPause->Resumed.Remove(_resumedId);
-    if (_hookedPauseButton) _hookedPauseButton->OnClick.Remove(_pauseClickId);
-    if (_hookedInput) {
-        _hookedInput->MoveCommitted.Remove(_committedId);
-        _hookedInput->MoveAbandoned.Remove(_abandonedId);
-        _hookedInput->RestingMood = nullptr;
-        _hookedInput->IsImmovable = nullptr;
-        _hookedInput->WouldRefuse = nullptr;
-    }
-    UnhookVessels();
-    _hookedBoard.Reset();
-    _hookedPause.Reset();
-    _hookedPauseButton.Reset();
-    _hookedInput.Reset();
+    _viewHooks.clear();
+    _inputHooks.clear();
 }
 
 void GameDirector::HookInput() {
     if (!Input) return;
-    if (_hookedInput && _hookedInput != Input.Get()) {
-        _hookedInput->MoveCommitted.Remove(_committedId);
-        _hookedInput->MoveAbandoned.Remove(_abandonedId);
-    }
-    _hookedInput = Input;
+    // Taken away first: a new hold on the same callback would otherwise be cleared by the old one.
+    _inputHooks.clear();
     Input->Board = Board.Get();
-    _committedId = Input->MoveCommitted.Set([this](Core::Coord from, Core::Coord to, float launchSpeed) {
-        OnMoveCommitted(from, to, launchSpeed);
-    });
-    Input->RestingMood = [this](Core::Coord cell) { return RestingMood(cell); };
-    Input->IsImmovable = [this](Core::Coord cell) { return IsImmovable(cell); };
-    Input->WouldRefuse = [this](Core::Coord from, Core::Coord to) { return WouldRefuse(from, to); };
-    _abandonedId =
-        Input->MoveAbandoned.Set([this](Core::Coord from, Core::Coord to) { OnMoveAbandoned(from, to); });
+    // The director's handlers replace whatever was there.
+    Input->MoveCommitted.Clear();
+    Input->MoveAbandoned.Clear();
+    _inputHooks.push_back(
+        Input->MoveCommitted.Subscribe([this](Core::Coord from, Core::Coord to, float launchSpeed) {
+            OnMoveCommitted(from, to, launchSpeed);
+        }));
+    _inputHooks.push_back(Input->MoveAbandoned.Subscribe(
+        [this](Core::Coord from, Core::Coord to) { OnMoveAbandoned(from, to); }));
+    _inputHooks.push_back(Engine::Assign(*Input, &BoardInput::RestingMood,
+                                         [this](Core::Coord cell) { return RestingMood(cell); }));
+    _inputHooks.push_back(Engine::Assign(*Input, &BoardInput::IsImmovable,
+                                         [this](Core::Coord cell) { return IsImmovable(cell); }));
+    _inputHooks.push_back(
+        Engine::Assign(*Input, &BoardInput::WouldRefuse,
+                       [this](Core::Coord from, Core::Coord to) { return WouldRefuse(from, to); }));
     Input->Locked = false;
 }
 
@@ -211,7 +204,7 @@ void GameDirector::Update() {
     DriveAttack();
     SoundTheAnchors();
     if (outcome && outcome->Resolution) {
-        StartRoutine(PlayResolution(std::move(*outcome)));
+        HoldTheBoard(PlayResolution(std::move(*outcome)));
         return;
     }
     const Core::WeaveState& weave = _session->Weave();
@@ -245,7 +238,21 @@ void GameDirector::SetPaused(bool paused) {
 }
 
 void GameDirector::OnApplicationPause(bool paused) {
-    if (paused) SetPaused(true);
+    if (!paused) return;
+    SetPaused(true);
+    // A phone may end a background app without a word.
+    KeepCareer();
+}
+
+void GameDirector::OnApplicationQuit() {
+    KeepCareer();
+}
+
+void GameDirector::KeepCareer() {
+    if (!_session) return;
+    NoteResolution();
+    const std::vector<Core::Challenge> earned = Reward(true);
+    if (!_stageOver) SayRewards(earned);
 }
 
 void GameDirector::OnApplicationFocus(bool focused) {
@@ -259,7 +266,7 @@ void GameDirector::ShowWeave() {
     if (Board) Board->SetBound(&weave, &_session->Board());
     ShowThreads();
     const int bound = static_cast<int>(weave.Bound.size());
-    if (_boundSeen < bound) Cue(Audio ? Audio->PatternBound : nullptr);
+    if (_boundSeen < bound) Cue(&AudioCues::PatternBound);
     _boundSeen = bound;
     if (AudioBed::Live)
         AudioBed::Live->Structure =
@@ -305,30 +312,49 @@ void GameDirector::TickNudge() {
     }
 }
 
+void GameDirector::Progress(const char* what) {
+    _waitingOn = what;
+    _lockedFor = 0;
+}
+
 void GameDirector::BreakOpenAStuckLock() {
+    const int motes = Motes ? Motes->InFlight() : 0;
+    const bool landed = motes < _motesSeen;
+    _motesSeen = motes;
     if (!_resolving && !_animating) {
         _lockedFor = 0;
         return;
     }
+    // The guard times a stall, not a lock: a long resolution moves on with every step and mote.
+    if (landed) Progress(_waitingOn);
     _lockedFor += FrameSeconds();
     if (_lockedFor < LockTimeout) return;
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.0f", static_cast<double>(LockTimeout));
+    std::string stalled = _waitingOn;
+    if (_resolving && _playing && _playing->Outcome.Resolution)
+        stalled += " after step " + std::to_string(_stepsShown) + " of " +
+                   std::to_string(_playing->Outcome.Resolution->Steps.size());
     Engine::Log::Error(std::string("[Ombrel] The board stayed locked for ") + seconds +
-                       "s and was let go. Something in the playback stopped without unwinding — look for an "
-                       "exception above this line.");
-    // Stopping a routine skips its end steps, so the guard does their work: the flags, the input and
-    // every hold on the boss bar, or a spend that never landed would keep the bar frozen.
-    StopAllRoutines();
-    _resolving = _animating = false;
+                       "s with nothing moving and was let go: " + stalled + " stalled.");
+    // The stalled routine's guards run its end steps as it stops; a flag that outlived its routine
+    // is let go the same way.
+    StopRoutine(std::exchange(_lockHolder, {}));
+    if (_resolving) EndPlayback();
+    if (_animating) EndMove();
     _lockedFor = 0;
+    // A spend that never landed would keep the bar frozen too.
     ReleaseAllHolds();
-    if (Input) Input->Locked = false;
+    Resync();
 }
 
-}  // namespace Ombrel::Game
-
-namespace Ombrel::Game {
+void GameDirector::Resync() {
+    if (!_session) return;
+    if (Board) Board->Build(_session->Board());
+    if (_ledger) _ledger->Snapshot(_session->Board());
+    SyncMarks(_session->Board());
+    Refresh();
+}
 
 // The views of the other layers. Each call is skipped when its view is missing.
 const StoneCatalog* GameDirector::Catalog() const {
@@ -433,14 +459,6 @@ void GameDirector::ResetAnchors() {
     _due.clear();
 }
 
-void GameDirector::SoundTheAnchors() {
-    if (!Audio || !_session) return;
-    _due.clear();
-    _anchors.Scan(_session->Board(), Tick(), Audio->PreImpactLeadMs, _due);
-    for (const ImpactAnchors::Anchor& anchor : _due)
-        Cue(anchor.Heavy() ? Audio->PreImpactHeavy : Audio->PreImpactQuick);
-}
-
 void GameDirector::FormCast(const Core::BossStep& step) {
     if (!Cast) return;
     if (step.Kind == Core::AfflictionKind::Drain)
@@ -463,22 +481,6 @@ void GameDirector::DeflectCast() {
     if (Cast) Cast->Deflect(1);
 }
 
-void GameDirector::ThrowPlaced() {
-    if (_placed.empty()) return;
-    if (_placed.size() > 4 && _placedKind == Core::AfflictionKind::Weaken) {
-        // Four glyphs fly; the rest of a wide weaken shows its marks at once.
-        if (ThreatMarks* marks = Marks())
-            for (std::size_t i = 4; i < _placed.size(); ++i) marks->Arrive(_placed[i]);
-        _placed.resize(4);
-    }
-    if (Cast) Cast->Throw(_placed, _placedKind, _placedLevel);
-    _placed.clear();
-}
-
-PoolVessel* GameDirector::VesselOf(Core::StoneType pool) const {
-    return EnergyLedger::VesselOf(Hud.Get(), pool);
-}
-
 void GameDirector::DrainMotes(PoolVessel* vessel, Core::StoneType pool, int damage) {
     Engine::Ref<Engine::RectTransform> fill = BossFill();
     if (!Motes || !vessel || !fill) return;
@@ -496,7 +498,7 @@ void GameDirector::BloodMotes(PoolVessel* vessel, int blood) {
 Engine::Routine GameDirector::Discharge(PoolVessel* vessel, Blow blow, std::function<void()> landed) {
     if (Strikes && vessel && blow.Target) {
         co_await Strikes->Discharge(vessel->GetComponent<Engine::RectTransform>(), blow.Target.Get(),
-                                    blow.Tint, static_cast<StrikeFx::Kind>(blow.Kind), std::move(landed));
+                                    blow.Tint, blow.Kind, std::move(landed));
         co_return;
     }
     co_await Engine::WaitSeconds(Strikes ? Strikes->FlightSeconds : 0.3f);
@@ -509,23 +511,15 @@ void GameDirector::HookVessels() {
         PoolVessel* vessel = Hud->PoolVessels[i].Get();
         if (!vessel) continue;
         const Core::StoneType type = Core::StoneTypes::All[i];
-        vessel->Pressed = [this, type] { UsePool(type, false); };
-        vessel->Held = [this, type] { UsePool(type, true); };
-        vessel->Ignited = [this] { Cue(Audio ? Audio->PoolIgnite : nullptr); };
-        vessel->HoldBegan = [this] { Cue(Audio ? Audio->PoolGather : nullptr); };
-        _hookedVessels.emplace_back(vessel);
+        _viewHooks.push_back(
+            Engine::Assign(*vessel, &PoolVessel::Pressed, [this, type] { UsePool(type, false); }));
+        _viewHooks.push_back(
+            Engine::Assign(*vessel, &PoolVessel::Held, [this, type] { UsePool(type, true); }));
+        _viewHooks.push_back(
+            Engine::Assign(*vessel, &PoolVessel::Ignited, [this] { Cue(&AudioCues::PoolIgnite); }));
+        _viewHooks.push_back(
+            Engine::Assign(*vessel, &PoolVessel::HoldBegan, [this] { Cue(&AudioCues::PoolGather); }));
     }
-}
-
-void GameDirector::UnhookVessels() {
-    for (const Engine::Ref<PoolVessel>& vessel : _hookedVessels) {
-        if (!vessel) continue;
-        vessel->Pressed = nullptr;
-        vessel->Held = nullptr;
-        vessel->Ignited = nullptr;
-        vessel->HoldBegan = nullptr;
-    }
-    _hookedVessels.clear();
 }
 
 }  // namespace Ombrel::Game

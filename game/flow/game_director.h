@@ -4,7 +4,8 @@
 // ends and pool uses, and plays every result through the board's views and the HUD.
 //
 // One class over several files by concern: game_director.cpp (start, the frame, pause, hint, the
-// stuck-lock guard), game_director_moves.cpp (the move road and resolution playback),
+// stuck-lock guard, the career kept when the game may go, the calls on the views),
+// game_director_moves.cpp (the move road and resolution playback),
 // game_director_boss.cpp (boss-event feedback), game_director_pools.cpp (pool spending) and
 // game_director_stages.cpp (stage end, the next boss, the run's entrance).
 //
@@ -32,11 +33,13 @@
 #include "engine/runtime/event.h"
 #include "engine/runtime/ref.h"
 #include "engine/runtime/routine.h"
+#include "engine/runtime/subscription.h"
 #include "game/board/impact_anchors.h"
 #include "game/board/stone_view.h"
 #include "game/flow/audio_cues.h"
 #include "game/flow/energy_ledger.h"
 #include "game/hud/boss_look.h"
+#include "game/hud/strike_fx.h"
 #include "game/storage/run_ledger_store.h"
 
 namespace Ombrel::Engine {
@@ -64,7 +67,6 @@ class EnergyMotes;
 class HintGlimmer;
 class PauseScreen;
 class PoolVessel;
-class StrikeFx;
 class ThreatMarks;
 
 class GameDirector : public Engine::Component {
@@ -76,7 +78,7 @@ class GameDirector : public Engine::Component {
         std::string Word;
         Clip Cast;
         Engine::Ref<Engine::RectTransform> Target;
-        int Kind = 0;  // StrikeFx::Kind: Slash 0, Lightning 1, GoldSlash 2, Flash 3
+        StrikeFx::Kind Kind = StrikeFx::Kind::Slash;
         Engine::Colour Tint = Engine::Colour::White();
         Clip Landed;
         bool PulseBoard = false;
@@ -175,29 +177,59 @@ class GameDirector : public Engine::Component {
     static std::string Name(const Core::Detonation& detonation);
     static std::string PoolName(Core::StoneType pool);
 
-    // The strike looks of Blow::Kind.
-    static constexpr int StrikeSlash = 0, StrikeLightning = 1, StrikeGoldSlash = 2, StrikeFlash = 3;
-
   protected:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool focused) override;
+    void OnApplicationQuit() override;
 
   private:
+    // game_director_moves.cpp: holds the board for one move or playback routine. It sets the
+    // routine's flag and locks the input while it lives, and runs the routine's end steps when it
+    // goes, whether the routine returned, threw or was stopped (a stuck lock let go). Nothing more
+    // runs while the director itself goes.
+    class Busy {
+      public:
+        Busy(GameDirector& director, bool GameDirector::*flag, void (GameDirector::*end)(), const char* what);
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+        ~Busy();
+        // Runs the end steps now, ahead of what follows them; later calls do nothing.
+        void End();
+
+      private:
+        GameDirector& _director;
+        void (GameDirector::*_end)();
+    };
+
+    // The resolution being played, kept so its end steps can run however the playback ends.
+    struct Playback {
+        Core::MoveOutcome Outcome;
+        bool Held = true;    // the boss bar is still held for it
+        bool Noted = false;  // the run tally has it
+    };
+
     // game_director.cpp
     void Cue(const Clip& clip);
+    void Cue(Clip AudioCues::*slot);
+    Clip ClipOf(Clip AudioCues::*slot) const;
     void ShowWeave();
     void TickNudge();
     void BreakOpenAStuckLock();
+    // Something moved while the board is locked: the stuck-lock guard starts counting again.
+    void Progress(const char* what);
+    // After a stall was broken: the views show the session as it stands.
+    void Resync();
+    // Keeps what the player did when the game may go: the tally (with a resolution still playing)
+    // is absorbed and the career written. The run in play is not finished by it.
+    void KeepCareer();
     void ClearHint();
     HintGlimmer* Glimmer() const;
     void HookViews();
     void HookInput();
     void HookVessels();
-    void UnhookViews();
-    void UnhookVessels();
     const Core::Board& ShownBoard() const;
     static std::optional<std::uint64_t> ParseSeed(const std::string& text);
     // The views of the other layers, each skipped when missing.
@@ -233,6 +265,8 @@ class GameDirector : public Engine::Component {
     Engine::Routine Discharge(PoolVessel* vessel, Blow blow, std::function<void()> landed);
 
     // game_director_moves.cpp
+    // Starts a routine that locks the board, as the one the stuck-lock guard lets go.
+    void HoldTheBoard(Engine::Routine routine);
     void OnMoveCommitted(Core::Coord from, Core::Coord to, float launchSpeed);
     void LockInput(bool locked);
     void OnMoveAbandoned(Core::Coord from, Core::Coord to);
@@ -243,8 +277,12 @@ class GameDirector : public Engine::Component {
     Engine::Routine ApplyMove(Core::MoveOutcome outcome, Core::Coord from, Core::Coord to, float launchSpeed);
     Engine::Routine SlideHome(Core::Coord from, Core::Coord to);
     Engine::Routine PlayResolution(Core::MoveOutcome outcome);
-    void EndPlayback(const Core::MoveOutcome& outcome, bool held);
+    // The end steps of the routines, run by their Busy guards.
+    void EndPlayback();
     void EndMove();
+    void EndSlide();
+    // The run tally notes the resolution in play, once.
+    void NoteResolution();
     // Absorbs the run tally into the career, saving it when a challenge was newly completed (or
     // whenever save is set).
     std::vector<Core::Challenge> Reward(bool save = false);
@@ -275,7 +313,7 @@ class GameDirector : public Engine::Component {
     // game_director_stages.cpp
     Engine::Routine EndStage();
     Engine::Routine Enter();
-    RunLedgerStore::Outcome Remember(const Core::RunScore& score);
+    RunLedgerStore::Outcome RecordRun(const Core::RunScore& score);
     void BeginStage(const Core::BossScript& next, const std::string& extra);
     Engine::Routine LeaveTheBoard();
     Engine::Routine ArriveOnTheBoard();
@@ -322,19 +360,16 @@ class GameDirector : public Engine::Component {
     Engine::Vector2 _baseHome;
     bool _baseHomeKnown = false;
 
-    // Handlers this director set on the views, removed when it goes.
-    Engine::Ref<BoardView> _hookedBoard;
-    Engine::Event<const Core::ResolutionStep&, Core::Coord, Core::StoneType, Engine::Vector3>::Id
-        _dissolvedId = 0;
-    Engine::Event<const Core::ResolutionStep&>::Id _stepBeganId = 0, _fellId = 0;
-    Engine::Ref<PauseScreen> _hookedPause;
-    Engine::Event<>::Id _resumedId = 0;
-    Engine::Ref<Engine::Button> _hookedPauseButton;
-    Engine::Event<>::Id _pauseClickId = 0;
-    Engine::Ref<BoardInput> _hookedInput;
-    Engine::Event<Core::Coord, Core::Coord, float>::Id _committedId = 0;
-    Engine::Event<Core::Coord, Core::Coord>::Id _abandonedId = 0;
-    std::vector<Engine::Ref<PoolVessel>> _hookedVessels;
+    // The routine that holds the board locked, what it waits on, and the motes last seen flying.
+    std::optional<Playback> _playing;
+    Engine::RoutineHandle _lockHolder;
+    const char* _waitingOn = "";
+    int _stepsShown = 0;
+    int _motesSeen = 0;
+
+    // Handlers this director set on the views and on the input, taken away when it goes.
+    std::vector<Engine::Subscription> _viewHooks;
+    std::vector<Engine::Subscription> _inputHooks;
 };
 
 }  // namespace Ombrel::Game

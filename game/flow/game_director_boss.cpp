@@ -8,8 +8,10 @@
 #include "game/board/board_input.h"
 #include "game/board/board_view.h"
 #include "game/board/camera_shake.h"
+#include "game/board/threat_marks.h"
 #include "game/flow/game_director.h"
 #include "game/hud/boss_backdrop.h"
+#include "game/hud/boss_cast.h"
 #include "game/hud/callout.h"
 #include "game/hud/energy_motes.h"
 #include "game/hud/pool_vessel.h"
@@ -104,15 +106,14 @@ void GameDirector::DrainBossEvents() {
                 SayBoss(event.Text);
                 const Core::BossStep* step = NextStep();
                 if (Backdrop) Backdrop->Telegraph(step && step->Kind == AfflictionKind::ArcaneThreat);
-                Cue(Audio ? (step && step->Level > 1 ? Audio->HeavyTelegraph : Audio->QuickTelegraph)
-                          : nullptr);
+                Cue(step && step->Level > 1 ? &AudioCues::HeavyTelegraph : &AudioCues::QuickTelegraph);
                 if (step) FormCast(*step);
                 break;
             }
             case EncounterEventKind::Placed:
                 if (event.Affliction == AfflictionKind::Drain) {
                     if (Backdrop) Backdrop->Release();
-                    Cue(Audio ? Audio->ThreatPlaced : nullptr);
+                    Cue(&AudioCues::ThreatPlaced);
                     ThrowDrain(event.Pool, event.Level);
                     Say("Drain on " + PoolName(event.Pool), AccentOf(event.Pool));
                     break;
@@ -123,43 +124,43 @@ void GameDirector::DrainBossEvents() {
                 _placedLevel = event.Level;
                 if (event.Affliction == AfflictionKind::Void && Board) Board->Vanish(event.At);
                 if (Backdrop) Backdrop->Release();
-                Cue(Audio ? Audio->ThreatPlaced : nullptr);
+                Cue(&AudioCues::ThreatPlaced);
                 break;
             case EncounterEventKind::Detonated:
                 if (_ledger) _ledger->Detonate(event.At, event.Damage);
                 if (Input) Input->Interrupt();
                 Kick(0.7f);
                 if (Backdrop) Backdrop->Release();
-                Cue(Audio ? Audio->ThreatPlaced : nullptr);
+                Cue(&AudioCues::ThreatPlaced);
                 break;
             case EncounterEventKind::BossDown:
                 if (Backdrop) Backdrop->Hit();
-                Cue(Audio ? Audio->BossDefeated : nullptr);
+                Cue(&AudioCues::BossDefeated);
                 _tally.NoteStageCleared(_session->Stage());
                 _stageOver = true;
                 break;
             case EncounterEventKind::PlayerDown:
-                Cue(Audio ? Audio->PlayerDeath : nullptr);
+                Cue(&AudioCues::PlayerDeath);
                 _stageOver = true;
                 break;
             case EncounterEventKind::Blocked:
                 _tally.Note(event);
                 DeflectCast();
                 Say("Blocked", AccentOf(Core::StoneType::Defense));
-                Cue(Audio ? Audio->ThreatAnswered : nullptr);
+                Cue(&AudioCues::ThreatAnswered);
                 Kick(0.25f);
                 break;
             case EncounterEventKind::Escalated:
                 ReleaseMark(event.At, false);
                 SayAt("Corrupted", AccentOf(Core::StoneType::Vitality), WorldOf(event.At));
                 Kick(0.2f);
-                Cue(Audio ? Audio->CorruptedStone : nullptr);
+                Cue(&AudioCues::CorruptedStone);
                 break;
             case EncounterEventKind::WaveBroken:
                 Say("Breakthrough " + std::to_string(event.Level), Gold);
                 if (Backdrop) Backdrop->Release();
                 Kick(0.6f);
-                Cue(Audio ? Audio->BossDefeated : nullptr);
+                Cue(&AudioCues::BossDefeated);
                 break;
             case EncounterEventKind::Drained: {
                 PoolVessel* vessel = VesselOf(event.Pool);
@@ -170,13 +171,13 @@ void GameDirector::DrainBossEvents() {
                 Say("Drained  \u00b7  \u2212" + std::to_string(event.Damage) + " " + PoolName(event.Pool),
                     HarmColour);
                 if (Backdrop) Backdrop->Release();
-                Cue(Audio ? Audio->ThreatPlaced : nullptr);
+                Cue(&AudioCues::ThreatPlaced);
                 break;
             }
             case EncounterEventKind::DrainLifted:
                 if (PoolVessel* vessel = VesselOf(event.Pool)) vessel->ClearDrain();
                 Say("Drain answered", AccentOf(event.Pool));
-                Cue(Audio ? Audio->ThreatAnswered : nullptr);
+                Cue(&AudioCues::ThreatAnswered);
                 break;
             default:
                 break;
@@ -191,6 +192,30 @@ void GameDirector::OnDrainLanded(Core::StoneType pool) {
     const Core::Encounter* encounter = _session ? _session->Encounter() : nullptr;
     PoolVessel* vessel = VesselOf(pool);
     if (vessel && encounter && encounter->Draining()) vessel->ShowDrain(DrainRune);
+}
+
+void GameDirector::SoundTheAnchors() {
+    if (!Audio || !_session) return;
+    _due.clear();
+    _anchors.Scan(_session->Board(), Tick(), Audio->PreImpactLeadMs, _due);
+    for (const ImpactAnchors::Anchor& anchor : _due)
+        Cue(anchor.Heavy() ? &AudioCues::PreImpactHeavy : &AudioCues::PreImpactQuick);
+}
+
+void GameDirector::ThrowPlaced() {
+    if (_placed.empty()) return;
+    if (_placed.size() > 4 && _placedKind == Core::AfflictionKind::Weaken) {
+        // Four glyphs fly; the rest of a wide weaken shows its marks at once.
+        if (ThreatMarks* marks = Marks())
+            for (std::size_t i = 4; i < _placed.size(); ++i) marks->Arrive(_placed[i]);
+        _placed.resize(4);
+    }
+    if (Cast) Cast->Throw(_placed, _placedKind, _placedLevel);
+    _placed.clear();
+}
+
+PoolVessel* GameDirector::VesselOf(Core::StoneType pool) const {
+    return EnergyLedger::VesselOf(Hud.Get(), pool);
 }
 
 void GameDirector::SyncDrain() {
@@ -232,14 +257,16 @@ void GameDirector::DriveAttack() {
 }
 
 void GameDirector::OnStepBegan(const Core::ResolutionStep& step) {
+    ++_stepsShown;
+    Progress("the board view's playback");
     if (!Callout) return;
     if (step.Kind == Core::StepKind::Cascade) {
         const int before = _cascades++;
         Say(before == 0 ? std::string("Cascade") : "Cascade \u00d7" + std::to_string(_cascades), Gold);
-        Cue(Audio ? Audio->Cascade : nullptr);
+        Cue(&AudioCues::Cascade);
     }
-    if (!step.Forged.empty()) Cue(Audio ? Audio->SpecialForged : nullptr);
-    if (!step.Detonations.empty()) Cue(Audio ? Audio->ComboDetonate : nullptr);
+    if (!step.Forged.empty()) Cue(&AudioCues::SpecialForged);
+    if (!step.Detonations.empty()) Cue(&AudioCues::ComboDetonate);
     for (const Core::Pattern& pattern : step.Patterns)
         if (pattern.Size() >= 5)
             SayAt(std::to_string(pattern.Size()) + "\u00d7 " + Word(pattern.Size()), Parchment,
@@ -276,6 +303,7 @@ void GameDirector::OnStepBegan(const Core::ResolutionStep& step) {
 }
 
 void GameDirector::OnFell(const Core::ResolutionStep& step) {
+    Progress(_waitingOn);
     if (_ledger) _ledger->OnFell(step);
     MarksFell(step);
 }

@@ -2,6 +2,9 @@
 // and the reward callouts.
 #include <cstdio>
 #include <exception>
+#include <utility>
+
+#include "engine/log/log.h"
 
 #include "engine/runtime/world.h"
 #include "game/board/board_input.h"
@@ -24,13 +27,17 @@ void GameDirector::OnMoveCommitted(Core::Coord from, Core::Coord to, float launc
 void GameDirector::RequestMove(Core::Coord from, Core::Coord to, float launchSpeed) {
     if (!_session || !Ready()) return;
     if (Gate && !Gate(from, to)) {
-        StartRoutine(RefuseAtTheGate(from, to, launchSpeed));
+        HoldTheBoard(RefuseAtTheGate(from, to, launchSpeed));
         return;
     }
     if (_ledger) _ledger->Snapshot(_session->Board());
     HoldBoss();
     Core::MoveOutcome outcome = _session->Submit(Tick(), from, to);
-    StartRoutine(ApplyMove(std::move(outcome), from, to, launchSpeed));
+    HoldTheBoard(ApplyMove(std::move(outcome), from, to, launchSpeed));
+}
+
+void GameDirector::HoldTheBoard(Engine::Routine routine) {
+    _lockHolder = StartRoutine(std::move(routine));
 }
 
 void GameDirector::LockInput(bool locked) {
@@ -40,85 +47,90 @@ void GameDirector::LockInput(bool locked) {
     if (!locked) _lockedFor = 0;
 }
 
+GameDirector::Busy::Busy(GameDirector& director, bool GameDirector::*flag, void (GameDirector::*end)(),
+                         const char* what)
+    : _director(director), _end(end) {
+    director.*flag = true;
+    director.LockInput(true);
+    director.Progress(what);
+}
+
+GameDirector::Busy::~Busy() {
+    try {
+        End();
+    } catch (...) {
+        Engine::Log::Exception(std::current_exception());
+    }
+}
+
+void GameDirector::Busy::End() {
+    if (const auto end = std::exchange(_end, nullptr); end && !_director.IsDestroying()) (_director.*end)();
+}
+
 void GameDirector::EndMove() {
     _animating = false;
     LockInput(_stageOver);
+    // A closing move stopped before its resolution played still owes the resolution's end steps.
+    if (_playing && !_resolving) EndPlayback();
+}
+
+void GameDirector::EndSlide() {
+    ShowWeave();
+    _animating = false;
+    LockInput(false);
 }
 
 Engine::Routine GameDirector::RefuseAtTheGate(Core::Coord from, Core::Coord to, float launchSpeed) {
-    _animating = true;
-    LockInput(true);
-    Cue(Audio ? Audio->MoveRefused : nullptr);
-    try {
-        if (Board) co_await Board->PlayReturn(from, to, true, launchSpeed);
-    } catch (...) {
-        EndMove();
-        throw;
-    }
-    EndMove();
+    const Busy busy(*this, &GameDirector::_animating, &GameDirector::EndMove, "a refused move's return");
+    Cue(&AudioCues::MoveRefused);
+    if (Board) co_await Board->PlayReturn(from, to, true, launchSpeed);
 }
 
 Engine::Routine GameDirector::ApplyMove(Core::MoveOutcome outcome, Core::Coord from, Core::Coord to,
                                         float launchSpeed) {
-    _animating = true;
-    LockInput(true);
-    bool resolves = false;
-    try {
-        switch (outcome.Verdict) {
-            case Core::MoveVerdict::Rejected:
-                ReleaseBoss();
-                Cue(Audio ? Audio->MoveRefused : nullptr);
-                if (Board) co_await Board->PlayReturn(from, to, true, launchSpeed);
-                break;
-            case Core::MoveVerdict::Accepted:
-            case Core::MoveVerdict::Fusion:
-                ReleaseBoss();
-                Cue(Audio ? Audio->StoneMoved : nullptr);
-                if (_ledger) _ledger->Swap(from, to);
-                if (Board) co_await Board->PlayCommitSwap(from, to, launchSpeed);
-                ShowWeave();
-                break;
-            case Core::MoveVerdict::ClosingMove:
-                Cue(Audio ? Audio->StoneMoved : nullptr);
-                if (_ledger) _ledger->Swap(from, to);
-                if (Board) co_await Board->PlayCommitSwap(from, to, launchSpeed);
-                resolves = true;
-                break;
-            case Core::MoveVerdict::ForcedClose:
-                Cue(Audio ? Audio->MoveRefused : nullptr);
-                if (Board) co_await Board->PlayReturn(from, to, false, launchSpeed);
-                resolves = true;
-                break;
-            default:
-                break;
-        }
-    } catch (...) {
-        EndMove();
-        throw;
+    Busy busy(*this, &GameDirector::_animating, &GameDirector::EndMove, "a move");
+    const bool resolves = outcome.Verdict == Core::MoveVerdict::ClosingMove ||
+                          outcome.Verdict == Core::MoveVerdict::ForcedClose;
+    if (resolves) _playing = Playback{outcome};
+    switch (outcome.Verdict) {
+        case Core::MoveVerdict::Rejected:
+            ReleaseBoss();
+            Cue(&AudioCues::MoveRefused);
+            if (Board) co_await Board->PlayReturn(from, to, true, launchSpeed);
+            break;
+        case Core::MoveVerdict::Accepted:
+        case Core::MoveVerdict::Fusion:
+            ReleaseBoss();
+            Cue(&AudioCues::StoneMoved);
+            if (_ledger) _ledger->Swap(from, to);
+            if (Board) co_await Board->PlayCommitSwap(from, to, launchSpeed);
+            ShowWeave();
+            break;
+        case Core::MoveVerdict::ClosingMove:
+            Cue(&AudioCues::StoneMoved);
+            if (_ledger) _ledger->Swap(from, to);
+            if (Board) co_await Board->PlayCommitSwap(from, to, launchSpeed);
+            break;
+        case Core::MoveVerdict::ForcedClose:
+            Cue(&AudioCues::MoveRefused);
+            if (Board) co_await Board->PlayReturn(from, to, false, launchSpeed);
+            break;
+        default:
+            break;
     }
+    // The resolution raises MovePlayed with the move's own outcome.
     if (resolves) {
         _animating = false;
         co_await PlayResolution(std::move(outcome));
-        EndMove();
         co_return;
     }
-    EndMove();
+    busy.End();
     MovePlayed.Raise(outcome);
 }
 
 Engine::Routine GameDirector::SlideHome(Core::Coord from, Core::Coord to) {
-    _animating = true;
-    LockInput(true);
-    try {
-        if (Board) co_await Board->PlayReturn(from, to, false, 0);
-    } catch (...) {
-        _animating = false;
-        LockInput(false);
-        throw;
-    }
-    ShowWeave();
-    _animating = false;
-    LockInput(false);
+    const Busy busy(*this, &GameDirector::_animating, &GameDirector::EndSlide, "a drag's slide home");
+    if (Board) co_await Board->PlayReturn(from, to, false, 0);
 }
 
 bool GameDirector::WouldRefuse(Core::Coord from, Core::Coord to) {
@@ -141,7 +153,7 @@ StoneView::Mood GameDirector::RestingMood(Core::Coord cell) const {
 
 void GameDirector::OnMoveAbandoned(Core::Coord from, Core::Coord to) {
     if (!_session || !Ready()) return;
-    StartRoutine(SlideHome(from, to));
+    HoldTheBoard(SlideHome(from, to));
 }
 
 void GameDirector::ResolveNow() {
@@ -150,62 +162,76 @@ void GameDirector::ResolveNow() {
     if (!_session || !Ready() || !_session->Weave().IsWeaving()) return;
     if (_ledger) _ledger->Snapshot(_session->Board());
     HoldBoss();
-    StartRoutine(PlayResolution(_session->EndWeave(Tick())));
+    HoldTheBoard(PlayResolution(_session->EndWeave(Tick())));
 }
 
 Engine::Routine GameDirector::PlayResolution(Core::MoveOutcome outcome) {
-    _resolving = true;
-    LockInput(true);
-    _cascades = 0;
-    if (AudioBed::Live) AudioBed::Live->Ducked = true;
     // Counted as held: the move road and a weave end hold the bar before the session call; a
     // resolution the clock closed finds no hold, and the bar's count stays at 0.
-    bool held = true;
-    try {
-        if (Board) Board->SetBound(nullptr, nullptr);
-        SetWindow(0, 0);
-        _lastResolution = outcome.Resolution;
-        if (Board && outcome.Resolution)
-            co_await Board->PlayResolution(*outcome.Resolution, _session->Board());
-        if (Motes) {
-            for (float waited = 0; Motes && Motes->InFlight() > 0 && waited < 2.0f; waited += FrameSeconds())
-                co_await Engine::NextFrame();
-        }
-        if (Orb) {
-            if (Orb->Charge > Orb->ChargeForFull && Callout) Callout->Slam("Extra charge", Gold);
-            if (Orb->Charge >= 1) {
-                Cue(Audio ? Audio->AttackFired : nullptr);
-                co_await Orb->Fire();
-                Cue(Audio ? Audio->AttackLanded : nullptr);
-                if (Shake) Shake->Kick(1);
-            }
-        }
-        ReleaseBoss();
-        held = false;
-        if (outcome.Resolution && outcome.Resolution->Totals.Damage >= 1 && Backdrop) Backdrop->Hit();
-        ShowTotals();
-        _tally.Note(outcome);
-        _tally.NotePools(_session->Totals, _session->Rules().PoolCapacity);
-        if (outcome.Resolution && Callout) {
-            const Core::ResolutionResult& result = *outcome.Resolution;
-            if (result.BoardReformed) {
-                Callout->Slam("The Weave re-forms", Parchment);
-                Cue(Audio ? Audio->Reshuffle : nullptr);
-            } else if (result.MultiplierPct != 100) {
-                char text[32];
-                std::snprintf(text, sizeof text, "×%.1f", result.MultiplierPct / 100.0);
-                Callout->Slam(text, Gold);
-            }
-        }
-    } catch (...) {
-        EndPlayback(outcome, held);
-        throw;
+    _playing = Playback{std::move(outcome)};
+    _stepsShown = 0;
+    const Busy busy(*this, &GameDirector::_resolving, &GameDirector::EndPlayback,
+                    "the resolution's playback");
+    _cascades = 0;
+    if (AudioBed::Live) AudioBed::Live->Ducked = true;
+    if (Board) Board->SetBound(nullptr, nullptr);
+    SetWindow(0, 0);
+    // A copy: the playback's record outlives any change to the director's.
+    const std::optional<Core::ResolutionResult> result = _playing->Outcome.Resolution;
+    _lastResolution = result;
+    if (Board && result) {
+        Progress("the board view's playback");
+        co_await Board->PlayResolution(*result, _session->Board());
     }
-    EndPlayback(outcome, held);
+    if (Motes) {
+        Progress("the wait for the energy motes");
+        for (float waited = 0; Motes && Motes->InFlight() > 0 && waited < 2.0f; waited += FrameSeconds())
+            co_await Engine::NextFrame();
+    }
+    if (Orb) {
+        if (Orb->Charge > Orb->ChargeForFull && Callout) Callout->Slam("Extra charge", Gold);
+        if (Orb->Charge >= 1) {
+            Progress("the attack orb's blow");
+            Cue(&AudioCues::AttackFired);
+            co_await Orb->Fire();
+            Cue(&AudioCues::AttackLanded);
+            if (Shake) Shake->Kick(1);
+        }
+    }
+    ReleaseBoss();
+    _playing->Held = false;
+    if (result && result->Totals.Damage >= 1 && Backdrop) Backdrop->Hit();
+    ShowTotals();
+    NoteResolution();
+    if (result && Callout) {
+        if (result->BoardReformed) {
+            Callout->Slam("The Weave re-forms", Parchment);
+            Cue(&AudioCues::Reshuffle);
+        } else if (result->MultiplierPct != 100) {
+            char text[32];
+            std::snprintf(text, sizeof text, "×%.1f", result->MultiplierPct / 100.0);
+            Callout->Slam(text, Gold);
+        }
+    }
 }
 
-void GameDirector::EndPlayback(const Core::MoveOutcome& outcome, bool held) {
-    if (held) ReleaseBoss();
+void GameDirector::NoteResolution() {
+    if (!_playing || _playing->Noted || !_session) return;
+    _playing->Noted = true;
+    _tally.Note(_playing->Outcome);
+    _tally.NotePools(_session->Totals, _session->Rules().PoolCapacity);
+}
+
+void GameDirector::EndPlayback() {
+    if (!_playing) {
+        _resolving = false;
+        return;
+    }
+    // A playback cut short still counts in the run.
+    NoteResolution();
+    const Playback played = std::move(*_playing);
+    _playing.reset();
+    if (played.Held) ReleaseBoss();
     _resolving = false;
     if (_session && _session->Encounter()) _session->Thaw(Tick());
     // The boss's fall (or the player's) may wait in the boss events; decide the stage's end now, so
@@ -215,10 +241,10 @@ void GameDirector::EndPlayback(const Core::MoveOutcome& outcome, bool held) {
     if (AudioBed::Live) AudioBed::Live->Ducked = false;
     _boundSeen = 0;
     if (!_stageOver) {
-        Cue(Audio ? Audio->UnlockTick : nullptr);
+        Cue(&AudioCues::UnlockTick);
         SayRewards(Reward());
     }
-    MovePlayed.Raise(outcome);
+    MovePlayed.Raise(played.Outcome);
 }
 
 std::vector<Core::Challenge> GameDirector::Reward(bool save) {

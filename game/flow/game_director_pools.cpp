@@ -29,21 +29,19 @@ std::string SecondsText(int ms) {
 }  // namespace
 
 GameDirector::Blow GameDirector::Describe(const Core::PoolOutcome& outcome, Engine::Colour colour) const {
-    const AudioCues* cues = Audio.Get();
-    auto clip = [cues](Clip AudioCues::*member) { return cues ? cues->*member : nullptr; };
     Blow blow;
     blow.Target = BossAnchor ? BossAnchor : BossFill();
     blow.Tint = colour;
     const std::string secs = SecondsText(outcome.BoughtMs);
     auto toPlayer = [&] {
         blow.Target = PlayerBar();
-        blow.Kind = StrikeFlash;
+        blow.Kind = StrikeFx::Kind::Flash;
     };
     // Time bought for the weave: a gold slash into the board, which pulses.
     auto resonance = [&] {
-        blow.Cast = clip(&AudioCues::CastResonance);
+        blow.Cast = ClipOf(&AudioCues::CastResonance);
         blow.Target = BoardAnchor;
-        blow.Kind = StrikeGoldSlash;
+        blow.Kind = StrikeFx::Kind::GoldSlash;
         blow.Tint = Gold;
         blow.PulseBoard = true;
     };
@@ -52,20 +50,20 @@ GameDirector::Blow GameDirector::Describe(const Core::PoolOutcome& outcome, Engi
             case Core::PoolAction::Finisher:
                 blow.Word =
                     outcome.Staggered ? "Break!" : Core::PoolActions::Name(Core::PoolAction::Finisher);
-                blow.Cast = clip(&AudioCues::CastMomentum);
-                blow.Landed = clip(&AudioCues::StrikeSlash);
+                blow.Cast = ClipOf(&AudioCues::CastMomentum);
+                blow.Landed = ClipOf(&AudioCues::StrikeSlash);
                 break;
             case Core::PoolAction::Brace:
                 blow.Word = outcome.Blocks >= 2 ? "Braced \u00d7" + std::to_string(outcome.Blocks) : "Braced";
-                blow.Cast = clip(&AudioCues::CastGuard);
+                blow.Cast = ClipOf(&AudioCues::CastGuard);
                 toPlayer();
                 break;
             case Core::PoolAction::Restore:
                 blow.Word = outcome.Warded        ? std::string("Warded")
                             : outcome.Healed >= 1 ? "Restore +" + std::to_string(outcome.Healed)
                                                   : std::string("Restore");
-                blow.Cast = clip(&AudioCues::CastEssence);
-                if (outcome.Healed >= 1) blow.Landed = clip(&AudioCues::Heal);
+                blow.Cast = ClipOf(&AudioCues::CastEssence);
+                if (outcome.Healed >= 1) blow.Landed = ClipOf(&AudioCues::Heal);
                 toPlayer();
                 break;
             case Core::PoolAction::ManaStorm:
@@ -73,9 +71,9 @@ GameDirector::Blow GameDirector::Describe(const Core::PoolOutcome& outcome, Engi
                             : !outcome.Cleansed.empty()
                                 ? std::string("Mana Storm  \u00b7  dispelled")
                                 : Core::PoolActions::Name(Core::PoolAction::ManaStorm);
-                blow.Cast = clip(&AudioCues::CastMana);
-                blow.Kind = StrikeLightning;
-                blow.Landed = clip(&AudioCues::StrikeLightning);
+                blow.Cast = ClipOf(&AudioCues::CastMana);
+                blow.Kind = StrikeFx::Kind::Lightning;
+                blow.Landed = ClipOf(&AudioCues::StrikeLightning);
                 blow.PulseBoard = !outcome.Cleansed.empty();
                 break;
             default:
@@ -88,26 +86,26 @@ GameDirector::Blow GameDirector::Describe(const Core::PoolOutcome& outcome, Engi
     switch (outcome.Charge) {
         case Core::Charge::Rampage:
             blow.Word = "Rampage";
-            blow.Cast = clip(&AudioCues::CastMomentum);
-            blow.Landed = clip(&AudioCues::StrikeSlash);
+            blow.Cast = ClipOf(&AudioCues::CastMomentum);
+            blow.Landed = ClipOf(&AudioCues::StrikeSlash);
             break;
         case Core::Charge::Shieldstorm:
             blow.Word = "Shieldstorm \u00d7" + std::to_string(outcome.Blocks);
-            blow.Cast = clip(&AudioCues::CastGuard);
+            blow.Cast = ClipOf(&AudioCues::CastGuard);
             toPlayer();
             break;
         case Core::Charge::Bloodlust:
             blow.Word = outcome.Blood >= 1 ? "Bloodlust  \u00b7  \u2212" + std::to_string(outcome.Blood)
                                            : "Bloodlust";
-            blow.Cast = clip(&AudioCues::CastEssence);
+            blow.Cast = ClipOf(&AudioCues::CastEssence);
             blow.Tint = HarmColour;
-            blow.Landed = clip(&AudioCues::StrikeSlash);
+            blow.Landed = ClipOf(&AudioCues::StrikeSlash);
             break;
         case Core::Charge::Shock:
             blow.Word = "Shock  \u00b7  " + secs + " s";
-            blow.Cast = clip(&AudioCues::CastMana);
-            blow.Kind = StrikeLightning;
-            blow.Landed = clip(&AudioCues::StrikeLightning);
+            blow.Cast = ClipOf(&AudioCues::CastMana);
+            blow.Kind = StrikeFx::Kind::Lightning;
+            blow.Landed = ClipOf(&AudioCues::StrikeLightning);
             break;
         default:
             blow.Word = "Stillness  \u00b7  " + secs + " s";
@@ -125,7 +123,7 @@ void GameDirector::UsePool(Core::StoneType type, bool charged) {
     const Core::PoolOutcome outcome = _session->UsePool(Tick(), type, charged);
     if (!outcome.Used) {
         ReleaseBoss();
-        Cue(Audio ? Audio->MoveRefused : nullptr);
+        Cue(&AudioCues::MoveRefused);
         return;
     }
     const bool strikes = outcome.Charged ? outcome.Damage >= 1
@@ -153,7 +151,7 @@ void GameDirector::UsePool(Core::StoneType type, bool charged) {
 Engine::Routine GameDirector::Spend(Engine::Ref<PoolVessel> vessel, Blow blow, bool strikes, bool charged) {
     const float gather = charged ? 0.05f : GatherSeconds;
     if (vessel) vessel->Gather(gather);
-    if (!charged) Cue(Audio ? Audio->PoolGather : nullptr);
+    if (!charged) Cue(&AudioCues::PoolGather);
     co_await Engine::WaitSeconds(gather);
     if (vessel) vessel->Release();
     Cue(blow.Cast);
@@ -174,7 +172,7 @@ void GameDirector::OnStrikeLanded(const Blow& blow, bool strikes, bool& landed) 
     if (!strikes) return;
     if (Backdrop) Backdrop->Hit();
     Kick(0.8f);
-    Cue(Audio ? Audio->AttackLanded : nullptr);
+    Cue(&AudioCues::AttackLanded);
     if (_session) {
         ReleaseBoss();
         ShowTotals();

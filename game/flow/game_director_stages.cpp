@@ -64,7 +64,7 @@ Engine::Routine GameDirector::EndStage() {
         if (!earned.empty()) earned = "\n<size=60%>" + earned + "</size>";
         bool saved = _careerSaved;
         if (encounter && !RunStart::InTutorial()) {
-            const RunLedgerStore::Outcome recorded = Remember(score);
+            const RunLedgerStore::Outcome recorded = RecordRun(score);
             if (recorded.Rank == 1) earned = "\n<size=46%>Your best run</size>" + earned;
             saved = saved && recorded.Saved;
         }
@@ -103,7 +103,7 @@ Engine::Routine GameDirector::EndStage() {
         bool cued = false;
         while (Backdrop && Backdrop->Transitioning()) {
             if (!cued && Backdrop->Phase() != BossBackdrop::TransitionPhase::Waiting) {
-                Cue(Audio ? Audio->StageTransition : nullptr);
+                Cue(&AudioCues::StageTransition);
                 cued = true;
             }
             co_await Engine::NextFrame();
@@ -120,7 +120,7 @@ Engine::Routine GameDirector::EndStage() {
     _ending = false;
 }
 
-RunLedgerStore::Outcome GameDirector::Remember(const Core::RunScore& score) {
+RunLedgerStore::Outcome GameDirector::RecordRun(const Core::RunScore& score) {
     Core::RunRecord run;
     const Engine::Time& time = GetWorld().GetTime();
     run.Id = time.UtcNowTicks();
@@ -151,7 +151,7 @@ void GameDirector::BeginStage(const Core::BossScript& next, const std::string& e
         _ledger->ClearDebts();
         _ledger->Snapshot(_session->Board());
     }
-    Cue(Audio ? Audio->BossSpawn : nullptr);
+    Cue(&AudioCues::BossSpawn);
     ClearMarks();
     if (Board) Board->Build(_session->Board());
     if (Frame) Frame->Build(_session->Board());
@@ -259,7 +259,7 @@ Engine::Routine GameDirector::Enter() {
     const float arrive = Board ? Board->ArriveDuration : 0;
     while (Backdrop && Backdrop->Transitioning()) {
         if (!lifted && Backdrop->Phase() != BossBackdrop::TransitionPhase::Waiting) {
-            Cue(Audio ? Audio->BossSpawn : nullptr);
+            Cue(&AudioCues::BossSpawn);
             StartRoutine(LiftFade());
             lifted = true;
         }

@@ -17,17 +17,13 @@ void MusicToggle::Start() {
             if (_bed) _bed->SwitchMusic();
         });
     }
-    _shown = _bed->Changed.Add([this] { Show(); });
+    _shown = _bed->Changed.Subscribe([this] { Show(); });
     Show();
 }
 
 void MusicToggle::Show() {
     if (!Icon || !_bed) return;
     Icon->Colour.a = _bed->MusicOn ? 1 : Off;
-}
-
-void MusicToggle::OnDestroy() {
-    if (_bed) _bed->Changed.Remove(_shown);
 }
 
 }  // namespace Ombrel::Game

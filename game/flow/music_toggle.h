@@ -3,6 +3,7 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/event.h"
 #include "engine/runtime/ref.h"
+#include "engine/runtime/subscription.h"
 
 namespace Ombrel::Engine {
 class UiImage;
@@ -24,11 +25,10 @@ class MusicToggle : public Engine::Component {
   protected:
     // Without a live bed there is nothing to switch, and the toggle hides itself.
     void Start() override;
-    void OnDestroy() override;
 
   private:
     Engine::Ref<AudioBed> _bed;
-    Engine::Event<>::Id _shown = 0;
+    Engine::Subscription _shown;
 };
 
 }  // namespace Ombrel::Game

@@ -267,8 +267,9 @@ void TitleScreen::ShowPage(TitlePage page, SkillsTab tab) {
     if (page == TitlePage::Rankings && Rankings) Rankings->Show(RunLedgerStore::Load());
     if (SkillsHeader) SkillsHeader->SetActive(page == TitlePage::Skills);
 
-    if (!_career) _loaded = CareerStore::Load();
-    Core::Career& career = _career ? *_career : _loaded;
+    // Without a career shown, the screens get one freshly loaded that the title does not keep.
+    const std::shared_ptr<Core::Career> career =
+        _career ? _career : std::make_shared<Core::Career>(CareerStore::Load());
     if (Skills) {
         if (page == TitlePage::Skills && tab == SkillsTab::Tree) {
             Skills->Show(career);
@@ -292,11 +293,13 @@ void TitleScreen::ShowPage(TitlePage page, SkillsTab tab) {
 }
 
 void TitleScreen::ShowCareer(const Core::Career* career) {
-    // The screens hold the shown career by reference: assign in place rather than re-seat it.
+    // Assigned in place, so the screens that share the shown career see the new one.
     if (!career) {
         _career.reset();
+    } else if (!_career) {
+        _career = std::make_shared<Core::Career>(*career);
     } else if (career != Shown()) {
-        _career = *career;
+        *_career = *career;
     }
     const int stage = _career ? _career->HighestStage() : 1;
 

@@ -100,7 +100,7 @@ class TitleScreen : public Engine::Component {
     bool Revealing() const { return _revealing; }
     bool Leaving() const { return _leaving; }
     // The career shown; none before the title wakes.
-    const Core::Career* Shown() const { return _career ? &*_career : nullptr; }
+    const Core::Career* Shown() const { return _career.get(); }
 
     // Continues from the career's highest stage (stage 1 without a career).
     void Begin();
@@ -149,10 +149,8 @@ class TitleScreen : public Engine::Component {
     SkillsTab _tab = SkillsTab::Tree;
     bool _introShowing = false;
     bool _revealing = false;
-    // Kept at a stable address: the skills and rewards screens hold it by reference.
-    std::optional<Core::Career> _career;
-    // A career loaded for a page when none is shown; never shown itself.
-    Core::Career _loaded;
+    // Shared with the skills and rewards screens, which change it in place.
+    std::shared_ptr<Core::Career> _career;
     Engine::Vector2 _artHome{};
     double _driftStart = 0;
     bool _leaving = false;

@@ -44,8 +44,9 @@ Engine::Routine TutorialRunner::Run() {
     _running = true;
     Director->Gate = Gate{this};
     _movePlayed =
-        Director->MovePlayed.Add([this](const Core::MoveOutcome& outcome) { OnMovePlayed(outcome); });
-    _poolSpent = Director->PoolSpent.Add([this](const Core::PoolOutcome& outcome) { OnPoolSpent(outcome); });
+        Director->MovePlayed.Subscribe([this](const Core::MoveOutcome& outcome) { OnMovePlayed(outcome); });
+    _poolSpent =
+        Director->PoolSpent.Subscribe([this](const Core::PoolOutcome& outcome) { OnPoolSpent(outcome); });
     if (Panel) {
         Panel->Show();
         if (Panel->SkipButton) Panel->SkipButton->OnClick.Add([this] { Skip(); });
@@ -100,6 +101,13 @@ void TutorialRunner::Update() {
     }
 }
 
+void TutorialRunner::LateUpdate() {
+    if (!_running || !_progress || !Director || !Director->StageOver()) return;
+    const Core::BoardSession* session = Director->Session();
+    const Core::Encounter* encounter = session ? session->Encounter() : nullptr;
+    if (encounter && encounter->PlayerDown()) Fell();
+}
+
 void TutorialRunner::OnMovePlayed(const Core::MoveOutcome& outcome) {
     if (!_running || Between() || _progress->Done() || !Director->Session()) return;
     if (_progress->Note(outcome, *Director->Session())) {
@@ -117,14 +125,29 @@ void TutorialRunner::OnPoolSpent(const Core::PoolOutcome& outcome) {
 void TutorialRunner::Met() {
     _stepMet = true;
     StopDemo();
-    StartRoutine(OnToNext());
+    _between = StartRoutine(OnToNext());
 }
 
 void TutorialRunner::Repeat() {
     _repeating = true;
     ++_repeats;
     StopDemo();
-    StartRoutine(BackToStep());
+    _between = StartRoutine(BackToStep());
+}
+
+void TutorialRunner::Fell() {
+    if (_between.Running()) StopRoutine(_between);
+    _stepMet = false;
+    _repeating = true;
+    ++_repeats;
+    StopDemo();
+    if (Panel) Panel->Say(AgainLine);
+    _comeBackTo = _progress->Rewind();
+    // A lesson never ends in a fall: adopting a fresh session calls off the stage end the fall began,
+    // and the player stands at full health on the step's board while the line is read.
+    if (std::optional<Core::BoardSession> session = _progress->Begin(Director->Tick(), LessonSeed))
+        Director->Adopt(std::move(*session));
+    _between = StartRoutine(AfterFall());
 }
 
 Engine::Routine TutorialRunner::WaitUntilReady() {
@@ -145,6 +168,12 @@ Engine::Routine TutorialRunner::BackToStep() {
     co_await Engine::WaitSeconds(Beat);
     if (!Director || !_running) co_return;
     _comeBackTo = _progress->Rewind();
+    BeginStep();
+}
+
+Engine::Routine TutorialRunner::AfterFall() {
+    co_await Engine::WaitSeconds(Beat);
+    if (!Director || !_running) co_return;
     BeginStep();
 }
 
@@ -228,14 +257,12 @@ bool TutorialRunner::GateIsOurs() const {
 }
 
 void TutorialRunner::OnDestroy() {
-    // A lesson that ends without being finished (the player fell, and the board went back to the
-    // title) leaves no lesson behind in the hand-off; the preference stays unset, so a new player
-    // is offered the lessons again.
+    // A lesson that ends without being finished (the board went back to the title) leaves no lesson
+    // behind in the hand-off; the preference stays unset, so a new player is offered the lessons again.
     if (_running) RunStart::EndTutorial();
-    if (!Director) return;
-    Director->MovePlayed.Remove(_movePlayed);
-    Director->PoolSpent.Remove(_poolSpent);
-    if (GateIsOurs()) Director->Gate = nullptr;
+    _movePlayed.Cancel();
+    _poolSpent.Cancel();
+    if (Director && GateIsOurs()) Director->Gate = nullptr;
 }
 
 }  // namespace Ombrel::Game

@@ -14,6 +14,7 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/event.h"
 #include "engine/runtime/ref.h"
+#include "engine/runtime/subscription.h"
 #include "game/screens/tutorial_panel.h"
 
 namespace Ombrel::Game {
@@ -49,6 +50,8 @@ class TutorialRunner : public Engine::Component {
   protected:
     void Start() override;
     void Update() override;
+    // After every routine of the frame, so a fall is met before the director's next frame ends the stage.
+    void LateUpdate() override;
     void OnDestroy() override;
 
   private:
@@ -64,8 +67,11 @@ class TutorialRunner : public Engine::Component {
     void OnPoolSpent(const Core::PoolOutcome& outcome);
     void Met();
     void Repeat();
+    // The player fell: the step fails and is played again, on a fresh session at once.
+    void Fell();
     Engine::Routine OnToNext();
     Engine::Routine BackToStep();
+    Engine::Routine AfterFall();
     Engine::Routine WaitUntilReady();
     Engine::Routine Demonstrate(Core::Coord from, Core::Coord to);
     bool Busy() const;
@@ -82,10 +88,12 @@ class TutorialRunner : public Engine::Component {
     int _repeats = 0;
     int _comeBackTo = -1;
     Engine::RoutineHandle _demo;
+    // The way on to the next step or back to this one, once it is decided.
+    Engine::RoutineHandle _between;
     Core::Coord _demoStone{};
     bool _demoLifted = false;
-    Engine::Event<const Core::MoveOutcome&>::Id _movePlayed = 0;
-    Engine::Event<const Core::PoolOutcome&>::Id _poolSpent = 0;
+    Engine::Subscription _movePlayed;
+    Engine::Subscription _poolSpent;
 };
 
 }  // namespace Ombrel::Game

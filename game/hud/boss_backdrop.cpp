@@ -72,20 +72,15 @@ std::unique_ptr<BackdropDecoder> BossBackdrop::MakeDecoder() {
 
 void BossBackdrop::SetScene(const BossLook* look) {
     if (!look) return;
-    Still = look->Still;
-    Loop = look->Loop;
-    Idle = look->Idle;
-    IdleAlt = look->IdleAlt;
-    Attack = look->Attack;
-    Recovery = look->Recovery;
+    Scenery = static_cast<const BossScenery&>(*look);
     Build();
     Cover();
 }
 
 void BossBackdrop::SetScene(std::shared_ptr<const Engine::Sprite> still, ClipRef loop) {
-    Still = std::move(still);
-    Loop = std::move(loop);
-    Idle = IdleAlt = Attack = Recovery = nullptr;
+    Scenery = {};
+    Scenery.Still = std::move(still);
+    Scenery.Loop = std::move(loop);
     Build();
     Cover();
 }
@@ -97,24 +92,25 @@ void BossBackdrop::EnsureChildren() {
 
 void BossBackdrop::Build() {
     EnsureChildren();
-    _frame->SetSprite(Still);
-    _frame->SetEnabled(Still != nullptr);
+    _frame->SetSprite(Scenery.Still);
+    _frame->SetEnabled(Scenery.Still != nullptr);
     _wash->SetSprite(WhiteSprite());
     _wash->SetColour(Engine::Colour{1, 1, 1, 0});
     _watchdog.BrokenLoop = nullptr;
+    _watchdog.BrokenIdles.clear();
     if (!Motion) return;
-    if (!Loop) {
+    if (!Scenery.Loop) {
         if (!_transition.Running) StopDecoders();
         return;
     }
-    EnsureBand(Loop);
+    EnsureBand(Scenery.Loop);
     if (GetWorld().Build().IsHeadless()) return;
-    EnsureDecoders(Loop);
+    EnsureDecoders(Scenery.Loop);
     if (_presenting >= 0 && _decoders[_presenting]->IsPlaying() &&
-        SameClip(_decoders[_presenting]->Clip(), Loop))
+        SameClip(_decoders[_presenting]->Clip(), Scenery.Loop))
         return;
     const int index = std::max(_live, 0);
-    Assign(index, Loop, true);
+    Assign(index, Scenery.Loop, true);
     _decoders[index]->Play();
     Present(index);
     _variation.BaseIndex = index;
@@ -123,7 +119,7 @@ void BossBackdrop::Build() {
 }
 
 void BossBackdrop::EnsureBand(const ClipRef& clip) {
-    if (!_frame || !Still || !clip) return;
+    if (!_frame || !Scenery.Still || !clip) return;
     if (!_surface) {
         const auto shader = Engine::Shader::Find(Engine::Shader::DefaultSpriteName);
         _material = std::make_shared<Engine::Material>(shader, "Boss Loop");
@@ -136,7 +132,7 @@ void BossBackdrop::EnsureBand(const ClipRef& clip) {
         _surface->GetComponent<Engine::MeshFilter>()->SetMesh(_mesh);
         _blend->GetComponent<Engine::MeshFilter>()->SetMesh(_mesh);
     }
-    const Engine::Bounds bounds = Still->LocalBounds();
+    const Engine::Bounds bounds = Scenery.Still->LocalBounds();
     const float w = bounds.extents.x * 2, h = bounds.extents.y * 2;
     const float clipAspect = float(clip->Height) / float(std::max(clip->Width, 1));
     const float e = clipAspect / std::max(h / std::max(w, 0.0001f), 0.0001f);
@@ -333,7 +329,7 @@ void BossBackdrop::ClipFailed(int index, const std::string& message) {
     Engine::Log::Warning("[Ombrel] The boss clip will not play (" + message +
                          "); the still carries the scene.");
     BackdropDecoder& decoder = *_decoders[index];
-    if (!_shown[index] && SameClip(decoder.Clip(), Loop)) _watchdog.BrokenLoop = Loop;
+    if (!_shown[index] && SameClip(decoder.Clip(), Scenery.Loop)) _watchdog.BrokenLoop = Scenery.Loop;
     decoder.Stop();
 }
 
@@ -385,7 +381,7 @@ void BossBackdrop::Update() {
         _surface->SetEnabled(Moving() || shot);
     }
     if (_blend && _crossFade.Index < 0) _blend->SetEnabled(false);
-    _frame->SetEnabled(Still != nullptr);
+    _frame->SetEnabled(Scenery.Still != nullptr);
 }
 
 }  // namespace Ombrel::Game

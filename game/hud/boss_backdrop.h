@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/math/colour.h"
 #include "engine/render/material.h"
@@ -45,13 +46,8 @@ class BossBackdrop : public Engine::Component {
     BossBackdrop();
     ~BossBackdrop() override;
 
-    // Scene content.
-    std::shared_ptr<const Engine::Sprite> Still;
-    ClipRef Loop;
-    ClipRef Idle;
-    ClipRef IdleAlt;
-    ClipRef Attack;
-    ClipRef Recovery;
+    // Scene content: the still and the clips now shown.
+    BossScenery Scenery;
 
     // Tunables.
     bool Motion = true;             // off: the still alone
@@ -158,6 +154,8 @@ class BossBackdrop : public Engine::Component {
     // Both decoders exist and one is live.
     bool BothDecoders() const { return _live >= 0 && HasDecoders(); }
     void ClearVariation() { _variation.Ready = _variation.Starting = false; }
+    // A variation was started and its decoder stopped before it showed a picture.
+    bool VariationFailed() const;
     // Forgets every clip change under way, for a mode forced back to the base: a flag left set would keep
     // the watchdog away for good, and a pending return would fade back to a loop no longer wanted.
     void ClearSequence();
@@ -276,6 +274,8 @@ class BossBackdrop : public Engine::Component {
         // A loop that failed before it showed any picture: the watchdog leaves it alone rather than reopen
         // it every frame.
         ClipRef BrokenLoop;
+        // Idles that were started and failed before their first picture.
+        std::vector<ClipRef> BrokenIdles;
     };
     WatchdogState _watchdog;
 };

@@ -49,7 +49,8 @@ void BossBackdrop::ClearSequence() {
 }
 
 float BossBackdrop::AttackLeadSeconds() const {
-    return Attack && Attack->Length > 0.01 ? static_cast<float>(Attack->Length) : FallbackSeconds;
+    return Scenery.Attack && Scenery.Attack->Length > 0.01 ? static_cast<float>(Scenery.Attack->Length)
+                                                           : FallbackSeconds;
 }
 
 bool BossBackdrop::Holding() const {
@@ -84,15 +85,21 @@ void BossBackdrop::DriveClips(float dt) {
 }
 
 void BossBackdrop::Vary() {
-    if ((!Idle && !IdleAlt) || _variation.BaseIndex < 0 || _crossFade.Index >= 0) return;
+    // An idle that failed before its first picture is not tried again with this look.
+    const auto usable = [this](const ClipRef& clip) {
+        return clip && std::none_of(_watchdog.BrokenIdles.begin(), _watchdog.BrokenIdles.end(),
+                                    [&](const ClipRef& broken) { return SameClip(broken, clip); });
+    };
+    const bool idle = usable(Scenery.Idle), alt = usable(Scenery.IdleAlt);
+    if ((!idle && !alt) || _variation.BaseIndex < 0 || _crossFade.Index >= 0) return;
     BackdropDecoder& base = *_decoders[_variation.BaseIndex];
     if (!base.IsPlaying()) return;
     BackdropDecoder& other = *_decoders[1 - _variation.BaseIndex];
     if (!_variation.Ready) {
-        const ClipRef& clip = !Idle                                   ? IdleAlt
-                              : !IdleAlt                              ? Idle
-                              : GetWorld().GetRandom().Value() < 0.5f ? Idle
-                                                                      : IdleAlt;
+        const ClipRef& clip = !idle                                   ? Scenery.IdleAlt
+                              : !alt                                  ? Scenery.Idle
+                              : GetWorld().GetRandom().Value() < 0.5f ? Scenery.Idle
+                                                                      : Scenery.IdleAlt;
         other.Stop();
         Assign(1 - _variation.BaseIndex, clip, false);
         other.Prepare();
@@ -112,6 +119,13 @@ void BossBackdrop::Vary() {
     other.Play();
     _variation.Starting = true;
     _mode = Mode::Variation;
+}
+
+bool BossBackdrop::VariationFailed() const {
+    if (_mode != Mode::Variation || !_variation.Starting || _variation.BaseIndex < 0 || !BothDecoders())
+        return false;
+    const BackdropDecoder& other = *_decoders[1 - _variation.BaseIndex];
+    return other.Frame() < 0 && !other.IsPlaying() && !other.IsPaused();
 }
 
 void BossBackdrop::DriveVariation() {
@@ -146,9 +160,9 @@ void BossBackdrop::BeginAttack(float offsetSeconds) {
     _attack.Index = -1;
     const double offset = std::max(offsetSeconds, 0.0f);
     _attack.Started = Now() - offset;
-    if (!Attack || _live < 0 || !HasDecoders()) return;
+    if (!Scenery.Attack || _live < 0 || !HasDecoders()) return;
     _attack.Index = 1 - _live;
-    Assign(_attack.Index, Attack, false);
+    Assign(_attack.Index, Scenery.Attack, false);
     _decoders[_attack.Index]->Prepare();
     _attack.Offset = offset;
     _attack.Starting = true;
@@ -203,10 +217,10 @@ void BossBackdrop::Land() {
     _attack.Starting = _attack.WaitingFrame = false;
     _holdingFrame = false;
     if (_attack.Index < 0 || !HasDecoders()) return;
-    if (Recovery) {
+    if (Scenery.Recovery) {
         const int recovery = 1 - _attack.Index;
         _decoders[recovery]->Stop();
-        Assign(recovery, Recovery, false);
+        Assign(recovery, Scenery.Recovery, false);
         _decoders[recovery]->Prepare();
         _recovery.Starting = true;
         return;
@@ -216,7 +230,8 @@ void BossBackdrop::Land() {
 
 void BossBackdrop::DriveRecovery() {
     if (!BothDecoders() || _attack.Index < 0) {
-        const double length = Recovery && Recovery->Length > 0.01 ? Recovery->Length : FallbackSeconds * 0.5;
+        const double length = Scenery.Recovery && Scenery.Recovery->Length > 0.01 ? Scenery.Recovery->Length
+                                                                                  : FallbackSeconds * 0.5;
         if (Now() - _recovery.Started >= length) _mode = Mode::Base;
         return;
     }
@@ -236,7 +251,7 @@ void BossBackdrop::DriveRecovery() {
         // The loop gets ready on the attack's decoder, for the return.
         BackdropDecoder& attack = *_decoders[_attack.Index];
         attack.Stop();
-        Assign(_attack.Index, Loop, true);
+        Assign(_attack.Index, Scenery.Loop, true);
         attack.Prepare();
         return;
     }
@@ -249,12 +264,12 @@ void BossBackdrop::ReturnToBase(float fade) {
     _mode = Mode::Base;
     ClearVariation();
     _variation.LastFrame = -1;
-    if (_live < 0 || !HasDecoders() || !Loop) return;
+    if (_live < 0 || !HasDecoders() || !Scenery.Loop) return;
     const int index = 1 - _live;
     BackdropDecoder& decoder = *_decoders[index];
-    if (!SameClip(decoder.Clip(), Loop) || !decoder.IsPrepared()) {
+    if (!SameClip(decoder.Clip(), Scenery.Loop) || !decoder.IsPrepared()) {
         decoder.Stop();
-        Assign(index, Loop, true);
+        Assign(index, Scenery.Loop, true);
     }
     decoder.Play();
     _variation.BaseIndex = _return.Index = index;
@@ -264,7 +279,17 @@ void BossBackdrop::ReturnToBase(float fade) {
 }
 
 void BossBackdrop::Watchdog() {
-    if (_transition.Running || _presenting < 0 || _crossFade.Index >= 0 || _live < 0 || !Loop) return;
+    if (_transition.Running || _presenting < 0 || _crossFade.Index >= 0 || _live < 0 || !Scenery.Loop) return;
+    if (VariationFailed()) {
+        // The loop never stopped beneath it: only the variation is given up, and the look varies on.
+        ++_watchdog.Stalls;
+        Engine::Log::Warning("[Ombrel] The boss's picture stalled in Variation; back to the base.");
+        _watchdog.BrokenIdles.push_back(_decoders[1 - _variation.BaseIndex]->Clip());
+        _mode = Mode::Base;
+        ClearVariation();
+        _variation.LastFrame = -1;
+        return;
+    }
     if (_attack.Starting || _attack.WaitingFrame || _recovery.Starting || _recovery.WaitingFrame ||
         _return.Pending || _variation.Starting)
         return;
@@ -276,7 +301,7 @@ void BossBackdrop::Watchdog() {
         _attack.Paused = false;
         return;
     }
-    if (SameClip(_watchdog.BrokenLoop, Loop)) return;
+    if (SameClip(_watchdog.BrokenLoop, Scenery.Loop)) return;
     ++_watchdog.Stalls;
     Engine::Log::Warning(std::string("[Ombrel] The boss's picture stalled in ") + ModeName(_mode) +
                          "; back to the base.");
@@ -284,7 +309,7 @@ void BossBackdrop::Watchdog() {
     ClearVariation();
     BackdropDecoder& live = *_decoders[_live];
     live.Stop();
-    Assign(_live, Loop, true);
+    Assign(_live, Scenery.Loop, true);
     // A fresh try: failing again before any picture gives the loop up.
     _shown[_live] = false;
     live.Play();
@@ -314,7 +339,7 @@ Engine::Routine BossBackdrop::TransitionSteps(ClipRef once, std::optional<BossLo
     EndCrossFade();
 
     const double length = once && once->Length > 0.01 ? once->Length : FallbackSeconds;
-    const bool decoded = once && Motion && !GetWorld().Build().IsHeadless() && Still;
+    const bool decoded = once && Motion && !GetWorld().Build().IsHeadless() && Scenery.Still;
     double start = Now();
     const ClipRef nextLoop = next ? next->Loop : nullptr;
     auto isCleared = [&cleared] { return !cleared || cleared(); };
@@ -403,7 +428,7 @@ Engine::Routine BossBackdrop::TransitionSteps(ClipRef once, std::optional<BossLo
     if (next) {
         SetScene(&*next);
     } else {
-        SetScene(Still, nullptr);
+        SetScene(Scenery.Still, nullptr);
     }
 }
 

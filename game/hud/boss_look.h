@@ -7,15 +7,20 @@
 
 namespace Ombrel::Game {
 
-// One boss stage's backdrop: the scene's still and the boss's clips. The director holds one per stage, at
-// index stage − 1; any clip may be missing.
-struct BossLook {
+// What the backdrop shows of one boss: the scene's still, the loop over it and the clips cut into the
+// loop; any clip may be missing.
+struct BossScenery {
     std::shared_ptr<const Engine::Sprite> Still;
     ClipRef Loop;
     ClipRef Idle;
     ClipRef IdleAlt;
     ClipRef Attack;
     ClipRef Recovery;
+};
+
+// One boss stage's backdrop: its scenery and the clips played when the boss appears and falls. The
+// director holds one per stage, at index stage − 1.
+struct BossLook : BossScenery {
     ClipRef Appears;
     ClipRef Defeated;
 };

@@ -120,7 +120,7 @@ void EnergyMotes::Send(Engine::Vector2 from, Engine::Vector2 to, Engine::RectTra
         mote.Tint = tint;
         mote.Delay = Stagger * static_cast<float>(i) + delay;
         mote.Flight = flight;
-        mote.Lands = lands;
+        mote.Lands = dynamic_cast<Engine::Component*>(lands);
         mote.Carried = carried;
         mote.Landed = landed;
         _live.push_back(std::move(mote));
@@ -152,7 +152,7 @@ void EnergyMotes::Update() {
         if (mote.Image) mote.Image->SetEnabled(false);
         if (mote.Trail) mote.Trail->Finish();
         // Taken out: a callback may send more motes and move the list. The record goes anyway.
-        IEnergySink* sink = mote.Lands;
+        IEnergySink* sink = mote.Sink();
         const Core::StoneType carried = mote.Carried;
         const Callback landed = std::move(mote.Landed);
         if (sink) sink->Receive(carried);

@@ -39,10 +39,12 @@ class EnergyMotes : public Engine::Component {
         float Delay = 0;
         Engine::Ref<Engine::RectTransform> Follow;
         Engine::Ref<Engine::GameObject> FollowWorld;
-        float Flight = 0;  // 0 or less: the layer's
-        IEnergySink* Lands = nullptr;
+        float Flight = 0;                      // 0 or less: the layer's
+        Engine::Ref<Engine::Component> Lands;  // the receiver; none once it has gone
         Core::StoneType Carried = Core::StoneType::Attack;
         Callback Landed;
+
+        IEnergySink* Sink() const { return dynamic_cast<IEnergySink*>(Lands.Get()); }
     };
 
     // Without a mote sprite nothing is ever sent; without a trail sprite motes fly bare.

@@ -43,6 +43,7 @@
 #include "game/scenes/game_setup.h"
 #include "game/scenes/scene_assets.h"
 #include "game/scenes/scene_parts.h"
+#include "game/screens/button_press.h"
 #include "game/screens/pause_screen.h"
 #include "game/screens/screen_builders.h"
 #include "game/screens/tutorial_panel.h"
@@ -64,7 +65,7 @@ struct Art {
 };
 
 // Nine-slice borders of the HUD's pieces, in the baked pictures' pixels.
-constexpr float ButtonBorder = 32, BarFrameBorder = 14, BarFillBorder = 12, PanelBorder = 40;
+constexpr float BarFrameBorder = 14, BarFillBorder = 12, PanelBorder = 40;
 // World units by which the plate and the backdrop reach past the strongest shake.
 constexpr float ShakeClearance = 0.08f;
 // The bar's fill sits this far inside its frame.
@@ -91,7 +92,7 @@ BarParts Bar(GameObject& parent, const std::string& name, const Engine::RectLayo
 
 // A round button in the top-right corner: its plate takes the touch, its glyph does not.
 Engine::Button& CornerButton(GameObject& parent, const std::string& name, const Art& art,
-                             const std::string& glyph) {
+                             const ScreenBuilders::ScreenArt& screenArt, const std::string& glyph) {
     GameObject& object = Rect(parent, name, Centred({100, 100}));
     auto& plate = object.AddComponent<Engine::UiImage>();
     plate.Sprite = art.Button;
@@ -99,18 +100,26 @@ Engine::Button& CornerButton(GameObject& parent, const std::string& name, const 
     // The corners drawn smaller, so the round rim stays thin on a small button.
     plate.PixelsPerUnitMultiplier = 1.6f;
     auto& button = object.AddComponent<Engine::Button>();
+    ScreenBuilders::GivePress(button, screenArt);
     Words(object, "Glyph", Covering(), 52, Engine::TextAlignment::Center, true).Text = glyph;
     return button;
 }
 
-Engine::Camera& BuildCamera(Engine::World& world, CameraShake*& shake, BoardCamera*& fit) {
+// The main camera with its fit to the board and its shake.
+struct CameraParts {
+    Engine::Camera& Camera;
+    BoardCamera& Fit;
+    CameraShake& Shake;
+};
+
+CameraParts BuildCamera(Engine::World& world) {
     GameObject& eye = world.CreateObject("Main Camera");
     eye.GetTransform().SetPosition({0, 0, -10});
     auto& camera = eye.AddComponent<Engine::Camera>();
     camera.BackgroundColour = {0.03f, 0.03f, 0.05f, 1};
-    fit = &eye.AddComponent<BoardCamera>();
-    shake = &eye.AddComponent<CameraShake>();
-    return camera;
+    auto& fit = eye.AddComponent<BoardCamera>();
+    auto& shake = eye.AddComponent<CameraShake>();
+    return {camera, fit, shake};
 }
 
 struct BoardParts {
@@ -217,6 +226,8 @@ BaseParts BuildBase(GameObject& hud, const Art& art, SceneAssets& assets, BoardH
         drain.Type = Engine::ImageType::Filled;
 
         auto& vessel = slot.AddComponent<PoolVessel>();
+        // Pressed in like every button, over the vessel's own pulse of its plate.
+        slot.AddComponent<ButtonPress>();
         vessel.Accent = accent;
         vessel.Plate = &vesselPlate;
         vessel.Fill = &fillImage;
@@ -285,79 +296,100 @@ AudioCues& BuildSound(Engine::World& world, SceneAssets& assets) {
     return cues;
 }
 
-}  // namespace
-
-void BoardScene::Build(Engine::World& world) {
-    SceneAssets& assets = SceneAssets::Of(world);
-    const Art art{assets.Stones(),
-                  assets.Sprite("dot"),
-                  assets.Sprite("glow"),
-                  Sliced(assets, "plate", PlateBorder),
-                  Sliced(assets, "button", ButtonBorder),
-                  Sliced(assets, "hud_bar_frame", BarFrameBorder),
-                  assets.Sprite("spark")};
-
-    CameraShake* shake = nullptr;
-    BoardCamera* fit = nullptr;
-    Engine::Camera& camera = BuildCamera(world, shake, fit);
-    const BoardParts board = BuildBoard(world, art, assets, *shake);
-    fit->Board = board.View;
+// The board fills the camera's view above the base panel, and the plate reaches past the strongest shake.
+void FitCamera(const CameraParts& eye, const BoardParts& board) {
+    eye.Fit.Board = board.View;
     // The frame's plate and the stones' overhang fit on the screen too, clear of the HUD's base panel.
-    fit->PaddingCells = board.Frame->FramePadding;
+    eye.Fit.PaddingCells = board.Frame->FramePadding;
     // The plate and the backdrop reach past the view further than the strongest shake moves it.
-    board.Frame->BleedMargin = shake->Amplitude + ShakeClearance;
+    board.Frame->BleedMargin = eye.Shake.Amplitude + ShakeClearance;
+}
 
+BoardInput& BuildInput(Engine::World& world, const CameraParts& eye, const BoardParts& board) {
     auto& input = world.CreateObject("Input").AddComponent<BoardInput>();
     input.Board = board.View;
-    input.WorldCamera = &camera;
+    input.WorldCamera = &eye.Camera;
+    return input;
+}
 
+BossBackdrop& BuildBackdrop(Engine::World& world, const CameraParts& eye) {
     auto& backdrop = world.CreateObject("Backdrop").AddComponent<BossBackdrop>();
-    backdrop.Overscan = shake->Amplitude + ShakeClearance;
+    backdrop.Overscan = eye.Shake.Amplitude + ShakeClearance;
+    return backdrop;
+}
+
+std::vector<BossLook> BossLooks(SceneAssets& assets) {
     std::vector<BossLook> bosses;
     for (int stage = 1; stage <= 5; ++stage) bosses.push_back(assets.Look(stage));
+    return bosses;
+}
 
-    // The HUD: one screen-covering canvas whose rectangle the layout measures against the camera's view.
-    GameObject& hud = world.CreateObject(Hud);
-    auto& hudCanvas = hud.AddComponent<Engine::Canvas>();
-    hudCanvas.Scaler = Scaling;
-    auto& hudGroup = hud.AddComponent<Engine::CanvasGroup>();
+// The HUD's object with the components that read and place everything on it.
+struct HudRoot {
+    GameObject& Object;
+    Engine::CanvasGroup& Group;
+    BoardHud& Readouts;
+    BoardLayout& Layout;
+};
+
+// One screen-covering canvas whose rectangle the layout measures against the camera's view.
+HudRoot BuildHudRoot(Engine::World& world, const Art& art, SceneAssets& assets, const CameraParts& eye,
+                     BossBackdrop& backdrop) {
+    GameObject& hud = world.CreateObject(BoardScene::Hud);
+    auto& canvas = hud.AddComponent<Engine::Canvas>();
+    canvas.Scaler = Scaling;
+    auto& group = hud.AddComponent<Engine::CanvasGroup>();
     auto& readouts = hud.AddComponent<BoardHud>();
     readouts.Catalog = art.Stones;
     readouts.ThreatAnsweredCue = assets.Sound("threat_answered");
     readouts.PatternResolvedCue = assets.Sound("pattern_resolved");
     auto& layout = hud.AddComponent<BoardLayout>();
-    layout.Fit = fit;
+    layout.Fit = &eye.Fit;
     layout.Backdrop = &backdrop;
     // The HUD draws over the world, so a board tucked under the base panel would hide its bottom row.
     layout.BaseOverlap = 0;
+    return {hud, group, readouts, layout};
+}
 
-    const BaseParts base = BuildBase(hud, art, assets, readouts);
-    layout.Base = &Engine::RectTransformOf(*base.Base);
-    readouts.PlayerBar = base.PlayerBar;
+// The rows at the top: the boss's name, its bar, and the readout row under the bar.
+struct TopRows {
+    Engine::Label& BossName;
+    GameObject& BossBar;
+    GameObject& BossFill;
+    Engine::Label& BossValue;
+    Engine::Label& Blocks;
+    GameObject& Readout;
+};
 
-    // Stacked from the top by the layout, narrow enough to leave the top-right corner to its buttons.
+// Stacked from the top by the layout, narrow enough to leave the top-right corner to its buttons.
+TopRows BuildTopRows(const HudRoot& hud, const Art& art, SceneAssets& assets) {
     constexpr float BarWidth = 580;
     constexpr float ReadoutWidth = 1000;
     Engine::Label& bossName =
-        Words(hud, "BossName", Centred({BarWidth, 70}), 50, Engine::TextAlignment::Center, true);
-    const auto [bossBar, bossFill] =
-        Bar(hud, "BossBar", Centred({BarWidth, 44}), art, Sliced(assets, "hud_bar_fill_boss", BarFillBorder));
+        Words(hud.Object, "BossName", Centred({BarWidth, 70}), 50, Engine::TextAlignment::Center, true);
+    const auto [bossBar, bossFill] = Bar(hud.Object, "BossBar", Centred({BarWidth, 44}), art,
+                                         Sliced(assets, "hud_bar_fill_boss", BarFillBorder));
     // One row under the bar: the damage (or score) at the left, the boss's waves and health in the middle,
     // the weave count at the right, each in its own stretch, so the longest of each ("SCORE 99999",
     // "WAVE 9  ·  999 / 999") still leaves a gap to the next.
     Engine::Label& bossValue =
-        Words(hud, "BossValue", Centred({ReadoutWidth * .44f, 50}), 32, Engine::TextAlignment::Center);
+        Words(hud.Object, "BossValue", Centred({ReadoutWidth * .44f, 50}), 32, Engine::TextAlignment::Center);
     Engine::Label& blocks = Words(bossBar, "Blocks", At({1, .5f}, {1, .5f}, {-8, 0}, {240, 34}), 24,
                                   Engine::TextAlignment::Right, true);
-    GameObject& readout = Rect(hud, "Readout", Centred({ReadoutWidth, 50}));
-    readouts.DamageLabel = &Words(readout, "DamageLabel", {{0, 0}, {.13f, 1}, {.5f, .5f}, {0, 0}, {0, 0}}, 28,
-                                  Engine::TextAlignment::Left);
-    readouts.DamageValue = &Words(readout, "Damage", {{.13f, 0}, {.28f, 1}, {.5f, .5f}, {0, 0}, {0, 0}}, 32,
-                                  Engine::TextAlignment::Left, true);
-    readouts.WeaveValue = &Words(readout, "Weave", {{.8f, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}}, 32,
-                                 Engine::TextAlignment::Right, true);
-    GameObject& castObject = Rect(hud, "Cast", Centred({720, 170}));
-    auto& cast = castObject.AddComponent<BossCast>();
+    GameObject& readout = Rect(hud.Object, "Readout", Centred({ReadoutWidth, 50}));
+    hud.Readouts.DamageLabel = &Words(readout, "DamageLabel", {{0, 0}, {.13f, 1}, {.5f, .5f}, {0, 0}, {0, 0}},
+                                      28, Engine::TextAlignment::Left);
+    hud.Readouts.DamageValue = &Words(readout, "Damage", {{.13f, 0}, {.28f, 1}, {.5f, .5f}, {0, 0}, {0, 0}},
+                                      32, Engine::TextAlignment::Left, true);
+    hud.Readouts.WeaveValue = &Words(readout, "Weave", {{.8f, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}}, 32,
+                                     Engine::TextAlignment::Right, true);
+    return {bossName, bossBar, bossFill, bossValue, blocks, readout};
+}
+
+// The boss's telegraph: a rune per affliction family, lit as the cast comes.
+BossCast& BuildCast(const HudRoot& hud, const Art& art, SceneAssets& assets, const BoardParts& board) {
+    GameObject& object = Rect(hud.Object, "Cast", Centred({720, 170}));
+    auto& cast = object.AddComponent<BossCast>();
     const std::array<std::pair<BossCast::Rune*, const char*>, 7> runes{{{&cast.Physical, "physical"},
                                                                         {&cast.Arcane, "arcane"},
                                                                         {&cast.Infection, "infection"},
@@ -372,29 +404,47 @@ void BoardScene::Build(Engine::World& world) {
     cast.Catalog = art.Stones;
     cast.Board = board.View;
     cast.Marks = board.View->GetComponent<ThreatMarks>();
-    Engine::Label& tell = Words(hud, "Tell", Centred({1000, 60}), 34, Engine::TextAlignment::Center);
+    return cast;
+}
 
-    auto& bar = hud.AddComponent<BossBar>();
-    bar.BossName = &bossName;
-    bar.BossValue = &bossValue;
-    bar.Blocks = &blocks;
+// The bar's reader: the boss's rows at the top, the player's health on the base, and the tell's line.
+BossBar& BuildBossBar(const HudRoot& hud, const TopRows& top, const BaseParts& base) {
+    Engine::Label& tell = Words(hud.Object, "Tell", Centred({1000, 60}), 34, Engine::TextAlignment::Center);
+    auto& bar = hud.Object.AddComponent<BossBar>();
+    bar.BossName = &top.BossName;
+    bar.BossValue = &top.BossValue;
+    bar.Blocks = &top.Blocks;
     bar.Tell = &tell;
-    bar.BossFill = &Engine::RectTransformOf(bossFill);
+    bar.BossFill = &Engine::RectTransformOf(top.BossFill);
     bar.PlayerFill = base.PlayerFill;
     bar.PlayerValue = base.PlayerValue;
+    return bar;
+}
 
-    Engine::Button& pauseButton = CornerButton(hud, "PauseButton", art, "II");
-    Engine::Button& musicButton = CornerButton(hud, "MusicButton", art, "\xE2\x99\xAA");
-    auto& toggle = musicButton.Owner().AddComponent<MusicToggle>();
-    toggle.Icon = musicButton.GetComponent<Engine::UiImage>();
+// The pause and music buttons in the top-right corner.
+struct CornerButtons {
+    Engine::Button& Pause;
+    Engine::Button& Music;
+};
 
-    // Just above the board's top edge: the orb and the weave's countdown beside it.
-    GameObject& orbObject = Rect(hud, "Orb", Centred({150, 150}));
-    auto& face = Decor(Rect(orbObject, "Face", Centred({130, 130})), assets.Sprite("orb_standby"),
+CornerButtons BuildCornerButtons(const HudRoot& hud, const Art& art,
+                                 const ScreenBuilders::ScreenArt& screenArt) {
+    Engine::Button& pause = CornerButton(hud.Object, "PauseButton", art, screenArt, "II");
+    Engine::Button& music = CornerButton(hud.Object, "MusicButton", art, screenArt, "\xE2\x99\xAA");
+    auto& toggle = music.Owner().AddComponent<MusicToggle>();
+    toggle.Icon = music.GetComponent<Engine::UiImage>();
+    return {pause, music};
+}
+
+// Just above the board's top edge: the orb, which fires at the boss's bar.
+AttackOrb& BuildOrb(const HudRoot& hud, const Art& art, SceneAssets& assets, const TopRows& top,
+                    CameraShake& shake) {
+    GameObject& object = Rect(hud.Object, "Orb", Centred({150, 150}));
+    auto& face = Decor(Rect(object, "Face", Centred({130, 130})), assets.Sprite("orb_standby"),
                        Engine::Colour::White());
-    auto& orb = orbObject.AddComponent<AttackOrb>();
+    auto& orb = object.AddComponent<AttackOrb>();
     orb.Face = &face;
-    orb.Target = &Engine::RectTransformOf(bossBar);
+    orb.Target = &Engine::RectTransformOf(top.BossBar);
     orb.Standby = face.Sprite;
     orb.Physical = assets.Sprite("orb_physical");
     orb.PhysicalMana = assets.Sprite("orb_mana");
@@ -402,103 +452,219 @@ void BoardScene::Build(Engine::World& world) {
     orb.PhysicalManaResonance = assets.Sprite("orb_mana_resonance");
     orb.SparkSprite = art.Spark;
     orb.FlashSprite = assets.Sprite("orb_flash");
-    orb.Shake = shake;
-    GameObject& timer = Rect(hud, "Timer", At({0, 0}, {0, .5f}, {0, 0}, {300, 80}));
-    auto& timerGroup = timer.AddComponent<Engine::CanvasGroup>();
-    timerGroup.BlocksRaycasts = false;
-    readouts.TimerText = &Words(timer, "Text", Covering(), 56, Engine::TextAlignment::Left, true);
-    readouts.TimerGroup = &timerGroup;
+    orb.Shake = &shake;
+    return orb;
+}
 
-    // Halfway up the board; the board's strikes aim at its centre.
-    GameObject& calloutObject = Rect(hud, "Callout", Centred({1040, 260}));
-    auto& calloutText = calloutObject.AddComponent<Engine::Label>();
-    calloutText.FontSize = 84;
-    calloutText.Style = Engine::FontStyle::Bold;
-    calloutText.Alignment = Engine::TextAlignment::Center;
-    calloutText.Vertical = Engine::TextVerticalAlignment::Middle;
-    auto& calloutGroup = calloutObject.AddComponent<Engine::CanvasGroup>();
-    calloutGroup.BlocksRaycasts = false;
-    auto& callout = calloutObject.AddComponent<Callout>();
-    callout.Text = &calloutText;
-    callout.Group = &calloutGroup;
-    GameObject& boardAnchor = Rect(calloutObject, "BoardAnchor", Centred({200, 200}));
+// The weave's countdown beside the orb; it never takes a touch.
+GameObject& BuildTimer(const HudRoot& hud) {
+    GameObject& timer = Rect(hud.Object, "Timer", At({0, 0}, {0, .5f}, {0, 0}, {300, 80}));
+    auto& group = timer.AddComponent<Engine::CanvasGroup>();
+    group.BlocksRaycasts = false;
+    hud.Readouts.TimerText = &Words(timer, "Text", Covering(), 56, Engine::TextAlignment::Left, true);
+    hud.Readouts.TimerGroup = &group;
+    return timer;
+}
 
-    // Effects over everything else on the HUD.
-    GameObject& strikesLayer = Rect(hud, "Strikes", Covering());
-    auto& strikes = strikesLayer.AddComponent<StrikeFx>();
+// The callout with the anchor the board's strikes aim at.
+struct CalloutParts {
+    Game::Callout& Callout;
+    GameObject& BoardAnchor;
+};
+
+// Halfway up the board; the board's strikes aim at its centre.
+CalloutParts BuildCallout(const HudRoot& hud) {
+    GameObject& object = Rect(hud.Object, "Callout", Centred({1040, 260}));
+    auto& text = object.AddComponent<Engine::Label>();
+    text.FontSize = 84;
+    text.Style = Engine::FontStyle::Bold;
+    text.Alignment = Engine::TextAlignment::Center;
+    text.Vertical = Engine::TextVerticalAlignment::Middle;
+    auto& group = object.AddComponent<Engine::CanvasGroup>();
+    group.BlocksRaycasts = false;
+    auto& callout = object.AddComponent<Callout>();
+    callout.Text = &text;
+    callout.Group = &group;
+    return {callout, Rect(object, "BoardAnchor", Centred({200, 200}))};
+}
+
+// The strikes and the energy motes, over everything else on the HUD.
+struct HudEffects {
+    StrikeFx& Strikes;
+    EnergyMotes& Motes;
+};
+
+HudEffects BuildHudEffects(const HudRoot& hud, const Art& art, SceneAssets& assets) {
+    auto& strikes = Rect(hud.Object, "Strikes", Covering()).AddComponent<StrikeFx>();
     strikes.GlowSprite = assets.Sprite("strike_glow");
     strikes.OrbSprite = assets.Sprite("strike_orb");
     strikes.StreakSprite = assets.Sprite("strike_streak");
     strikes.FlashSprite = assets.Sprite("strike_flash");
-    GameObject& motesLayer = Rect(hud, "EnergyMotes", Covering());
-    auto& motes = motesLayer.AddComponent<EnergyMotes>();
+    auto& motes = Rect(hud.Object, "EnergyMotes", Covering()).AddComponent<EnergyMotes>();
     motes.MoteSprite = art.Dot;
     motes.TrailSprite = art.Dot;
-    cast.Motes = &motes;
+    return {strikes, motes};
+}
 
-    layout.AttackOrb = &Engine::RectTransformOf(orbObject);
+// What the director takes from the HUD.
+struct HudParts {
+    Engine::CanvasGroup& Group;
+    BoardHud& Readouts;
+    BossBar& Bar;
+    BossCast& Cast;
+    AttackOrb& Orb;
+    Engine::Button& PauseButton;
+    Game::Callout& Callout;
+    StrikeFx& Strikes;
+    EnergyMotes& Motes;
+    Engine::RectTransform& BossAnchor;
+    Engine::RectTransform& BoardAnchor;
+};
+
+// The HUD's pieces in drawing order, each then handed to the layout that places them.
+HudParts BuildHud(Engine::World& world, const Art& art, const ScreenBuilders::ScreenArt& screenArt,
+                  SceneAssets& assets, const CameraParts& eye, const BoardParts& board,
+                  BossBackdrop& backdrop) {
+    const HudRoot hud = BuildHudRoot(world, art, assets, eye, backdrop);
+    const BaseParts base = BuildBase(hud.Object, art, assets, hud.Readouts);
+    hud.Readouts.PlayerBar = base.PlayerBar;
+    const TopRows top = BuildTopRows(hud, art, assets);
+    BossCast& cast = BuildCast(hud, art, assets, board);
+    BossBar& bar = BuildBossBar(hud, top, base);
+    const CornerButtons buttons = BuildCornerButtons(hud, art, screenArt);
+    AttackOrb& orb = BuildOrb(hud, art, assets, top, eye.Shake);
+    GameObject& timer = BuildTimer(hud);
+    const CalloutParts callout = BuildCallout(hud);
+    const HudEffects effects = BuildHudEffects(hud, art, assets);
+    cast.Motes = &effects.Motes;
+
+    BoardLayout& layout = hud.Layout;
+    layout.Base = &Engine::RectTransformOf(*base.Base);
+    layout.AttackOrb = &Engine::RectTransformOf(orb.Owner());
     layout.Timer = &Engine::RectTransformOf(timer);
-    layout.Callout = &Engine::RectTransformOf(calloutObject);
-    layout.Cast = &Engine::RectTransformOf(castObject);
-    layout.BossName = &bossName.GetRectTransform();
-    layout.BossBar = &Engine::RectTransformOf(bossBar);
-    layout.BossValue = &bossValue.GetRectTransform();
-    layout.Readout = &Engine::RectTransformOf(readout);
-    layout.Tell = &tell.GetRectTransform();
-    layout.MenuButton = &Engine::RectTransformOf(pauseButton.Owner());
-    layout.MusicButton = &Engine::RectTransformOf(musicButton.Owner());
+    layout.Callout = &Engine::RectTransformOf(callout.Callout.Owner());
+    layout.Cast = &Engine::RectTransformOf(cast.Owner());
+    layout.BossName = &top.BossName.GetRectTransform();
+    layout.BossBar = &Engine::RectTransformOf(top.BossBar);
+    layout.BossValue = &top.BossValue.GetRectTransform();
+    layout.Readout = &Engine::RectTransformOf(top.Readout);
+    layout.Tell = &bar.Tell->GetRectTransform();
+    layout.MenuButton = &Engine::RectTransformOf(buttons.Pause.Owner());
+    layout.MusicButton = &Engine::RectTransformOf(buttons.Music.Owner());
+    return {hud.Group,
+            hud.Readouts,
+            bar,
+            cast,
+            orb,
+            buttons.Pause,
+            callout.Callout,
+            effects.Strikes,
+            effects.Motes,
+            Engine::RectTransformOf(top.BossBar),
+            Engine::RectTransformOf(callout.BoardAnchor)};
+}
 
-    // Over the HUD: the entrance's cover, then the pause screen and the lesson panel.
-    GameObject& overlay = world.CreateObject(Overlay);
-    auto& overlayCanvas = overlay.AddComponent<Engine::Canvas>();
-    overlayCanvas.Scaler = Scaling;
-    overlayCanvas.SortingOrder = 10;
+// Over the HUD: the entrance's cover, then the pause screen and the lesson panel.
+struct OverlayParts {
+    Engine::CanvasGroup& Fade;
+    PauseScreen& Pause;
+    TutorialPanel& Panel;
+};
+
+OverlayParts BuildOverlay(Engine::World& world, const ScreenBuilders::ScreenArt& screenArt) {
+    GameObject& overlay = world.CreateObject(BoardScene::Overlay);
+    auto& canvas = overlay.AddComponent<Engine::Canvas>();
+    canvas.Scaler = Scaling;
+    canvas.SortingOrder = 10;
     GameObject& cover = Rect(overlay, "Fade", Covering());
     Decor(cover, nullptr, Engine::Colour::Black());
     auto& fade = cover.AddComponent<Engine::CanvasGroup>();
     fade.Alpha = 0;
     fade.BlocksRaycasts = false;
-    const ScreenBuilders::ScreenArt screenArt{art.Plate, nullptr, art.Glow};
     PauseScreen& pause = ScreenBuilders::BuildPause(overlay, screenArt);
     pause.Confirm = &ScreenBuilders::BuildConfirm(overlay, screenArt);
     pause.Left.Add([&pause] { pause.GetWorld().LoadScene(AppScenes::Title); });
     TutorialPanel& panel = ScreenBuilders::BuildTutorialPanel(overlay, screenArt);
+    return {fade, pause, panel};
+}
 
-    AudioCues& cues = BuildSound(world, assets);
+// Everything the director plays through, from the scene's parts and its settings.
+struct DirectorWiring {
+    const CameraParts& Eye;
+    const BoardParts& Board;
+    BoardInput& Input;
+    BossBackdrop& Backdrop;
+    std::vector<BossLook> Bosses;
+    const HudParts& Hud;
+    const OverlayParts& Overlay;
+    AudioCues& Cues;
+};
 
-    auto& director = world.CreateObject(Director).AddComponent<GameDirector>();
-    director.Board = board.View;
-    director.Frame = board.Frame;
-    director.Input = &input;
-    director.Hud = &readouts;
-    director.CameraFit = fit;
-    director.Boss = &bar;
-    director.Backdrop = &backdrop;
-    director.Cast = &cast;
-    director.Callout = &callout;
-    director.Strikes = &strikes;
-    director.BossAnchor = &Engine::RectTransformOf(bossBar);
-    director.BoardAnchor = &Engine::RectTransformOf(boardAnchor);
-    director.Pause = &pause;
-    director.PauseButton = &pauseButton;
-    director.Veil = board.Veil;
-    director.Bosses = std::move(bosses);
+GameDirector& BuildDirector(Engine::World& world, SceneAssets& assets, DirectorWiring parts) {
+    auto& director = world.CreateObject(BoardScene::Director).AddComponent<GameDirector>();
+    director.Board = parts.Board.View;
+    director.Frame = parts.Board.Frame;
+    director.Input = &parts.Input;
+    director.Hud = &parts.Hud.Readouts;
+    director.CameraFit = &parts.Eye.Fit;
+    director.Boss = &parts.Hud.Bar;
+    director.Backdrop = &parts.Backdrop;
+    director.Cast = &parts.Hud.Cast;
+    director.Callout = &parts.Hud.Callout;
+    director.Strikes = &parts.Hud.Strikes;
+    director.BossAnchor = &parts.Hud.BossAnchor;
+    director.BoardAnchor = &parts.Hud.BoardAnchor;
+    director.Pause = &parts.Overlay.Pause;
+    director.PauseButton = &parts.Hud.PauseButton;
+    director.Veil = parts.Board.Veil;
+    director.Bosses = std::move(parts.Bosses);
     director.Arena = assets.ArenaStill();
-    director.HudGroup = &hudGroup;
-    director.Fade = &fade;
-    director.Shake = shake;
-    director.Motes = &motes;
-    director.Orb = &orb;
-    director.Audio = &cues;
+    director.HudGroup = &parts.Hud.Group;
+    director.Fade = &parts.Overlay.Fade;
+    director.Shake = &parts.Eye.Shake;
+    director.Motes = &parts.Hud.Motes;
+    director.Orb = &parts.Hud.Orb;
+    director.Audio = &parts.Cues;
     director.DrainRune = assets.Sprite("drain_rune");
     director.FixedSeed = world.Setting(GameSetup::SeedSetting).value_or("");
     director.FightBoss = !world.Setting(GameSetup::NoBossesSetting);
+    return director;
+}
 
+// The lessons' runner, and the bot when the launch asks for it: both drive the director.
+void BuildDrivers(Engine::World& world, GameDirector& director, TutorialPanel& panel) {
     auto& runner = world.CreateObject("Tutorial").AddComponent<TutorialRunner>();
     runner.Director = &director;
     runner.Panel = &panel;
     if (world.Setting(GameSetup::BotSetting))
         world.CreateObject("Bot").AddComponent<BotDriver>().Director = &director;
+}
+
+}  // namespace
+
+void BoardScene::Build(Engine::World& world) {
+    SceneAssets& assets = SceneAssets::Of(world);
+    const Art art{assets.Stones(),
+                  assets.Sprite("dot"),
+                  assets.Sprite("glow"),
+                  Sliced(assets, "plate", PlateBorder),
+                  Sliced(assets, "button", ButtonBorder),
+                  Sliced(assets, "hud_bar_frame", BarFrameBorder),
+                  assets.Sprite("spark")};
+    const ScreenBuilders::ScreenArt screenArt = ScreenArtOf(assets);
+
+    const CameraParts eye = BuildCamera(world);
+    const BoardParts board = BuildBoard(world, art, assets, eye.Shake);
+    FitCamera(eye, board);
+    BoardInput& input = BuildInput(world, eye, board);
+    BossBackdrop& backdrop = BuildBackdrop(world, eye);
+    std::vector<BossLook> bosses = BossLooks(assets);
+    const HudParts hud = BuildHud(world, art, screenArt, assets, eye, board, backdrop);
+    const OverlayParts overlay = BuildOverlay(world, screenArt);
+    AudioCues& cues = BuildSound(world, assets);
+    GameDirector& director =
+        BuildDirector(world, assets, {eye, board, input, backdrop, std::move(bosses), hud, overlay, cues});
+    BuildDrivers(world, director, overlay.Panel);
 }
 
 }  // namespace Ombrel::Game

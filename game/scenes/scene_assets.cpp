@@ -22,7 +22,7 @@ std::filesystem::path AssetFile(AssetKind kind, std::string_view name) {
         case AssetKind::Sound:
             return std::filesystem::path("sounds") / (stem + ".wav");
         case AssetKind::Music:
-            return std::filesystem::path("music") / (stem + ".wav");
+            return std::filesystem::path("music") / (stem + ".ogg");
         case AssetKind::Clip:
             return std::filesystem::path("clips") / (stem + ".webm");
         case AssetKind::Shader:

@@ -26,7 +26,7 @@ namespace Ombrel::Game {
 enum class AssetKind { Sprite, Sound, Music, Clip, Shader };
 
 // The file of an asset, relative to the asset root: "sprites/<name>.png", "sounds/<name>.wav",
-// "music/<name>.wav", "clips/<name>.webm", "shaders/<name>.glsl".
+// "music/<name>.ogg", "clips/<name>.webm", "shaders/<name>.glsl".
 std::filesystem::path AssetFile(AssetKind kind, std::string_view name);
 
 class SceneAssets {

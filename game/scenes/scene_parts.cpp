@@ -2,6 +2,7 @@
 
 #include "engine/runtime/world.h"
 #include "engine/ui/rect_transform.h"
+#include "game/board/stone_palette.h"
 #include "game/scenes/scene_assets.h"
 
 namespace Ombrel::Game::SceneParts {
@@ -32,6 +33,20 @@ Engine::Label& Words(Engine::GameObject& parent, const std::string& name, const 
     label.Wrap = false;
     label.Colour = Ink;
     return label;
+}
+
+ScreenBuilders::ScreenArt ScreenArtOf(SceneAssets& assets) {
+    ScreenBuilders::ScreenArt art;
+    art.Plate = assets.Sprite("plate", 100, {PlateBorder, PlateBorder, PlateBorder, PlateBorder});
+    art.Button = assets.Sprite("button", 100, {ButtonBorder, ButtonBorder, ButtonBorder, ButtonBorder});
+    art.ButtonPressed =
+        assets.Sprite("button_pressed", 100, {ButtonBorder, ButtonBorder, ButtonBorder, ButtonBorder});
+    art.Frame = {assets.Sprite("frame_cap_left"), assets.Sprite("frame_strip"), assets.Sprite("frame_mid"),
+                 assets.Sprite("frame_cap_right")};
+    for (std::size_t i = 0; i < art.Emblems.size(); ++i)
+        art.Emblems[i] = assets.Sprite("emblem_" + std::string(StonePalette[i].Name));
+    art.Glow = assets.Sprite("glow");
+    return art;
 }
 
 AudioBed& BuildMusic(Engine::World& world, SceneAssets& assets, AudioBed::Piece piece) {

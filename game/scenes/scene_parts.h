@@ -12,6 +12,7 @@
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_image.h"
 #include "game/flow/audio_bed.h"
+#include "game/screens/screen_builders.h"
 
 namespace Ombrel::Engine {
 class World;
@@ -32,6 +33,8 @@ inline constexpr Engine::Vector2 Reference{1080, 2340};
 inline constexpr Engine::CanvasScaler Scaling{Reference, 0, Engine::ScreenMatchMode::Expand};
 inline constexpr Engine::Colour Ink{0.93f, 0.89f, 0.80f, 1};
 inline constexpr float PlateBorder = 24;
+// The nine-slice border of the baked button and its pressed picture.
+inline constexpr float ButtonBorder = 32;
 
 inline Engine::RectLayout At(Engine::Vector2 anchor, Engine::Vector2 pivot, Engine::Vector2 position,
                              Engine::Vector2 size) {
@@ -53,6 +56,9 @@ Engine::UiImage& Decor(Engine::GameObject& object, Sprite_t sprite, Engine::Colo
 Engine::Label& Words(Engine::GameObject& parent, const std::string& name, const Engine::RectLayout& layout,
                      float size, Engine::TextAlignment alignment = Engine::TextAlignment::Center,
                      bool bold = false);
+// The screens' baked look: plate, button and its pressed picture, the framed button's pieces, the
+// paths' emblems and the glow.
+ScreenBuilders::ScreenArt ScreenArtOf(SceneAssets& assets);
 // The scene's music bed asking for its piece; the first bed made lives for the whole process.
 AudioBed& BuildMusic(Engine::World& world, SceneAssets& assets, AudioBed::Piece piece);
 

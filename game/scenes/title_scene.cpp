@@ -31,14 +31,27 @@ struct Pressable {
     Engine::Label* Label;
 };
 
+enum class Look { Plain, Framed };
+
+// A button on the baked button picture, or in the large frame; either presses in when touched.
 Pressable PlateButton(GameObject& parent, const std::string& name, const Engine::RectLayout& layout,
-                      const Sprite_t& plate, const std::string& words, float size = 56) {
+                      const ScreenBuilders::ScreenArt& art, const std::string& words, float size = 56,
+                      Look look = Look::Plain) {
     GameObject& object = Rect(parent, name, layout);
     auto& image = object.AddComponent<Engine::UiImage>();
-    image.Sprite = plate;
     image.Type = Engine::ImageType::Sliced;
-    image.Colour = Plate;
+    if (look == Look::Framed && art.Frame.Strip) {
+        // The frame draws the button; its own picture only takes the touch.
+        image.Colour = Engine::Colour::Clear();
+        ScreenBuilders::GiveFrame(object, art);
+    } else if (art.Button) {
+        image.Sprite = art.Button;
+    } else {
+        image.Sprite = art.Plate;
+        image.Colour = Plate;
+    }
     auto& button = object.AddComponent<Engine::Button>();
+    ScreenBuilders::GivePress(button, art);
     Engine::Label& label = Words(object, "Label", Covering(), size, Engine::TextAlignment::Center, true);
     label.Text = words;
     return {&button, &label};
@@ -54,7 +67,7 @@ Engine::CanvasGroup& Group(GameObject& object) {
 }
 
 // The name, the stage line, start, start over, the lessons and the music switch.
-void BuildPlayPage(GameObject& canvas, TitleScreen& title, const Sprite_t& plate) {
+void BuildPlayPage(GameObject& canvas, TitleScreen& title, const ScreenBuilders::ScreenArt& art) {
     GameObject& page = Rect(canvas, "PlayPage", Covering());
     title.PlayPage = page;
     title.Hud.push_back(Group(page));
@@ -62,33 +75,32 @@ void BuildPlayPage(GameObject& canvas, TitleScreen& title, const Sprite_t& plate
     Words(logo, "Name", At({.5f, 1}, {.5f, 1}, {0, 0}, {1000, 180}), 170, Engine::TextAlignment::Center, true)
         .Text = "OMBREL";
     Words(logo, "Line", At({.5f, 0}, {.5f, 0}, {0, 0}, {1000, 70}), 40).Text = "weave against the dark";
-    Pressable music = PlateButton(page, "MusicButton", At({1, 1}, {1, 1}, {-40, -60}, {120, 120}), plate,
-                                  "\xE2\x99\xAA", 52);
+    Pressable music =
+        PlateButton(page, "MusicButton", At({1, 1}, {1, 1}, {-40, -60}, {120, 120}), art, "\xE2\x99\xAA", 52);
     music.Button->Owner().AddComponent<MusicToggle>().Icon = music.Button->GetComponent<Engine::UiImage>();
     title.StageLine = Words(page, "StageLine", At({.5f, .5f}, {.5f, .5f}, {0, 300}, {1000, 90}), 46);
     title.StageLine->Colour = Dim;
-    const Pressable start =
-        PlateButton(page, "Start", At({.5f, .5f}, {.5f, .5f}, {0, 120}, {640, 190}), plate, "", 72);
+    const Pressable start = PlateButton(page, "Start", At({.5f, .5f}, {.5f, .5f}, {0, 120}, {640, 190}), art,
+                                        "", 72, Look::Framed);
     title.StartButton = start.Button;
     title.StartLabel = start.Label;
     GameObject& again = Rect(page, "StartOverGroup", At({.5f, .5f}, {.5f, .5f}, {0, -110}, {520, 140}));
     title.StartOverGroup = Group(again);
-    title.StartOverButton = PlateButton(again, "StartOver", Covering(), plate, "START OVER", 48).Button;
-    title.TutorialButton =
-        PlateButton(page, "Lessons", At({.5f, .5f}, {.5f, .5f}, {0, -300}, {520, 140}), plate, "LESSONS", 48)
-            .Button;
+    title.StartOverButton =
+        PlateButton(again, "StartOver", Covering(), art, "START OVER", 48, Look::Framed).Button;
+    title.TutorialButton = PlateButton(page, "Lessons", At({.5f, .5f}, {.5f, .5f}, {0, -300}, {520, 140}),
+                                       art, "LESSONS", 48, Look::Framed)
+                               .Button;
 }
 
-void BuildSkillsPage(GameObject& canvas, TitleScreen& title, const Sprite_t& plate,
-                     const ScreenBuilders::ScreenArt& art) {
+void BuildSkillsPage(GameObject& canvas, TitleScreen& title, const ScreenBuilders::ScreenArt& art) {
     GameObject& header = Rect(canvas, "SkillsHeader", At({.5f, 1}, {.5f, 1}, {0, -30}, {1000, 180}));
     title.SkillsHeader = header;
     const char* names[] = {"SKILL TREE", "REWARDS"};
     for (int i = 0; i < 2; ++i) {
         const float x = i == 0 ? -250.0f : 250.0f;
-        const Pressable tab =
-            PlateButton(header, i == 0 ? "TreeTab" : "RewardsTab",
-                        At({.5f, .5f}, {.5f, .5f}, {x, 25}, {460, 110}), plate, names[i], 44);
+        const Pressable tab = PlateButton(header, i == 0 ? "TreeTab" : "RewardsTab",
+                                          At({.5f, .5f}, {.5f, .5f}, {x, 25}, {460, 110}), art, names[i], 44);
         (i == 0 ? title.TreeTabButton : title.RewardsTabButton) = tab.Button;
         title.TabLabels.push_back(tab.Label);
         Engine::Label& note = Words(header, std::string(names[i]) + " note",
@@ -112,15 +124,15 @@ void BuildRankingsPage(GameObject& canvas, TitleScreen& title, const ScreenBuild
     title.Rankings = &ScreenBuilders::BuildRankings(page, art);
 }
 
-void BuildBar(GameObject& canvas, TitleScreen& title, const Sprite_t& plate) {
+void BuildBar(GameObject& canvas, TitleScreen& title, const ScreenBuilders::ScreenArt& art) {
     GameObject& bar = Rect(canvas, "Bar", At({.5f, 0}, {.5f, 0}, {0, 40}, {1040, 180}));
     title.Hud.push_back(Group(bar));
-    title.Bar = &Decor(bar, plate, {0.12f, 0.11f, 0.14f, 0.95f}, true);
+    title.Bar = &Decor(bar, art.Plate, {0.12f, 0.11f, 0.14f, 0.95f}, true);
     const char* words[] = {"PLAY", "SKILLS", "RANKINGS"};
     Engine::Ref<Engine::Button>* buttons[] = {&title.PlayButton, &title.SkillsButton, &title.RankingsButton};
     for (int i = 0; i < 3; ++i) {
         *buttons[i] =
-            PlateButton(bar, words[i], At({.5f, .5f}, {.5f, .5f}, {(i - 1) * 340.0f, 0}, {320, 130}), plate,
+            PlateButton(bar, words[i], At({.5f, .5f}, {.5f, .5f}, {(i - 1) * 340.0f, 0}, {320, 130}), art,
                         words[i], 44)
                 .Button;
     }
@@ -130,8 +142,7 @@ void BuildBar(GameObject& canvas, TitleScreen& title, const Sprite_t& plate) {
 
 void TitleScene::Build(Engine::World& world) {
     SceneAssets& assets = SceneAssets::Of(world);
-    const Sprite_t plate = assets.Sprite("plate", 100, {PlateBorder, PlateBorder, PlateBorder, PlateBorder});
-    const ScreenBuilders::ScreenArt art{plate, nullptr, assets.Sprite("glow")};
+    const ScreenBuilders::ScreenArt art = ScreenArtOf(assets);
 
     BuildMusic(world, assets, AudioBed::Piece::Title);
 
@@ -144,10 +155,10 @@ void TitleScene::Build(Engine::World& world) {
     Decor(picture, assets.ArenaStill(), {0.55f, 0.52f, 0.58f, 1});
     title.Art = &Engine::RectTransformOf(picture);
 
-    BuildPlayPage(canvas, title, plate);
-    BuildSkillsPage(canvas, title, plate, art);
+    BuildPlayPage(canvas, title, art);
+    BuildSkillsPage(canvas, title, art);
     BuildRankingsPage(canvas, title, art);
-    BuildBar(canvas, title, plate);
+    BuildBar(canvas, title, art);
 
     title.Tutorial = &ScreenBuilders::BuildTutorialMenu(canvas, art);
 
@@ -162,7 +173,7 @@ void TitleScene::Build(Engine::World& world) {
                                   : Reference.y;
     GameObject& intro = Rect(canvas, "Intro", Centred({Reference.x, introHeight}));
     title.Intro = &intro.AddComponent<Engine::TextureImage>();
-    intro.AddComponent<Engine::Button>();
+    ScreenBuilders::GivePress(intro.AddComponent<Engine::Button>(), art);
 }
 
 }  // namespace Ombrel::Game

@@ -10,8 +10,8 @@ void RewardsScreen::Awake() {
     ScreenGroup::Awake();
 }
 
-void RewardsScreen::Show(Core::Career& career) {
-    _career = &career;
+void RewardsScreen::Show(std::shared_ptr<Core::Career> career) {
+    _career = std::move(career);
     SetShowing(true);
     Redraw();
     if (Scroll) Scroll->SetVerticalNormalizedPosition(1);

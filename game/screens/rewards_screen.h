@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,9 +44,9 @@ class RewardsScreen : public ScreenGroup {
     // Raised after a reset; the title sets it.
     Engine::Event<> Changed;
 
-    // Binds the career (kept by reference: the title holds the same one), shows, redraws and
-    // scrolls to the top.
-    void Show(Core::Career& career);
+    // Binds the career (shared with the title, which sees a reset), shows, redraws and scrolls to
+    // the top.
+    void Show(std::shared_ptr<Core::Career> career);
     // Hides, and hides the confirm dialog, dropping its pending reset.
     void Hide();
     // Asks for the reset through the dialog, or resets at once without one.
@@ -59,7 +60,7 @@ class RewardsScreen : public ScreenGroup {
     void Redraw();
     void Reset();
 
-    Core::Career* _career = nullptr;
+    std::shared_ptr<Core::Career> _career;
 };
 
 }  // namespace Ombrel::Game

@@ -1,5 +1,6 @@
 #include "game/screens/screen_builders.h"
 
+#include <algorithm>
 #include <string>
 #include <type_traits>
 
@@ -8,6 +9,10 @@
 #include "core/progression/skills.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "game/screens/button_art.h"
+#include "game/screens/button_press.h"
+#include "game/screens/panel_fit.h"
+#include "game/screens/ui_curve.h"
 
 namespace Ombrel::Game::ScreenBuilders {
 
@@ -61,15 +66,29 @@ Engine::Label& Text(GameObject& parent, const std::string& name, const RectLayou
     return label;
 }
 
+// A button's own picture: the baked button, or the tinted plate without one.
+Engine::UiImage& ButtonFace(GameObject& object, const ScreenArt& art) {
+    return art.Button ? Picture(object, art.Button, Engine::Colour::White())
+                      : Picture(object, art.Plate, ButtonColour);
+}
+
 struct Pressable {
     Engine::Button* Button;
     Engine::Label* Label;
 };
+enum class Look { Plain, Framed };
 Pressable MakeButton(GameObject& parent, const std::string& name, const RectLayout& layout,
-                     const ScreenArt& art, std::string words) {
+                     const ScreenArt& art, std::string words, Look look = Look::Plain) {
     GameObject& object = Element(parent, name, layout);
-    Picture(object, art.Plate, ButtonColour);
+    if (look == Look::Framed && art.Frame.Strip) {
+        // The frame draws the button; its own picture only takes the touch.
+        Picture(object, nullptr, Engine::Colour::Clear());
+        GiveFrame(object, art);
+    } else {
+        ButtonFace(object, art);
+    }
     auto& button = object.AddComponent<Engine::Button>();
+    GivePress(button, art);
     Engine::Label& label =
         Text(object, "Label", Cover(), art.FontSize, Engine::TextAlignment::Center, std::move(words));
     return {&button, &label};
@@ -89,6 +108,7 @@ Screen& Root(GameObject& parent, const std::string& name) {
 GameObject& PanelOf(Engine::Component& screen, const ScreenArt& art, Vector2 size) {
     GameObject& panel = Element(screen.Owner(), "Panel", At({0, 0}, size));
     Picture(panel, art.Plate, Panel);
+    panel.AddComponent<PanelFit>();
     return panel;
 }
 
@@ -105,13 +125,38 @@ Engine::ScrollView& ScrollArea(GameObject& panel, const std::string& name, float
 
 }  // namespace
 
+void GivePress(Engine::Button& button, const ScreenArt& art) {
+    button.Owner().AddComponent<ButtonPress>();
+    button.PressedSprite = art.ButtonPressed;
+}
+
+void GiveFrame(GameObject& button, const ScreenArt& art) {
+    auto& frame = button.AddComponent<ButtonArt>();
+    auto piece = [&](const char* name, const SpriteRef& sprite) {
+        GameObject& object = Element(button, name, Cover());
+        Engine::UiImage& image = Picture(object, sprite, Engine::Colour::White());
+        image.Type = Engine::ImageType::Simple;
+        image.RaycastTarget = false;
+        return &Engine::RectTransformOf(object);
+    };
+    frame.EndL = piece("CapLeft", art.Frame.CapLeft);
+    frame.StripL = piece("StripLeft", art.Frame.Strip);
+    frame.StripR = piece("StripRight", art.Frame.Strip);
+    frame.Mid = piece("Middle", art.Frame.Middle);
+    frame.EndR = piece("CapRight", art.Frame.CapRight);
+    // Laid out now with its pieces, for a button made outside a build scope, woken before they were set.
+    frame.Apply();
+}
+
 PauseScreen& BuildPause(GameObject& parent, const ScreenArt& art) {
     auto& screen = Root<PauseScreen>(parent, "Pause");
     GameObject& panel = PanelOf(screen, art, {760, 860});
     Text(panel, "Title", Band(60, 120), art.FontSize * 1.6f, Engine::TextAlignment::Center, "PAUSED");
     // A button's height apart and more: a thumb reaching for RESUME must not land on MENU.
-    screen.ResumeButton = MakeButton(panel, "Resume", At({0, 40}, {520, 140}), art, "RESUME").Button;
-    screen.MenuButton = MakeButton(panel, "Menu", At({0, -260}, {520, 140}), art, "MENU").Button;
+    screen.ResumeButton =
+        MakeButton(panel, "Resume", At({0, 40}, {520, 140}), art, "RESUME", Look::Framed).Button;
+    screen.MenuButton =
+        MakeButton(panel, "Menu", At({0, -260}, {520, 140}), art, "MENU", Look::Framed).Button;
     return screen;
 }
 
@@ -192,8 +237,9 @@ TutorialMenu& BuildTutorialMenu(GameObject& parent, const ScreenArt& art) {
     Text(panel, "Title", Band(40, 110), art.FontSize * 1.3f, Engine::TextAlignment::Center, "LESSONS");
     for (std::size_t i = 0; i < lessons.size(); ++i) {
         GameObject& button = Element(panel, lessons[i].Id, Band(170 + 170 * static_cast<float>(i), 150));
-        Picture(button, art.Plate, ButtonColour);
+        ButtonFace(button, art);
         menu.LessonButtons.push_back(&button.AddComponent<Engine::Button>());
+        GivePress(*menu.LessonButtons.back(), art);
         Text(button, "Title", {{0, .45f}, {1, 1}, {.5f, .5f}, {0, 0}, {-40, 0}}, art.FontSize,
              Engine::TextAlignment::Center, ScreenText::Upper(lessons[i].Title));
         Text(button, "Line", {{0, 0}, {1, .5f}, {.5f, .5f}, {0, 0}, {-40, 0}}, art.FontSize * 0.6f,
@@ -224,7 +270,7 @@ TutorialPanel& BuildTutorialPanel(GameObject& parent, const ScreenArt& art) {
 SkillsScreen& BuildSkills(GameObject& parent, const ScreenArt& art) {
     auto& screen = Root<SkillsScreen>(parent, "Skills");
     GameObject& panel = PanelOf(screen, art, {1040, 1860});
-    screen.Header = Text(panel, "Header", Band(30, 80), art.FontSize * 0.8f);
+    screen.Header = Text(panel, "Header", Band(24, 70), art.FontSize * 0.8f);
 
     constexpr int Paths = 5;
     constexpr float TabWidth = 190;
@@ -232,69 +278,123 @@ SkillsScreen& BuildSkills(GameObject& parent, const ScreenArt& art) {
         const auto path = static_cast<Core::SkillPath>(p);
         const float x = (static_cast<float>(p) - (Paths - 1) / 2.0f) * (TabWidth + 6);
         GameObject& tab = Element(panel, "Tab" + std::to_string(p),
-                                  {{.5f, 1}, {.5f, 1}, {.5f, 1}, {x, -120}, {TabWidth, 150}});
+                                  {{.5f, 1}, {.5f, 1}, {.5f, 1}, {x, -104}, {TabWidth, 170}});
         SkillsScreen::Tab record;
         record.Path = path;
-        Picture(tab, art.Plate, ButtonColour);
+        ButtonFace(tab, art);
         record.Button = &tab.AddComponent<Engine::Button>();
-        record.Emblem =
-            &Picture(Element(tab, "Emblem", At({0, 15}, {90, 90})), art.Card, Engine::Colour::White());
-        record.Points = Text(tab, "Points", {{0, 0}, {1, 0}, {.5f, 0}, {0, 4}, {0, 40}}, art.FontSize * 0.5f);
-        record.Marker = &Picture(Element(tab, "Marker", {{0, 0}, {1, 0}, {.5f, 1}, {0, -4}, {-30, 8}}),
+        GivePress(*record.Button, art);
+        Engine::UiImage& emblem = Picture(Element(tab, "Emblem", At({0, 34}, {80, 80})),
+                                          art.Emblems[static_cast<std::size_t>(p)], Engine::Colour::White());
+        emblem.Type = Engine::ImageType::Simple;
+        emblem.RaycastTarget = false;
+        record.Emblem = &emblem;
+        Engine::Label& name =
+            Text(tab, "Name", At({0, -26}, {TabWidth - 12, 34}), art.FontSize * 0.52f,
+                 Engine::TextAlignment::Center, ScreenText::Upper(Core::Skills::PoolName(path)));
+        name.Wrap = false;
+        record.Points =
+            Text(tab, "Points", {{0, 0}, {1, 0}, {.5f, 0}, {0, 6}, {0, 30}}, art.FontSize * 0.48f);
+        record.Marker = &Picture(Element(tab, "Marker", {{0, 0}, {1, 0}, {.5f, 1}, {0, -6}, {-30, 8}}),
                                  nullptr, screen.PointsLit);
         screen.Tabs.push_back(record);
     }
 
-    // A page per path; the rungs rise from the roots at the bottom to the charge at the top.
-    constexpr float RungHeight = 240;
-    constexpr int Rungs = 7;
+    // A page per path holding the whole tree in view: the rungs rise from the roots at the bottom to
+    // the special and the charge side by side at the top; a rank 2 stands right of its rank 1.
+    constexpr float RowHeight = 170;
+    constexpr int Rows = 6;
+    constexpr Vector2 CardSize{270, 140};
+    const auto centreOf = [&](const Core::Node& node) {
+        const int rung = static_cast<int>(node.Rung);
+        const int row = std::min(rung, Rows - 1);
+        const bool right = node.Rank == 2 || node.Rung == Core::Rung::Charge;
+        return Vector2{right ? 165.0f : -165.0f, RowHeight * (static_cast<float>(row) + 0.5f)};
+    };
     for (int p = 0; p < Paths; ++p) {
         const auto path = static_cast<Core::SkillPath>(p);
         Engine::ScrollView& scroll =
-            ScrollArea(panel, "Page" + std::to_string(p), 290, 560, RungHeight * Rungs);
+            ScrollArea(panel, "Page" + std::to_string(p), 290, 550, RowHeight * Rows);
         screen.Pages.push_back(&scroll.Owner());
         screen.Scrolls.push_back(scroll);
         GameObject& content = scroll.Content->Owner();
-        for (const Core::Node* node : Core::Skills::Of(path)) {
-            const int rung = static_cast<int>(node->Rung);
-            const int ranks = Core::Skills::RanksOf(node->Rung);
-            const float x = ranks == 1 ? 0.0f : (node->Rank == 1 ? -180.0f : 180.0f);
-            const float y = RungHeight * (static_cast<float>(rung) + 0.5f);
+        const std::vector<const Core::Node*> nodes = Core::Skills::Of(path);
+
+        // The connectors first, so the cards lie over their ends; their points are about the content's
+        // centre.
+        const Vector2 middle{0, RowHeight * Rows / 2};
+        for (const Core::Node* node : nodes) {
+            if (!node->Requires()) continue;
+            const Core::Node* needed = Core::Skills::At(path, *node->Requires(), node->RequiresRank());
+            if (!needed) continue;
+            const Vector2 from = centreOf(*needed) - middle, to = centreOf(*node) - middle;
+            auto& curve = Element(content, "Link " + node->Id, Cover()).AddComponent<UiCurve>();
+            curve.Colour = ScreenText::Rgb(232, 197, 106).WithAlpha(0.55f);
+            curve.Thickness = 10;
+            if (from.y == to.y) {
+                // A rank 2 beside its rank 1.
+                curve.Set({from.x + CardSize.x / 2, from.y}, {to.x - CardSize.x / 2, to.y}, 0);
+            } else if (to.y - from.y > RowHeight * 1.5f) {
+                // A rung that skips rows: round the left of the rungs between, bowing further the more it
+                // skips.
+                const float rows = (to.y - from.y) / RowHeight;
+                const float edge = from.x - CardSize.x / 2;
+                curve.Set({edge, from.y}, {edge, to.y}, 0.5f * (40 + 30 * rows) / (to.y - from.y) * 2);
+            } else {
+                curve.Set({from.x, from.y + CardSize.y / 2}, {to.x, to.y - CardSize.y / 2}, 0);
+            }
+        }
+
+        for (const Core::Node* node : nodes) {
             GameObject& card =
-                Element(content, node->Id, {{.5f, 0}, {.5f, 0}, {.5f, .5f}, {x, y}, {200, 200}});
+                Element(content, node->Id, {{.5f, 0}, {.5f, 0}, {.5f, .5f}, centreOf(*node), CardSize});
             SkillsScreen::Card record;
             record.Id = node->Id;
             record.Path = node->Path;
             record.Rung = node->Rung;
             record.Rank = node->Rank;
-            // Drawn in child order: the glow behind the art, the lit mark and the name over it.
-            record.Glow = &Picture(Element(card, "Glow", At({0, 0}, {280, 280})), art.Glow, screen.PointsLit);
-            GameObject& face = Element(card, "Art", Cover());
-            record.Art = &Picture(face, art.Card ? art.Card : art.Plate, screen.CardOpen);
-            record.Button = &face.AddComponent<Engine::Button>();
-            record.Lit = &Picture(Element(card, "Lit", {{0, 0}, {1, 0}, {.5f, 0}, {0, 12}, {-60, 14}}),
+            // Drawn in child order: the glow behind the face, then the rune, the lit mark and the name.
+            record.Glow = &Picture(Element(card, "Glow", At({0, 0}, {CardSize.x + 90, CardSize.y + 90})),
+                                   art.Glow, screen.PointsLit);
+            GameObject& face = Element(card, "Face", Cover());
+            Engine::UiImage& plate = ButtonFace(face, art);
+            record.Button = &card.AddComponent<Engine::Button>();
+            record.Button->TargetGraphic = &plate;
+            GivePress(*record.Button, art);
+            Engine::UiImage& rune = Picture(Element(card, "Art", At({0, 26}, {72, 72})),
+                                            art.Emblems[static_cast<std::size_t>(p)], screen.CardOpen);
+            rune.Type = Engine::ImageType::Simple;
+            rune.RaycastTarget = false;
+            record.Art = &rune;
+            record.Lit = &Picture(Element(card, "Lit", {{0, 1}, {1, 1}, {.5f, 1}, {0, -6}, {-60, 12}}),
                                   nullptr, screen.PointsLit);
-            Text(card, "Name", At({0, 0}, {190, 190}), art.FontSize * 0.45f, Engine::TextAlignment::Center,
-                 node->Name)
-                .Colour = Engine::Colour{0.1f, 0.08f, 0.1f, 1};
+            // The name on a band of its own, so it reads on every card, locked ones too.
+            GameObject& band = Element(card, "NameBand", {{0, 0}, {1, 0}, {.5f, 0}, {0, 10}, {-20, 40}});
+            Picture(band, nullptr, CardNameBand).RaycastTarget = false;
+            Engine::Label& name =
+                Text(band, "Name", Cover(), art.FontSize * 0.5f, Engine::TextAlignment::Center, node->Name);
+            name.Wrap = false;
+            name.Colour = CardName;
             screen.Cards.push_back(record);
         }
     }
 
-    GameObject& detail = Element(panel, "Detail", {{0, 0}, {1, 0}, {.5f, 0}, {0, 200}, {-80, 340}});
-    screen.DetailName = Text(detail, "Name", Band(0, 70, 0), art.FontSize * 0.8f);
-    screen.DetailLine = Text(detail, "Line", Band(80, 170, 0), art.FontSize * 0.65f);
-    screen.DetailPrice = Text(detail, "Price", Band(260, 70, 0), art.FontSize * 0.65f);
-    const Pressable take =
-        MakeButton(panel, "Take", {{.5f, 0}, {.5f, 0}, {.5f, 0}, {-300, 40}, {400, 130}}, art, "TAKE");
+    GameObject& detail = Element(panel, "Detail", {{0, 0}, {1, 0}, {.5f, 0}, {0, 190}, {-80, 330}});
+    screen.DetailName = Text(detail, "Name", Band(0, 64, 0), art.FontSize * 0.8f);
+    screen.DetailLine = Text(detail, "Line", Band(70, 170, 0), art.FontSize * 0.65f);
+    screen.DetailPrice = Text(detail, "Price", Band(250, 64, 0), art.FontSize * 0.65f);
+    const Pressable take = MakeButton(panel, "Take", {{.5f, 0}, {.5f, 0}, {.5f, 0}, {-250, 40}, {460, 130}},
+                                      art, "TAKE", Look::Framed);
+    take.Label->FontSize = art.FontSize * 0.8f;
     const Pressable undo =
-        MakeButton(panel, "Undo", {{.5f, 0}, {.5f, 0}, {.5f, 0}, {120, 40}, {300, 130}}, art, "UNDO");
+        MakeButton(panel, "Undo", {{.5f, 0}, {.5f, 0}, {.5f, 0}, {160, 40}, {260, 130}}, art, "UNDO");
+    undo.Label->FontSize = art.FontSize * 0.8f;
     screen.TakeButton = take.Button;
     screen.TakeLabel = take.Label;
     screen.UndoButton = undo.Button;
     screen.UndoLabel = undo.Label;
     screen.CloseButton =
-        MakeButton(panel, "Close", {{.5f, 0}, {.5f, 0}, {.5f, 0}, {390, 40}, {200, 130}}, art, "X").Button;
+        MakeButton(panel, "Close", {{.5f, 0}, {.5f, 0}, {.5f, 0}, {400, 40}, {140, 130}}, art, "X").Button;
     return screen;
 }
 

@@ -40,8 +40,8 @@ std::string SkillsScreen::Word(Core::BuildRefusal why) {
     }
 }
 
-void SkillsScreen::Show(Core::Career& career) {
-    _career = &career;
+void SkillsScreen::Show(std::shared_ptr<Core::Career> career) {
+    _career = std::move(career);
     // Marked showing first, so that opening the same path again keeps where its page was scrolled.
     SetShowing(true);
     _selected.reset();
@@ -82,7 +82,7 @@ void SkillsScreen::Select(std::string_view nodeId) {
 
 void SkillsScreen::Take() {
     if (!_career || !_selected) return;
-    if (Core::Build::Take(_career, *_selected)) {
+    if (Core::Build::Take(_career.get(), *_selected)) {
         CareerStore::Save(*_career);
         Redraw();
         Changed.Raise();
@@ -100,7 +100,7 @@ void SkillsScreen::Undo() {
 
 void SkillsScreen::Redraw() {
     if (!_career) return;
-    const Core::Build build = Core::Build::Of(_career);
+    const Core::Build build = Core::Build::Of(_career.get());
     const Core::Career& career = *_career;
 
     if (Header) {
@@ -140,7 +140,7 @@ void SkillsScreen::RedrawCard(const Card& card, const Core::Build& build) const 
     if (card.Art) {
         Engine::Colour colour = CardTaken;
         if (!taken) {
-            const Core::BuildCheck check = Core::Build::CanTake(_career, card.Id);
+            const Core::BuildCheck check = Core::Build::CanTake(_career.get(), card.Id);
             // Points and the charge limit can change; a missing rung below or an unknown id cannot
             // by waiting, so only those cards are drawn locked.
             const bool open = check.Ok || check.Why == Core::BuildRefusal::ThirdCharge ||
@@ -171,7 +171,7 @@ void SkillsScreen::RedrawDetail() {
     } else {
         ScreenText::Set(DetailPrice, "");
     }
-    const Core::BuildCheck can = Core::Build::CanTake(_career, node->Id);
+    const Core::BuildCheck can = Core::Build::CanTake(_career.get(), node->Id);
     if (TakeButton) TakeButton->Interactable = can.Ok;
     ScreenText::Set(TakeLabel, can.Ok ? "TAKE" : Word(can.Why));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,9 +79,9 @@ class SkillsScreen : public ScreenGroup {
     // Raised after a take or an undo, once the career is saved; the title sets it.
     Engine::Event<> Changed;
 
-    // Binds the career (kept by reference: the title holds the same one), clears the selection and
+    // Binds the career (shared with the title, which sees every change), clears the selection and
     // shows the path that was open.
-    void Show(Core::Career& career);
+    void Show(std::shared_ptr<Core::Career> career);
     void Hide() { SetShowing(false); }
     // Opens a path's page; a change of path clears the selection.
     void ShowPath(Core::SkillPath path);
@@ -108,7 +109,7 @@ class SkillsScreen : public ScreenGroup {
     void RedrawDetail();
     void ScrollToRoots(Core::SkillPath path);
 
-    Core::Career* _career = nullptr;
+    std::shared_ptr<Core::Career> _career;
     Core::SkillPath _open = Core::SkillPath::Momentum;
     std::optional<std::string> _selected;
     // Whether the screen has set each path's scroll yet: a page opens at its roots the first time.

@@ -67,6 +67,36 @@ TEST(RulesetTest, WindowPerMove) {
     for (auto [move, window] : windows) EXPECT_EQ(rules.WindowMsForMove(move), window) << move;
 }
 
+TEST(RulesetTest, WindowPerMoveUnderExtremeBuilds) {
+    // A build can set any step, start and floor, and a stored log any move count: the window is the
+    // exact start - (move - 2)^2 x step, clamped to the floor and the 32-bit limit, without wrapping.
+    struct Case {
+        std::int32_t Start, Step, Floor, Move, Window;
+    };
+    const Case cases[] = {
+        {2000, 0, 500, INT32_MAX, 2000},
+        {2000, -1, 500, 3, 2001},
+        {INT32_MAX, -1, 500, 3, INT32_MAX},
+        {2000, INT32_MAX, 500, 3, 500},
+        {2000, 1, INT32_MIN, 1000, -994004},
+        {2000, 1, INT32_MIN, 46343, INT32_MIN},
+        {2000, 1, INT32_MIN, INT32_MAX, INT32_MIN},
+        {2000, 2, INT32_MIN, INT32_MAX, INT32_MIN},
+        {2000, -2, 500, INT32_MAX, INT32_MAX},
+        {INT32_MIN, INT32_MIN, 500, INT32_MAX, INT32_MAX},
+        {INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN},
+        {-5, -1, INT32_MIN, 4, -1},
+    };
+    for (const Case& c : cases) {
+        Ruleset rules;
+        rules.MoveTimerStartMs = c.Start;
+        rules.MoveTimerQuadraticMs = c.Step;
+        rules.MoveTimerFloorMs = c.Floor;
+        EXPECT_EQ(rules.WindowMsForMove(c.Move), c.Window)
+            << c.Start << " " << c.Step << " " << c.Floor << " " << c.Move;
+    }
+}
+
 TEST(RulesetTest, Reach) {
     Ruleset rules;
     EXPECT_TRUE(rules.InReach(1, 1, true));

@@ -46,8 +46,9 @@ TEST(FindRecipeTest, TiersPickTheRecipe) {
     };
     for (const RecipeCase& c : cases) {
         SCOPED_TRACE(std::string(c.anchor) + " onto " + c.partner);
-        const std::optional<FusionRecipe> recipe =
-            SpecialEffects::FindRecipe(BoardText::ParseCell(c.anchor), BoardText::ParseCell(c.partner));
+        const Cell anchor = BoardText::ParseCell(c.anchor), partner = BoardText::ParseCell(c.partner);
+        const std::optional<FusionRecipe> recipe = SpecialEffects::FindRecipe(anchor, partner);
+        EXPECT_EQ(SpecialEffects::Fuses(anchor, partner), recipe.has_value());
         if (std::string(c.name).empty()) {
             EXPECT_FALSE(recipe.has_value());
             continue;

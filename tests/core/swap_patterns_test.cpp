@@ -142,7 +142,7 @@ TEST(SwapPatternsTest, MatchesTheFinderOnEveryNearbySwapOfRandomBoards) {
 
 // The move search as it was first written: each candidate swapped on a copy of the board and judged
 // by a full pattern search of it.
-std::optional<HeuristicPlayer::Move> SearchByFullScan(BoardSession& session) {
+std::optional<HeuristicPlayer::Move> SearchByFullScan(const BoardSession& session) {
     Board board = session.Board();
     const std::optional<Affliction> urgent = HeuristicPlayer::MostUrgent(board);
     std::optional<HeuristicPlayer::Move> best;
@@ -161,7 +161,7 @@ std::optional<HeuristicPlayer::Move> SearchByFullScan(BoardSession& session) {
     return best;
 }
 
-std::vector<Coord> HintsByFullScan(BoardSession& session) {
+std::vector<Coord> HintsByFullScan(const BoardSession& session) {
     std::vector<Coord> hints;
     Board board = session.Board();
     session.ForEachAcceptedMove([&](Coord from, Coord to) {

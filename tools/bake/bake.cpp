@@ -14,6 +14,7 @@
 #include "tools/bake/board_fx_sprites.h"
 #include "tools/bake/clips.h"
 #include "tools/bake/hud_sprites.h"
+#include "tools/bake/ogg_vorbis_writer.h"
 #include "tools/bake/sounds.h"
 #include "tools/bake/sprites.h"
 
@@ -66,8 +67,9 @@ std::vector<Job> Jobs() {
         jobs.push_back(
             {"sounds/" + Snake(cue) + ".wav", [cue](const fs::path& path) { WriteWav(path, Cue(cue)); }});
     for (std::string_view piece : MusicNames)
-        jobs.push_back({"music/" + std::string(piece) + ".wav",
-                        [piece](const fs::path& path) { WriteWav(path, Music(piece)); }});
+        jobs.push_back({"music/" + std::string(piece) + ".ogg", [piece](const fs::path& path) {
+                            WriteSoundFile(path, OggVorbisBytes(Music(piece), SampleRate));
+                        }});
 
     for (const ClipSpec& clip : Clips())
         jobs.push_back(

@@ -26,14 +26,17 @@ namespace Ombrel::Bake {
 //       orb_flash.png (256²), cast_<family>.png and cast_<family>_lit.png (128², white) for <family>
 //       physical, arcane, infection, frost, void, weaken, drain, drain_rune.png (96²),
 //       strike_glow.png (128²), strike_orb.png (96²), strike_streak.png (256 × 32),
-//       strike_flash.png (256²), button.png and button_pressed.png (96², sliced)
+//       strike_flash.png (256²), button.png and button_pressed.png (96², sliced), the framed button's
+//       frame_cap_left.png and frame_cap_right.png (120 × 160), frame_strip.png (16 × 160) and
+//       frame_mid.png (41 × 160), and emblem_<type>.png (128²), each skill path's picture
 //   sounds/<cue>.wav: the 32 cue slots in snake_case (stone_moved, move_refused, ..., player_death)
-//   music/title.wav, music/board.wav, music/ambient.wav: seamless loops
+//   music/title.ogg, music/board.ogg, music/ambient.ogg: seamless loops, Ogg Vorbis (the cues stay WAV,
+//       which loads at once where a short Vorbis stream would cost a decoder's set-up)
 //   clips/boss_<boss>_<kind>.webm (256², 15 frames a second): <kind> loop (4 s), attack (3 s), idle and
 //       idle_alt (2 s), recovery (1.5 s), appears and defeated (2.5 s)
 //   clips/intro.webm (288 × 512, 4 s): the title's intro
-// with <boss> reader, drainer, corrupted, warden, true_form (stages 1 to 5). All sounds are 48 kHz mono
-// 16-bit WAV.
+// with <boss> reader, drainer, corrupted, warden, true_form (stages 1 to 5). All sounds are 48 kHz mono,
+// the cues 16-bit WAV.
 
 // Paints, synthesises and encodes every asset the game loads into `folder`, on up to `threads` threads,
 // and writes "manifest.txt" (one line per file: its path, size and FNV-1a hash) last, so a bake that

@@ -267,6 +267,59 @@ Canvas ButtonPiece(bool pressed) {
     return canvas;
 }
 
+// A skill path's emblem: its pool's stone silhouette, lit in the pool's accent, on a dark medallion
+// ringed in the accent; drawn whole on the skill tree's tabs and cards, and greyed by tint when locked.
+Canvas PathEmblem(int type) {
+    constexpr int size = 128;
+    const Colour accent = StoneLooks[static_cast<std::size_t>(type)].Accent;
+    Canvas canvas(size, size);
+    canvas.ForEach([&](int x, int y, Vec2 pixel) {
+        const Vec2 p = Centred(pixel, size, size);
+        const float disc = CircleDistance(p, 60);
+        canvas.Blend(x, y, Lighten(accent, 0.15f), Coverage(disc));
+        canvas.Blend(x, y, {0.09f, 0.08f, 0.12f, 1}, Coverage(disc + 5));
+        const float stone = StoneDistance(type, p, 0.7f);
+        Colour body = Lighten(accent, 0.3f - 0.5f * Clamp01(0.5f + p.y / size));
+        body = Lighten(body, 0.4f * (1 - SmoothStep(0, 16, Length(p - Vec2{-12, -16}))));
+        canvas.Blend(x, y, Lighten(accent, -0.5f), Coverage(stone));
+        canvas.Blend(x, y, body, Coverage(stone + 3));
+    });
+    return canvas;
+}
+
+// The large framed button, in pieces a ButtonArt lays out: rounded end caps, a strip that stretches and
+// a middle ornament, all 160 pixels high. Each piece is cut from one long frame (a bright rim, a gold
+// inner line, a dark fill lit from the top), so the pieces meet without a seam.
+enum class FramePart { LeftCap, RightCap, Strip, Middle };
+constexpr int FrameHeight = 160;
+
+Canvas FramePiece(FramePart part, int width) {
+    Canvas canvas(width, FrameHeight);
+    const Colour gold{0.91f, 0.77f, 0.42f, 1};
+    canvas.ForEach([&](int x, int y, Vec2 pixel) {
+        // Across the frame: the left cap's own pixels, mirrored for the right one; the strip and the
+        // middle lie far from either end.
+        const float along = part == FramePart::RightCap  ? width - pixel.x
+                            : part == FramePart::LeftCap ? pixel.x
+                                                         : 1000 + pixel.x;
+        const Vec2 p{along - 2000, pixel.y - FrameHeight / 2.0f};
+        const float d = RoundedBoxDistance(p, {1996, FrameHeight / 2.0f - 6}, 46);
+        canvas.Blend(x, y, Rim, Coverage(d));
+        canvas.Blend(x, y, {0.17f, 0.15f, 0.22f, 0.96f}, Coverage(d + 5));
+        canvas.Blend(x, y, gold, 0.8f * Coverage(std::fabs(d + 14) - 1.2f));
+        canvas.AddLight(x, y, White, 0.1f * (1 - SmoothStep(-70, 0, p.y)) * Coverage(d + 16));
+        if (part == FramePart::Middle) {
+            // A small diamond on the top and on the bottom rim.
+            const Vec2 m{pixel.x - width / 2.0f, 0};
+            for (float rim : {-FrameHeight / 2.0f + 14, FrameHeight / 2.0f - 14}) {
+                const float diamond = RhombusDistance(Vec2{m.x, p.y - rim}, {12, 9});
+                canvas.Blend(x, y, gold, Coverage(diamond));
+            }
+        }
+    });
+    return canvas;
+}
+
 std::vector<HudSprite> Make() {
     std::vector<HudSprite> sprites{
         {"hud_bar_frame.png", 64, 32, 14,
@@ -297,7 +350,14 @@ std::vector<HudSprite> Make() {
         {"strike_flash.png", 256, 256, 0, [] { return Burst(256, 12); }},
         {"button.png", 96, 96, 32, [] { return ButtonPiece(false); }},
         {"button_pressed.png", 96, 96, 32, [] { return ButtonPiece(true); }},
+        {"frame_cap_left.png", 120, FrameHeight, 0, [] { return FramePiece(FramePart::LeftCap, 120); }},
+        {"frame_cap_right.png", 120, FrameHeight, 0, [] { return FramePiece(FramePart::RightCap, 120); }},
+        {"frame_strip.png", 16, FrameHeight, 0, [] { return FramePiece(FramePart::Strip, 16); }},
+        {"frame_mid.png", 41, FrameHeight, 0, [] { return FramePiece(FramePart::Middle, 41); }},
     };
+    for (int type = 0; type < static_cast<int>(StoneLooks.size()); ++type)
+        sprites.push_back({"emblem_" + std::string(StoneLooks[static_cast<std::size_t>(type)].Name) + ".png",
+                           128, 128, 0, [=] { return PathEmblem(type); }});
     const char* const states[] = {"idle", "charging", "ready"};
     for (int type = 0; type < static_cast<int>(StoneLooks.size()); ++type)
         for (int state = 0; state < 3; ++state)

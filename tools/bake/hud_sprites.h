@@ -20,7 +20,8 @@ struct HudSprite {
 
 // The board HUD's pictures: bar frames and fills, the base panel, the vessel plates (one silhouette
 // per pool, in three states) and fill, the attack orb's faces, sparks and flash, the boss cast's runes
-// (normal and lit) and the drain rune, the strike's glow, orb, streak and flash, and button pieces.
+// (normal and lit) and the drain rune, the strike's glow, orb, streak and flash, button pieces, the
+// large framed button's pieces and the skill paths' emblems.
 const std::vector<HudSprite>& HudSprites();
 
 }  // namespace Ombrel::Bake

@@ -282,7 +282,10 @@ std::vector<std::uint8_t> WavBytes(std::span<const std::int16_t> samples, int ra
 }
 
 void WriteWav(const std::filesystem::path& path, std::span<const std::int16_t> samples, int rate) {
-    const auto bytes = WavBytes(samples, rate);
+    WriteSoundFile(path, WavBytes(samples, rate));
+}
+
+void WriteSoundFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!file) throw std::runtime_error("cannot write " + path.string());

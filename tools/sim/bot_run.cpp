@@ -35,6 +35,7 @@ BotRun PlayBotRun(const BotRunOptions& options) {
         if (tick < nextDecision) continue;
         nextDecision = tick + bot.ReactionMs;
         bot.Now = tick;
+        if (options.AtDecision) options.AtDecision(session, tick);
         const HeuristicPlayer::Decision decision = bot.Decide(session);
         switch (decision.What) {
             case HeuristicPlayer::Decision::Act::Spend:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "core/board_session.h"
 
@@ -14,6 +15,9 @@ struct BotRunOptions {
     // Frame lengths are drawn from this range by a generator seeded with the run's seed.
     std::int32_t FrameMin = 16;
     std::int32_t FrameMax = 17;
+    // Called at every decision point, just before the bot decides, with the session and the tick: a
+    // watcher may search the same position (the searches only read the session).
+    std::function<void(const Core::BoardSession&, std::int32_t)> AtDecision = {};
 };
 
 struct BotRun {

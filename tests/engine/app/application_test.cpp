@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -120,6 +121,11 @@ class Probe : public Component {
     }
     void OnApplicationPause(bool paused) override { Seen.push_back(paused ? "pause" : "resume"); }
     void OnApplicationFocus(bool focused) override { Seen.push_back(focused ? "focus" : "blur"); }
+    void OnApplicationQuit() override {
+        Seen.push_back("quit");
+        // What is stored at the quit is kept.
+        GetWorld().Prefs().SetInt("kept", 1);
+    }
 
   public:
     // Events pushed at the end of each frame's Update, seen by the next frame.
@@ -185,7 +191,7 @@ TEST(Application, TouchKeysAndAppEventsReachTheComponents) {
     const std::string up = std::to_string(w / 2) + "," + std::to_string(h / 2);
     EXPECT_THAT(probe->Seen, ElementsAre("frame 2 pressed touch held at " + down,
                                          "frame 3 touch released at " + up, "frame 4 touch escape at " + up,
-                                         "scroll 0,3", "pause", "resume", "blur", "focus"))
+                                         "scroll 0,3", "pause", "resume", "blur", "focus", "quit"))
         << "the second finger is ignored; back counts as escape";
     EXPECT_EQ(Preferences(DataFolder(temp.Path())).GetInt("pending"), 3) << "going to the background flushes";
 }
@@ -214,9 +220,10 @@ TEST(Application, AWideWindowPlaysInAPortraitColumnThatDrawsAndIsTouchedInItsOwn
     // Touches arrive in the column's own pixels, left of it negative.
     const std::string middle = std::to_string(column / 2) + "," + std::to_string(h * 3 / 4);
     const std::string left = std::to_string(w / 4 - world.ScreenX()) + ",";
-    ASSERT_EQ(probe->Seen.size(), 2u);
+    ASSERT_EQ(probe->Seen.size(), 3u);
     EXPECT_EQ(probe->Seen[0], "frame 2 pressed touch held at " + middle);
     EXPECT_THAT(probe->Seen[1], ::testing::HasSubstr("released at " + left));
+    EXPECT_EQ(probe->Seen[2], "quit");
     // The camera draws the column and nothing beside it; the whole window is kept.
     const Image shot = LoadPng(*options.Screenshot);
     ASSERT_EQ(shot.Width, w);
@@ -231,6 +238,34 @@ TEST(Application, AWideWindowPlaysInAPortraitColumnThatDrawsAndIsTouchedInItsOwn
     world.SetScreenSize(100, 200);
     EXPECT_EQ(world.ScreenX(), 0);
     EXPECT_EQ(world.ScreenWidth(), 100);
+}
+
+// Every way the application ends tells the components once, and what they store then is kept.
+TEST(Application, EachWayOutTellsTheComponentsOnce) {
+    struct Case {
+        const char* Name;
+        std::vector<SDL_Event> Events;  // pushed in the first frame
+        bool CallsQuit;
+    };
+    const Case cases[] = {
+        {"window closed", {Of(SDL_QUIT)}, false},
+        {"terminated by the system", {Of(SDL_APP_TERMINATING), Of(SDL_QUIT)}, false},
+        {"Quit called", {}, true},
+        {"last frame reached", {}, false},
+    };
+    for (const Case& c : cases) {
+        Testing::TempFolder temp;
+        Application app({}, Headless(temp.Path(), 4));
+        Probe* probe = nullptr;
+        app.GetWorld().RegisterScene("Title", [&](World& w) {
+            probe = &w.CreateObject("probe").AddComponent<Probe>();
+            probe->_events = {c.Events};
+        });
+        if (c.CallsQuit) app.GetWorld().AddRenderPass(0, [&] { app.Quit(); });
+        ASSERT_EQ(app.Run("Title"), 0) << c.Name;
+        EXPECT_EQ(std::count(probe->Seen.begin(), probe->Seen.end(), "quit"), 1) << c.Name;
+        EXPECT_EQ(Preferences(DataFolder(temp.Path())).GetInt("kept"), 1) << c.Name;
+    }
 }
 
 TEST(Application, SettingsBuildQueriesAndTheDataFolderReachTheWorld) {

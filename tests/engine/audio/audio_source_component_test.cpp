@@ -22,7 +22,7 @@ TEST(AudioSourceComponent, SourcesOfOneWorldShareItsDeviceAndStopWhenSwitchedOff
     ASSERT_FALSE(world.Service<AudioDevice>().IsSilent());
 
     const auto clip =
-        AudioClip::Load(world.Service<AudioDevice>(), std::string(OMBREL_ASSET_DIR) + "/music/ambient.wav");
+        AudioClip::Load(world.Service<AudioDevice>(), std::string(OMBREL_ASSET_DIR) + "/music/ambient.ogg");
     ASSERT_NE(clip, nullptr);
     bed.Source().SetClip(clip);
     bed.Source().SetLoop(true);

@@ -11,19 +11,18 @@
 #include <iterator>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
 #include "tests/engine/log/log_capture.h"
 #include "tests/engine/storage/temp_folder.h"
+#include "tests/support/eventually.h"
 
 namespace Ombrel::Engine {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 void PutLe(std::vector<std::uint8_t>& bytes, std::uint32_t value, int size) {
     for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
@@ -58,9 +57,27 @@ std::shared_ptr<AudioClip> Level(const AudioDevice& device, std::int16_t level, 
     return AudioClip::FromMemory(device, LevelWav(level, seconds), "level " + std::to_string(level));
 }
 
+// Launches of a fresh process for the start-up race; fewer under the sanitizers, whose start-up is slow.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int Launches = 12;
+#else
+constexpr int Launches = 40;
+#endif
+
 fs::path TempFile(const std::string& name) {
     static const Testing::TempFolder folder;
     return folder.Path() / name;
+}
+
+// Waits until the disk driver, which mixes in real time, has written `seconds` more of the mix.
+void Record(const fs::path& recording, double seconds) {
+    const auto size = [&] {
+        std::error_code missing;
+        const auto bytes = fs::file_size(recording, missing);
+        return missing ? 0 : bytes;
+    };
+    const auto want = size() + static_cast<std::uintmax_t>(seconds * 48000) * 4;
+    ASSERT_TRUE(Ombrel::Testing::Eventually([&] { return size() >= want; })) << seconds << " s more";
 }
 
 // Left-channel samples of a disk-driver recording.
@@ -90,17 +107,17 @@ TEST(AudioSource, TheDiskRecordingHoldsTheBedAndTheCuesAtTheirVolumes) {
         bed.SetLoop(true);
         bed.SetVolume(0.5f);
         bed.Play();
-        std::this_thread::sleep_for(300ms);
+        Record(recording, 0.3);
         AudioSource cues(device);
         cues.SetVolume(0.5f);
         const auto quiet = Level(device, 2000, 0.2), loud = Level(device, 6000, 0.2);
         cues.PlayOneShot(*quiet);
         cues.PlayOneShot(*loud);
-        std::this_thread::sleep_for(400ms);
+        Record(recording, 0.4);
         bed.SetVolume(0.25f);
-        std::this_thread::sleep_for(200ms);
+        Record(recording, 0.2);
         bed.Pause();
-        std::this_thread::sleep_for(200ms);
+        Record(recording, 0.2);
     }
     unsetenv("SDL_DISKAUDIOFILE");
     const auto samples = Recording(recording);
@@ -154,7 +171,7 @@ TEST(AudioSource, ABakedCueSoundsAtItsOwnPeakTimesTheVolume) {
         AudioSource source(device);
         source.SetVolume(0.5f);
         source.PlayOneShot(*cue);
-        std::this_thread::sleep_for(400ms);
+        Record(recording, 0.4);
     }
     unsetenv("SDL_DISKAUDIOFILE");
     int heard = 0;
@@ -179,9 +196,8 @@ TEST(AudioSource, LoopsPausesResumesAndRestartsOnTheDummyDriver) {
     once.Play();
     EXPECT_TRUE(bed.IsPlaying());
     EXPECT_TRUE(once.IsPlaying());
-    std::this_thread::sleep_for(200ms);
-    EXPECT_TRUE(bed.IsPlaying());    // round again and again
-    EXPECT_FALSE(once.IsPlaying());  // played out
+    ASSERT_TRUE(Ombrel::Testing::Eventually([&] { return !once.IsPlaying(); }));  // played out
+    EXPECT_TRUE(bed.IsPlaying());  // the same clip: round again
 
     bed.Pause();
     EXPECT_FALSE(bed.IsPlaying());
@@ -229,9 +245,8 @@ TEST(AudioSource, WithoutADeviceTheGameGoesOnSilentAfterOneWarning) {
     once.Play();
     once.PlayOneShot(*clip);
     EXPECT_TRUE(once.IsPlaying());
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(Ombrel::Testing::Eventually([&] { return !once.IsPlaying(); }));  // its length on the clock
     EXPECT_TRUE(bed.IsPlaying());
-    EXPECT_FALSE(once.IsPlaying());
     bed.Pause();
     EXPECT_FALSE(bed.IsPlaying());
     bed.UnPause();
@@ -299,7 +314,7 @@ TEST(AudioClip, ABackgroundLoadOfABadFileWarnsAtItsFirstUseAndPlaysSilent) {
         Testing::LogCapture warnings;
         const auto clip = AudioClip::LoadInBackground(device, bad.File.string());
         ASSERT_NE(clip, nullptr);
-        std::this_thread::sleep_for(50ms);
+        ASSERT_TRUE(Ombrel::Testing::Eventually([&] { return clip->IsDecoded(); }));
         EXPECT_TRUE(warnings.Lines().empty());
         EXPECT_EQ(clip->Chunk(), nullptr);
         EXPECT_EQ(clip->Length(), 0);
@@ -314,12 +329,48 @@ TEST(AudioClip, ABackgroundLoadOfABadFileWarnsAtItsFirstUseAndPlaysSilent) {
     }
 }
 
+// Dropped at once, each clip waits for its worker and frees the sound (the sanitizers' leak check sees
+// the chunks); nothing of the clips or their workers holds the mixer afterwards.
 TEST(AudioClip, AClipDroppedBeforeItsDecodeEndsIsFreed) {
     const fs::path path = TempFile("long.wav");
     WriteFile(path, LevelWav(500, 2));
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     AudioDevice device;
-    for (int i = 0; i < 4; ++i) AudioClip::LoadInBackground(device, path.string());
+    for (int i = 0; i < 4; ++i) {
+        const auto clip = AudioClip::LoadInBackground(device, path.string());
+        EXPECT_GT(device.Mixer().use_count(), 1);
+    }
+    EXPECT_EQ(device.Mixer().use_count(), 1);
+}
+
+// What a launch does: the device opened on a worker, then sounds decoded on workers side by side (the
+// music and a dozen cues at once, more than a launch has, to make a meeting likely). Exits with the
+// number of sounds that failed to decode.
+[[noreturn]] void DecodeLikeALaunch() {
+    std::unique_ptr<AudioDevice> device = AudioDevice::OpenInBackground().Wait();
+    std::vector<std::string> files{"music/title.ogg"};
+    for (const char* cue :
+         {"stone_moved", "move_refused", "cascade", "heal", "player_death", "reshuffle", "unlock_tick",
+          "boss_spawn", "attack_fired", "pool_ignite", "strike_slash", "threat_placed"})
+        files.push_back("sounds/" + std::string(cue) + ".wav");
+    std::vector<std::shared_ptr<AudioClip>> clips;
+    for (const std::string& file : files)
+        clips.push_back(AudioClip::LoadInBackground(*device, std::string(OMBREL_ASSET_DIR) + "/" + file));
+    int lost = 0;
+    for (const auto& clip : clips) lost += clip->Chunk() == nullptr;
+    std::_Exit(lost);
+}
+
+// SDL sets up its sample converters lazily, once a process, with no lock: the first decodes of a
+// launch, on workers side by side, must not meet it half done. Each launch is a fresh process (about
+// one in fifteen lost a sound before the set-up was made first).
+TEST(AudioClip, EveryLaunchDecodesEverySoundOnItsWorkers) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int launch = 0; launch < Launches; ++launch)
+        EXPECT_EXIT(DecodeLikeALaunch(), testing::ExitedWithCode(0), "") << "launch " << launch;
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 // Opened on a worker, the device still says why it is silent, on the thread that takes it.

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/board_text.h"
+#include "core/resolver.h"
+#include "engine/render/camera.h"
 #include "tests/engine/render/render_fixture.h"
 #include "tests/game/board/board_fixture.h"
 
@@ -180,20 +184,28 @@ TEST_F(BoardViewGridTest, ADragOffsetLiftsTheStoneAndNoOffsetPutsItBack) {
     View.SetDragOffset({7, 7}, {1, 1}, 20);  // no stone: nothing
 }
 
-class BoardViewWeaveTest : public Testing::BoardViewTest {};
-
-TEST_F(BoardViewWeaveTest, ABoundTierThreeSpecialDoomsTheSquareAroundItButNotBoundCells) {
-    const Core::Board board = BoardText::Parse(
+class BoardViewWeaveTest : public Testing::BoardViewTest {
+  protected:
+    // A tier-3 Attack special at (1, 1) bound in a row of three, on a board of four rows.
+    static constexpr const char* TierThreeBoard =
         "S V M R S\n"
         "V A3 A A M\n"
         "M R S V R\n"
-        "S V M R S");
+        "S V M R S";
+    static Core::WeaveState TierThreeRow() {
+        Core::WeaveState weave;
+        weave.Bind({Core::Pattern(Core::StoneType::Attack, {{1, 1}, {2, 1}, {3, 1}}),
+                    {1, 1},
+                    false,
+                    Core::BurstAxis::Row});
+        return weave;
+    }
+};
+
+TEST_F(BoardViewWeaveTest, ABoundTierThreeSpecialDoomsTheSquareAroundItButNotBoundCells) {
+    const Core::Board board = BoardText::Parse(TierThreeBoard);
     View.Build(board);
-    Core::WeaveState weave;
-    weave.Bind({Core::Pattern(Core::StoneType::Attack, {{1, 1}, {2, 1}, {3, 1}}),
-                {1, 1},
-                false,
-                Core::BurstAxis::Row});
+    const Core::WeaveState weave = TierThreeRow();
     View.SetBound(&weave, &board);
 
     const char* const expected =
@@ -221,6 +233,37 @@ TEST_F(BoardViewWeaveTest, ABoundTierThreeSpecialDoomsTheSquareAroundItButNotBou
         EXPECT_EQ(View.At(cell)->CurrentMood(), Mood::Idle);
         EXPECT_EQ(View.At(cell)->Charge(), 0);
     }
+}
+
+// The doomed cells are exactly those the resolution's blasts clear: afflicted stones in the blast's
+// square survive it, so they are not doomed.
+TEST_F(BoardViewWeaveTest, AfflictedStonesInABlastAreNotDoomedAsTheResolutionSparesThem) {
+    Core::Board board = BoardText::Parse(TierThreeBoard);
+    const auto afflict = [&](Coord at, Core::AfflictionKind kind) {
+        board[at] = board[at].With(Core::Affliction(kind, 1, 600000));
+    };
+    afflict({0, 0}, Core::AfflictionKind::Frozen);
+    afflict({2, 2}, Core::AfflictionKind::Threat);
+    afflict({0, 2}, Core::AfflictionKind::Infection);
+    View.Build(board);
+    const Core::WeaveState weave = TierThreeRow();
+    View.SetBound(&weave, &board);
+
+    Core::Board resolved = board;
+    Core::Rng refill = Core::Rng::ForStream(1, Core::RngStream::Refill);
+    Core::Rng reshuffle = Core::Rng::ForStream(1, Core::RngStream::Reshuffle);
+    const Core::ResolutionResult result = Core::Resolver::Resolve(
+        resolved, Core::Ruleset(), weave, Core::WeaveEndReason::Timer, refill, reshuffle, 0);
+    std::vector<Coord> blasted;
+    for (const Core::Detonation& detonation : result.Steps.at(0).Detonations)
+        blasted.insert(blasted.end(), detonation.Cleared.begin(), detonation.Cleared.end());
+    std::sort(blasted.begin(), blasted.end());
+
+    std::vector<Coord> doomed;
+    for (Coord cell : board.AllCoords())
+        if (View.MarkOf(cell) == Mood::Doomed) doomed.push_back(cell);
+    EXPECT_EQ(doomed, blasted);
+    EXPECT_EQ(doomed, (std::vector<Coord>{{1, 0}, {2, 0}, {0, 1}, {1, 2}}));
 }
 
 TEST_F(BoardViewWeaveTest, ChargedFusionCellsAreMarkedChargedAndABoundSpecialAmongThemKeepsItsCharge) {
@@ -362,6 +405,23 @@ TEST_F(BoardViewMoveTest, TheBoardLeavesBottomRowFirstAndArrivesFromJustAboveIts
     EXPECT_TRUE(landedBeforeTheEnd);
     EXPECT_NEAR(Now() - start, 1.12, 2 * Frame);
     ExpectNear(PositionOf({5, 0}), View.CellToLocal({5, 0}));
+}
+
+// On a tall screen the view reaches further below the board than the drop: every stone still ends
+// out of sight, none waits at the bottom edge for the next board.
+TEST_F(BoardViewMoveTest, TheLeavingBoardEndsBelowTheViewOfATallScreen) {
+    Engine::GameObject& eye = World.CreateObject("Eye");
+    eye.GetTransform().SetLocalPosition({0, 0, -10});
+    Engine::Camera& camera = eye.AddComponent<Engine::Camera>();
+    camera.SetPixelSize(100, 400);
+    camera.OrthographicSize = 12;
+    Step();
+    View.Build(BoardText::Parse(Board6));
+    Run(View.PlayLeave());
+    const float bottom =
+        View.GetTransform().InverseTransformPoint(camera.ViewportToWorldPoint({0.5f, 0, 0})).y;
+    for (Coord cell : BoardText::Parse(Board6).AllCoords())
+        EXPECT_LT(PositionOf(cell).y + View.CellSize() / 2, bottom) << cell.ToString();
 }
 
 TEST_F(BoardViewMoveTest, LeavingLastsItsTotalAndMovesBeforeABuildEndAtOnce) {

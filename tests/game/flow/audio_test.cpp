@@ -42,9 +42,9 @@ class AudioTest : public ::testing::Test {
         auto& bed = world.CreateObject("Music").AddComponent<AudioBed>();
         bed.Wanted = wanted;
         if (clips) {
-            bed.TitleMusic = Load("music/title.wav");
-            bed.BoardMusic = Load("music/board.wav");
-            bed.Ambient = Load("music/ambient.wav");
+            bed.TitleMusic = Load("music/title.ogg");
+            bed.BoardMusic = Load("music/board.ogg");
+            bed.Ambient = Load("music/ambient.ogg");
         }
         return bed;
     }
@@ -173,6 +173,25 @@ TEST_F(AudioTest, ABedWithoutClipsSkipsEverything) {
     Seconds(0.1);
     EXPECT_EQ(bed.CurrentTarget(), 0.7f);
     EXPECT_TRUE(bed.Playing());
+}
+
+// The bed's sources are components on its object, which anything may destroy: the bed then goes on
+// as without that clip, and fades and rests the others as before.
+TEST_F(AudioTest, ASourceDestroyedUnderTheBedCountsAsMissing) {
+    AudioBed& bed = MakeBed(Piece::Board);
+    Seconds(0.5);
+    for (auto* source : bed.Owner().GetComponents<Engine::AudioSourceComponent>())
+        if (&source->Source() == bed.AmbientSource()) world.Destroy(*source);
+    world.Step(Step);
+    EXPECT_EQ(bed.AmbientSource(), nullptr);
+    ASSERT_NE(bed.BoardSource(), nullptr);
+    EXPECT_FALSE(bed.Playing()) << "the ambient clip is set, its source gone";
+    bed.Play(Piece::Title);
+    bed.Play(Piece::Board);  // opening the board piece again starts no ambient bed
+    Seconds(4);
+    EXPECT_EQ(bed.AmbientSource(), nullptr);
+    EXPECT_NEAR(bed.BoardSource()->Volume(), 0.7, 1e-5);
+    EXPECT_TRUE(bed.BoardSource()->IsPlaying());
 }
 
 TEST_F(AudioTest, PlayingNeedsTheAmbientBedUnderTheBoardPiece) {

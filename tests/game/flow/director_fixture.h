@@ -136,7 +136,7 @@ struct DirectorHudRig {
     int Landing(const IEnergySink* sink) const {
         return static_cast<int>(
             std::count_if(Motes->Live().begin(), Motes->Live().end(),
-                          [sink](const EnergyMotes::Mote& m) { return m.Lands == sink; }));
+                          [sink](const EnergyMotes::Mote& m) { return m.Sink() == sink; }));
     }
     int ToBoard() const {
         return static_cast<int>(

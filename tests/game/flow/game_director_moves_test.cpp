@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "engine/render/camera.h"
 #include "game/board/weave_threads.h"
 #include "tests/core/fixtures.h"
+#include "tests/engine/log/log_capture.h"
 
 namespace Ombrel::Game::Testing {
 namespace {
@@ -175,6 +177,101 @@ TEST_F(DirectorMovesTest, LocksChainedWithoutAnUnlockedFrameAreTimedOneByOne) {
     play();
     EXPECT_EQ(Played, (std::vector<MoveVerdict>{MoveVerdict::Accepted, MoveVerdict::Resolved}))
         << "the guard cut the playback short";
+}
+
+// Only Attack stones fall in, so the top row's three refill themselves and the board cascades to
+// the limit: a legal resolution far longer than the stuck-lock guard's ten seconds.
+TEST_F(DirectorMovesTest, ALegalResolutionOfSixtyFourCascadesPlaysToItsEndWithItsTallyNoted) {
+    Core::Ruleset rules;
+    rules.SpawnWeightPct = {100, 0, 0, 0, 0};
+    Director.Adopt(Core::BoardSession::StartWith(Core::BoardText::Parse(Known), 7, rules));
+    Director.RequestMove(BindFrom, BindTo, 0);
+    Settle();
+    Engine::Testing::LogCapture log;
+    Director.ResolveNow();
+    int frames = 0;
+    for (; frames < 40000 && Director.Resolving(); ++frames) Step();
+    const Core::ResolutionResult& result = *Director.LastResolution();
+    const auto cascades = std::count_if(result.Steps.begin(), result.Steps.end(), [](const auto& step) {
+        return step.Kind == Core::StepKind::Cascade;
+    });
+    ASSERT_EQ(cascades, 64);
+    ASSERT_GT(frames * Frame, 2 * Director.LockTimeout) << "the playback is long";
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().Text;
+    EXPECT_EQ(Played, (std::vector<MoveVerdict>{MoveVerdict::Accepted, MoveVerdict::Resolved}));
+    EXPECT_EQ(Said.Has("Cascade \u00d764"), true);
+    EXPECT_EQ(Director.Career().Of(Core::Stat::MostCascades), 64);
+    EXPECT_EQ(Director.Career().Of(Core::Stat::Weaves), 1);
+    EXPECT_EQ(Cues.Count("UnlockTick"), 1);
+}
+
+// A playback that truly stalls is let go with its end steps run: the tally, the unlock, the
+// lesson's report, and a board view that shows the session's board again, whichever way the
+// resolution began. The stalled playback stays stopped when time moves again.
+TEST_F(DirectorMovesTest, ARealStallIsLetGoWithItsEndStepsRunAndTheBoardResynced) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Resolve;
+        std::vector<MoveVerdict> Played;
+        bool InTheSwap = false;  // stalled before the resolution begins to play
+    };
+    const Case cases[] = {
+        {"weave ended", [&] { Director.ResolveNow(); }, {MoveVerdict::Accepted, MoveVerdict::Resolved}},
+        {"closing move",
+         [&] { Director.RequestMove(CloseFrom, CloseTo, 0); },
+         {MoveVerdict::Accepted, MoveVerdict::ClosingMove}},
+        {"closing move's swap",
+         [&] { Director.RequestMove(CloseFrom, CloseTo, 0); },
+         {MoveVerdict::Accepted, MoveVerdict::ClosingMove},
+         true},
+        {"window ran out",
+         [&] {
+             for (int i = 0; i < 2000 && !Director.Resolving(); ++i) Step();
+         },
+         {MoveVerdict::Accepted, MoveVerdict::Resolved}},
+    };
+    for (const Case& c : cases) {
+        PlayKnown();
+        Played.clear();
+        Cues.Heard.clear();
+        const int weaves = Director.Career().Of(Core::Stat::Weaves);
+        Director.RequestMove(BindFrom, BindTo, 0);
+        Settle();
+        c.Resolve();
+        if (c.InTheSwap) {
+            ASSERT_TRUE(Director.Animating()) << c.Name;
+        } else {
+            Step(20);
+            ASSERT_TRUE(Director.Resolving()) << c.Name;
+        }
+        World.GetTime().SetTimeScale(0);
+        Engine::Testing::LogCapture log;
+        int frames = 0;
+        for (; frames < 2000 && (Director.Resolving() || Director.Animating()); ++frames) Step();
+        EXPECT_EQ(World.Routines().RunningCount(), 0u) << c.Name << ": the stalled playback is stopped";
+        World.GetTime().SetTimeScale(1);
+        // Counted from the last thing that moved, at most the 20 frames before the stall.
+        EXPECT_LE(frames * Frame, Director.LockTimeout + Frame) << c.Name;
+        EXPECT_GE(frames * Frame, Director.LockTimeout - 21 * Frame) << c.Name;
+        ASSERT_EQ(log.Lines().size(), 1u) << c.Name;
+        EXPECT_TRUE(
+            log.Lines()[0].Text.starts_with("[Ombrel] The board stayed locked for 10s with nothing moving"))
+            << log.Lines()[0].Text;
+        EXPECT_EQ(Played, c.Played) << c.Name;
+        EXPECT_EQ(Director.Career().Of(Core::Stat::Weaves), weaves + 1) << c.Name;
+        EXPECT_EQ(Cues.Count("UnlockTick"), 1) << c.Name;
+        EXPECT_FALSE(Drag.Locked) << c.Name;
+        Step(300);
+        const Core::Board& board = Director.Session()->Board();
+        for (Coord cell : board.AllCoords()) {
+            const StoneView* view = View.At(cell);
+            ASSERT_NE(view, nullptr) << c.Name << " " << cell.ToString();
+            EXPECT_EQ(view->Type(), (board[cell].Type)) << c.Name << " " << cell.ToString();
+            EXPECT_EQ(view->Cell(), cell) << c.Name;
+        }
+        EXPECT_EQ(Played, c.Played) << c.Name << ": reported once";
+        EXPECT_TRUE(Director.Ready()) << c.Name;
+    }
 }
 
 // A weave end would reach the session behind the player's back while paused, after the fight or

@@ -46,7 +46,7 @@ struct BlowCase {
     std::string Word;
     std::string Cast;
     Aim Target;
-    int Kind;
+    StrikeFx::Kind Kind;
     bool HarmTint;
     bool GoldTint;
     std::string Landed;
@@ -69,7 +69,7 @@ PoolOutcome Charged(Charge charge, void (*edit)(PoolOutcome&) = nullptr) {
 }
 
 TEST_F(DirectorPoolsTest, EveryActionAndChargeIsShownByItsRowOfTheBlowTable) {
-    constexpr int Slash = 0, Lightning = 1, GoldSlash = 2, Flash = 3;
+    using enum StrikeFx::Kind;
     const std::vector<BlowCase> cases = {
         {Plain(PoolAction::Finisher), "Finisher", "CastMomentum", Aim::Boss, Slash, false, false,
          "StrikeSlash", false},

@@ -200,22 +200,26 @@ TEST_F(DirectorCoreTest, TheStuckLockGuardLetsTheBoardAndTheBossBarGo) {
         Core::BoardSession::StartWith(Core::BoardText::Parse(Core::Testing::Known), 7);
     session.BeginEncounter(Core::BossScript::Stage(1), 0);
     Director.Adopt(std::move(session));
-    Director.LockTimeout = 0.1f;
     Director.RequestMove({3, 0}, {2, 0}, 0);
     Settle();
+    // Short enough to test, set after the move so its swap plays out.
+    Director.LockTimeout = 0.1f;
     Engine::Testing::LogCapture log;
     Director.ResolveNow();
     ASSERT_TRUE(Director.Resolving());
     ASSERT_TRUE(Bar.Holding());
+    // Game time stands still: nothing on the board moves any more.
+    World.GetTime().SetTimeScale(0);
     Step(7);
+    World.GetTime().SetTimeScale(1);
     EXPECT_FALSE(Director.Resolving());
     EXPECT_FALSE(Drag.Locked);
     EXPECT_FALSE(Bar.Holding());
     ASSERT_FALSE(log.Lines().empty());
-    EXPECT_EQ(
-        log.Lines().back().Text,
-        "[Ombrel] The board stayed locked for 0s and was let go. Something in the playback stopped without "
-        "unwinding \u2014 look for an exception above this line.");
+    EXPECT_EQ(log.Lines().back().Text,
+              "[Ombrel] The board stayed locked for 0s with nothing moving and was let go: the board view's "
+              "playback after step 0 of " +
+                  std::to_string(Director.LastResolution()->Steps.size()) + " stalled.");
     EXPECT_EQ(log.Lines().back().Priority, SDL_LOG_PRIORITY_ERROR);
     // The board plays on.
     Step();

@@ -314,6 +314,31 @@ TEST_F(SequencingTest, TheWatchdogRestartsAStoppedPictureFromTheLoop) {
     }
 }
 
+// A variation whose clip fails after it was started, before its first picture, is given up by the
+// watchdog: the loop beneath plays on, and the look varies again with its other idle only.
+TEST_F(SequencingTest, AVariationThatFailsBeforeItsFirstPictureIsGivenUpAndTheLookVariesOn) {
+    backdrop->VariationChance = 1;
+    Show(FullLook());
+    ASSERT_TRUE(FramesUntil([&] { return backdrop->CurrentMode() == Mode::Variation; }));
+    const std::string broken = backdrop->Fake(1)->Clip()->Path;
+    backdrop->Fake(1)->Fail("lost the file");
+    Frames(1);
+    EXPECT_EQ(backdrop->CurrentMode(), Mode::Base);
+    EXPECT_EQ(backdrop->Stalls(), 1);
+    ASSERT_FALSE(Warnings().empty());
+    EXPECT_EQ(Warnings().back(), "[Ombrel] The boss's picture stalled in Variation; back to the base.");
+    EXPECT_TRUE(backdrop->Fake(0)->IsPlaying());
+    EXPECT_EQ(Shown(), "boss loop");
+
+    const int alternations = backdrop->Alternations();
+    for (int second = 0; second < 4; ++second) {
+        Seconds(1);
+        EXPECT_NE(backdrop->Fake(1)->Clip()->Path, broken);
+    }
+    EXPECT_GT(backdrop->Alternations(), alternations);
+    EXPECT_EQ(backdrop->Stalls(), 1);
+}
+
 TEST_F(SequencingTest, AStoppedAttackClipHoldsUntilTheStepLands) {
     Show(FullLook());
     backdrop->BeginAttack(0);
@@ -391,7 +416,7 @@ TEST_F(SequencingTest, ATransitionWaitsForTheBoardAndAWrapThenPlaysTheShotAndTak
     EXPECT_EQ(backdrop->Phase(), Phase::None);
     EXPECT_EQ(Shown(), "b loop");
     EXPECT_EQ(backdrop->Frame()->Sprite(), b.Still);
-    EXPECT_EQ(backdrop->Attack, b.Attack);
+    EXPECT_EQ(backdrop->Scenery.Attack, b.Attack);
     // The next loop, started during the shot, runs on without a restart.
     const int plays = backdrop->Fake(0)->Plays + backdrop->Fake(1)->Plays;
     Seconds(1);
@@ -445,7 +470,7 @@ TEST_F(SequencingTest, WithoutAClipToDecodeTheShotIsTimedOverTheStill) {
         EXPECT_TRUE(shot);
         EXPECT_NEAR(other.Now() - begun, c.Seconds, 3 * Step);
         EXPECT_EQ(bd.Frame()->Sprite(), b.Still);
-        EXPECT_EQ(bd.Loop, b.Loop);
+        EXPECT_EQ(bd.Scenery.Loop, b.Loop);
         EXPECT_EQ(bd.Phase(), Phase::None);
     }
 }
@@ -464,7 +489,7 @@ TEST_F(SequencingTest, SkipEndsEveryWaitButStillPassesThroughTheShot) {
     EXPECT_FALSE(backdrop->Transitioning());
     EXPECT_EQ(phases.front(), Phase::Waiting);
     EXPECT_EQ(backdrop->ShotProgress(), 1);
-    EXPECT_EQ(backdrop->Loop, b.Loop);
+    EXPECT_EQ(backdrop->Scenery.Loop, b.Loop);
 }
 
 TEST_F(SequencingTest, TheEntranceCutsStraightToTheAppearanceAndLetsTheBoardInByShotProgress) {

@@ -22,7 +22,7 @@ using Engine::Vector3;
 constexpr float Step = 1.0f / 64;
 constexpr Engine::Colour Teal{0.2f, 0.8f, 0.7f, 1};
 
-struct CountingSink : IEnergySink {
+struct CountingSink : Engine::Component, IEnergySink {
     std::vector<Core::StoneType> Got;
     void Receive(Core::StoneType type) override { Got.push_back(type); }
 };
@@ -74,7 +74,7 @@ class EnergyMotesTest : public ::testing::Test {
 };
 
 TEST_F(EnergyMotesTest, ASendOfThreeStaggersBowsToAlternateSidesAndLandsEachInTheSink) {
-    CountingSink sink;
+    CountingSink& sink = world.CreateObject("Sink").AddComponent<CountingSink>();
     Motes->ToSink({}, To, &sink, Core::StoneType::Vitality, Teal, 3);
     ASSERT_EQ(Motes->InFlight(), 3);
     const auto& live = Motes->Live();
@@ -117,6 +117,20 @@ TEST_F(EnergyMotesTest, ASendOfThreeStaggersBowsToAlternateSidesAndLandsEachInTh
     Motes->ToSink({}, To, &sink, Core::StoneType::Vitality, Teal, 3);
     Drain();
     EXPECT_EQ(images(), 3);
+}
+
+// A mote holds its receiver by a handle: one destroyed in mid-flight is not called.
+TEST_F(EnergyMotesTest, AReceiverGoneInMidFlightIsNotCalled) {
+    CountingSink& kept = world.CreateObject("Kept").AddComponent<CountingSink>();
+    Engine::GameObject& doomed = world.CreateObject("Doomed");
+    CountingSink& gone = doomed.AddComponent<CountingSink>();
+    Motes->ToSink({}, To, &kept, Core::StoneType::Rune, Teal, 1);
+    Motes->ToSink({}, To, &gone, Core::StoneType::Rune, Teal, 1);
+    Frames(5);
+    world.Destroy(doomed);
+    Drain();
+    EXPECT_EQ(kept.Got, std::vector<Core::StoneType>{Core::StoneType::Rune});
+    EXPECT_EQ(Motes->Arrived, 2);
 }
 
 TEST_F(EnergyMotesTest, FlightTimesFallBackToTheLayersAndAreClampedFromBelow) {
@@ -168,7 +182,7 @@ TEST_F(EnergyMotesTest, ToBoardTowardAFixedPointLandsThereWithoutACallback) {
 }
 
 TEST_F(EnergyMotesTest, MissingTargetsOrSpriteOrCountSendNothing) {
-    CountingSink sink;
+    CountingSink& sink = world.CreateObject("Sink").AddComponent<CountingSink>();
     int landed = 0;
     auto count = [&] { ++landed; };
     Engine::GameObject& target = world.CreateObject("Target");

@@ -52,6 +52,8 @@ class LessonPlayer : public Engine::Component {
     std::function<void(GameDirector&, TutorialRunner&)> Watch;
     // Instead of the scripted move of this step (lesson, index), end the weave once.
     int FailLesson = -1, FailStep = -1;
+    // Make no move in this step (lesson, index) until the runner has sent it back once.
+    int WaitLesson = -1, WaitStep = -1;
 
   protected:
     void LateUpdate() override {
@@ -65,6 +67,10 @@ class LessonPlayer : public Engine::Component {
         if (!runner->Running() || runner->Between() || !director->Ready() || !director->Session()) return;
         const Core::LessonStep* step = runner->Progress()->Step();
         if (!step) return;
+        if (RunStart::Lesson == WaitLesson && runner->Progress()->Index() == WaitStep) {
+            if (runner->Repeats() == 0) return;
+            WaitLesson = -1;
+        }
         if (RunStart::Lesson == FailLesson && runner->Progress()->Index() == FailStep) {
             FailLesson = -1;
             director->ResolveNow();
@@ -182,6 +188,36 @@ TEST_F(LessonChain, AMissedStepSaysOnceMoreAndReplaysOntoTheShownBoard) {
     EXPECT_TRUE(swapped);
 }
 
+// Left alone in the corruption step of the threats lesson, the rot spreads and wears the player down
+// to nothing. The fall fails the step like a missed goal: the board comes back at full health, the step
+// is played, and the chain goes on to the next lesson instead of the title.
+TEST_F(LessonChain, AFallInALessonRepeatsTheStepAndTheChainGoesOn) {
+    bool fell = false, said = false, fullAgain = false, nextLesson = false, stageEnded = false;
+    const int code = Run([&](Engine::Application& app, LessonPlayer& p) {
+        p.WaitLesson = 1;
+        p.WaitStep = 4;
+        p.Watch = [&](GameDirector& director, TutorialRunner& runner) {
+            const Core::Encounter* encounter = director.Session() ? director.Session()->Encounter() : nullptr;
+            if (RunStart::Lesson == 1 && encounter && encounter->PlayerDown()) fell = true;
+            if (director.Ending()) stageEnded = true;
+            if (fell && runner.Repeating() && runner.Panel->Caption->Text == "The moment passed. Once more.")
+                said = true;
+            if (said && encounter && !runner.Between() && runner.Progress()->Index() == 4)
+                fullAgain = fullAgain || encounter->PlayerHp() == encounter->PlayerMaxHp();
+            if (RunStart::Lesson == 2 && runner.Running()) {
+                nextLesson = true;
+                app.Quit();
+            }
+        };
+    });
+    ASSERT_EQ(code, 0);
+    EXPECT_TRUE(fell) << "the rot wore the player down";
+    EXPECT_TRUE(said);
+    EXPECT_TRUE(fullAgain) << "the step came back with the player at full health";
+    EXPECT_FALSE(stageEnded) << "the fall never ended the stage";
+    EXPECT_TRUE(nextLesson) << "the chain went on to the pools lesson";
+}
+
 TEST_F(LessonChain, SkippingInTheMiddleOfTheChainGoesBackToTheTitleAndSetsThePreference) {
     bool skipped = false;
     const int code = Run([&](Engine::Application& app, LessonPlayer& p) {
@@ -204,7 +240,7 @@ TEST_F(LessonChain, SkippingInTheMiddleOfTheChainGoesBackToTheTitleAndSetsThePre
 TEST_F(LessonChain, ALessonLeftUnfinishedForTheTitleEndsTheLessonAndLeavesThePreferenceUnset) {
     bool left = false;
     const int code = Run([&](Engine::Application&, LessonPlayer& p) {
-        // What the board does when the player falls: the stage ends and the title loads.
+        // The board left for the title in the middle of a lesson.
         p.Watch = [&](GameDirector& director, TutorialRunner& runner) {
             if (!left && runner.Running() && !runner.Between()) {
                 left = true;

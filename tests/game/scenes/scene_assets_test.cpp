@@ -29,7 +29,7 @@ TEST(SceneAssets, NamesMapToTheBakedFiles) {
     const Case cases[] = {
         {AssetKind::Sprite, "stone_rune_4_glow", "sprites/stone_rune_4_glow.png"},
         {AssetKind::Sound, "stone_moved", "sounds/stone_moved.wav"},
-        {AssetKind::Music, "board", "music/board.wav"},
+        {AssetKind::Music, "board", "music/board.ogg"},
         {AssetKind::Clip, "boss_true_form_idle_alt", "clips/boss_true_form_idle_alt.webm"},
         {AssetKind::Shader, "threat_ring", "shaders/threat_ring.glsl"},
     };

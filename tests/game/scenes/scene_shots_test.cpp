@@ -3,83 +3,53 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/app/application.h"
 #include "engine/gl/image.h"
-#include "engine/gl/readback.h"
 #include "engine/runtime/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "game/flow/run_start.h"
 #include "game/flow/title_screen.h"
+#include "game/hud/pool_vessel.h"
 #include "game/scenes/game_setup.h"
 #include "game/scenes/title_scene.h"
+#include "game/screens/button_press.h"
+#include "game/screens/skills_screen.h"
 #include "game/storage/store_folder.h"
-#include "tests/engine/storage/temp_folder.h"
+#include "tests/game/scenes/shot_run.h"
 
 namespace Ombrel::Game {
 namespace {
 
+using Testing::FrameCues;
+using Testing::ShotRun;
+
 constexpr int Width = 1080;
 constexpr int Height = 2340;
 
-// What a shot run does: on each listed frame, act, then keep that frame's picture under a name.
-struct Cue {
-    std::function<void(Engine::World&)> Act;
-    std::string Shot;
-};
-
-// Runs the game headless at the phone's size from a scene, drawing every frame, and returns the
-// pictures taken, by name.
+// Runs the game headless at a size (the phone's by default) from a scene, drawing every frame, and
+// returns the pictures taken, by name.
 std::map<std::string, Engine::Image> Shoot(const std::filesystem::path& data, const std::string& scene,
-                                           std::map<long long, Cue> cues,
-                                           std::function<void()> atStart = {}) {
-    Engine::LaunchOptions options;
-    options.Headless = true;
-    options.FrameMs = 1000.0 / 60;
-    options.Width = Width;
-    options.Height = Height;
-    options.DataPath = data;
-    options.Frames = cues.rbegin()->first + 1;
-    Engine::Application::Config config;
-    config.Options = GameSetup::Options();
-    Engine::Application app(std::move(config), options);
-    app.SetDrawEveryFrame(true);
-    Engine::World& world = app.GetWorld();
-    GameSetup::Install(app);
-    if (atStart) world.AddStartHook(atStart);
-    std::map<std::string, Engine::Image> shots;
-    const std::string* wanted = nullptr;
-    world.AddRenderPass(Engine::Application::EndFrameOrder - 1, [&] {
-        if (!wanted) return;
-        shots[*wanted] = Engine::ReadFramebuffer(0, world.ScreenWidth(), world.ScreenHeight());
-        if (const char* dir = std::getenv("OMBREL_TEST_DATA"))
-            Engine::SavePng(shots[*wanted], std::filesystem::path(dir) / ("scene_" + *wanted + ".png"));
-        wanted = nullptr;
-    });
-    struct Actor : Engine::Component {
-        std::map<long long, Cue>* Cues = nullptr;
-        const std::string** Wanted = nullptr;
-        void Update() override {
-            const auto found = Cues->find(GetWorld().GetTime().FrameCount());
-            if (found == Cues->end()) return;
-            if (found->second.Act) found->second.Act(GetWorld());
-            if (!found->second.Shot.empty()) *Wanted = &found->second.Shot;
-        }
-    };
-    world.AddStartHook([&] {
-        Engine::GameObject& object = world.CreateObject("Actor");
-        world.KeepAcrossLoads(object);
-        auto& actor = object.AddComponent<Actor>();
-        actor.Cues = &cues;
-        actor.Wanted = &wanted;
-    });
-    EXPECT_EQ(app.Run(scene), 0);
-    StoreFolder::Forget();
-    return shots;
+                                           FrameCues cues, std::function<void()> atStart = {},
+                                           Engine::Vector2 size = {Width, Height}) {
+    ShotRun run;
+    run.Data = data;
+    run.Scene = scene;
+    run.Width = static_cast<int>(size.x);
+    run.Height = static_cast<int>(size.y);
+    run.PngPrefix = "scene_";
+    run.AtStart = std::move(atStart);
+    std::map<std::string, Engine::Image> pictures;
+    for (auto& [name, shot] : run.Shoot(std::move(cues)).Shots) pictures[name] = std::move(shot.Picture);
+    return pictures;
 }
 
 TitleScreen& Title(Engine::World& world) {
@@ -111,12 +81,7 @@ int Light(const Engine::Image& image, float x0, float y0, float x1, float y1, in
 
 class SceneShots : public ::testing::Test {
   protected:
-    void SetUp() override {
-        RunStart::ResetForPlay();
-        TitleScreen::IntroSeen = false;
-    }
-    void TearDown() override { RunStart::ResetForPlay(); }
-    Engine::Testing::TempFolder _data;
+    Testing::FirstLaunch _data;
 };
 
 TEST_F(SceneShots, TheTitlesThreePages) {
@@ -146,6 +111,113 @@ TEST_F(SceneShots, TheTitlesThreePages) {
     const Engine::Image& rankings = shots["title_rankings"];
     EXPECT_GT(Light(rankings, 0.2f, 0.265f, 0.8f, 0.316f), 300) << "No runs yet.";
     EXPECT_LT(Light(rankings, 0.3f, 0.41f, 0.7f, 0.49f), 100);
+}
+
+// An object's rectangle on the screen, in pixels with the origin at the lower left.
+Engine::Rect ScreenBox(const Engine::GameObject& object) {
+    const Engine::RectTransform* rect = object.GetComponent<Engine::RectTransform>();
+    const Engine::Rect local = rect->GetRect();
+    const Engine::Affine2 toScreen = object.GetTransform().LocalToWorld();
+    return Engine::Rect::MinMax(toScreen.Apply(local.Min()), toScreen.Apply(local.Max()));
+}
+bool Inside(const Engine::Rect& inner, const Engine::Rect& outer, float slack = 0.5f) {
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+           inner.x + inner.width <= outer.x + outer.width + slack &&
+           inner.y + inner.height <= outer.y + outer.height + slack;
+}
+
+// The skill tree at every phone size and on a tablet: the panel on the screen, clear of the tabs above
+// it and the page bar below, the whole tree in view (every card inside the tree's view, none scrolled
+// away), every button in reach, and each path's tab showing its emblem.
+TEST_F(SceneShots, TheSkillTreeFitsEveryScreenWithEveryTabShowingItsEmblem) {
+    const Engine::Vector2 sizes[] = {{720, 1560}, {1080, 2340}, {1170, 2532}, {1440, 3120}, {1536, 2048}};
+    for (const Engine::Vector2 size : sizes) {
+        const std::string name =
+            std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
+        SCOPED_TRACE(name);
+        struct Boxes {
+            Engine::Rect Panel, Tree, Take, Undo, Close, RewardsTab, Bar;
+            std::vector<Engine::Rect> Cards, Emblems;
+        } boxes;
+        auto measure = [&](Engine::World& w) {
+            TitleScreen& title = Title(w);
+            const SkillsScreen& skills = *title.Skills;
+            boxes.Panel = ScreenBox(*skills.Owner().Find("Panel"));
+            boxes.Tree = ScreenBox(skills.Scrolls[static_cast<std::size_t>(skills.Open())]->Owner());
+            boxes.Take = ScreenBox(skills.TakeButton->Owner());
+            boxes.Undo = ScreenBox(skills.UndoButton->Owner());
+            boxes.Close = ScreenBox(skills.CloseButton->Owner());
+            boxes.RewardsTab = ScreenBox(title.RewardsTabButton->Owner());
+            boxes.Bar = ScreenBox(title.PlayButton->Owner());
+            for (const SkillsScreen::Card& card : skills.Cards)
+                if (card.Path == skills.Open()) boxes.Cards.push_back(ScreenBox(card.Button->Owner()));
+            for (const SkillsScreen::Tab& tab : skills.Tabs)
+                boxes.Emblems.push_back(ScreenBox(tab.Emblem->Owner()));
+        };
+        auto shots = Shoot(_data.Path(), "Title",
+                           {{2,
+                             {[](Engine::World& w) {
+                                  // The cover's fade-in is not what is looked at here.
+                                  Title(w).FadeInSeconds = 0;
+                                  Title(w).ShowSkills();
+                              },
+                              ""}},
+                            {4, {measure, "skills_" + name}}},
+                           {}, size);
+        const Engine::Image& shot = shots["skills_" + name];
+        ASSERT_FALSE(shot.Empty());
+        const Engine::Rect screen{0, 0, size.x, size.y};
+        EXPECT_TRUE(Inside(boxes.Panel, screen));
+        EXPECT_FALSE(boxes.Panel.Overlaps(boxes.RewardsTab)) << "the rewards tab stays clear of the panel";
+        EXPECT_FALSE(boxes.Panel.Overlaps(boxes.Bar)) << "the page bar stays clear of the panel";
+        EXPECT_TRUE(Inside(boxes.Tree, boxes.Panel));
+        ASSERT_EQ(boxes.Cards.size(), 12u);
+        for (const Engine::Rect& card : boxes.Cards) EXPECT_TRUE(Inside(card, boxes.Tree));
+        for (const Engine::Rect& button : {boxes.Take, boxes.Undo, boxes.Close}) {
+            EXPECT_TRUE(Inside(button, boxes.Panel));
+            EXPECT_GT(button.height, size.y * 0.02f) << "big enough to press";
+        }
+        // An emblem is the path's coloured stone on a dark medallion: strongly coloured pixels.
+        ASSERT_EQ(boxes.Emblems.size(), 5u);
+        for (const Engine::Rect& emblem : boxes.Emblems) {
+            int coloured = 0, all = 0;
+            for (int y = static_cast<int>(emblem.y); y < static_cast<int>(emblem.y + emblem.height); ++y)
+                for (int x = static_cast<int>(emblem.x); x < static_cast<int>(emblem.x + emblem.width); ++x) {
+                    const Engine::Rgba8 p = shot.At(x, shot.Height - 1 - y);
+                    ++all;
+                    coloured += std::max({p.R, p.G, p.B}) - std::min({p.R, p.G, p.B}) > 40 ? 1 : 0;
+                }
+            EXPECT_GT(coloured, all / 16) << "a tab shows its emblem";
+        }
+    }
+}
+
+// Every button of both scenes, the pool vessels among them, presses in under a finger.
+TEST_F(SceneShots, EveryButtonInBothScenesPressesIn) {
+    for (const char* scene : {"Title", "Board"}) {
+        SCOPED_TRACE(scene);
+        int buttons = 0, vessels = 0;
+        std::vector<std::string> without;
+        std::function<void(const Engine::GameObject&)> walk = [&](const Engine::GameObject& object) {
+            const bool button = object.GetComponent<Engine::Button>() != nullptr;
+            const bool vessel = object.GetComponent<PoolVessel>() != nullptr;
+            buttons += button ? 1 : 0;
+            vessels += vessel ? 1 : 0;
+            if ((button || vessel) && !object.GetComponent<ButtonPress>()) without.push_back(object.Name());
+            for (const Engine::GameObject* child : object.Children()) walk(*child);
+        };
+        Shoot(_data.Path(), scene,
+              {{2,
+                {[&](Engine::World& w) {
+                     for (const Engine::GameObject* root : w.Roots()) walk(*root);
+                 },
+                 ""}}});
+        const bool board = std::string(scene) == "Board";
+        // The board: pause, music, the pause screen's two and the lesson panel's skip; the title has more.
+        EXPECT_GE(buttons, board ? 5 : 20);
+        EXPECT_EQ(vessels, board ? 5 : 0);
+        EXPECT_TRUE(without.empty()) << without.front();
+    }
 }
 
 TEST_F(SceneShots, ALessonStepWithItsPanel) {

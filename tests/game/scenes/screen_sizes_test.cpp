@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -15,9 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/application.h"
-#include "engine/gl/image.h"
-#include "engine/gl/readback.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/label.h"
@@ -32,8 +28,7 @@
 #include "game/scenes/title_scene.h"
 #include "game/screens/confirm_dialog.h"
 #include "game/screens/pause_screen.h"
-#include "game/storage/store_folder.h"
-#include "tests/engine/storage/temp_folder.h"
+#include "tests/game/scenes/shot_run.h"
 
 namespace Ombrel::Game {
 namespace {
@@ -42,12 +37,8 @@ using Engine::Rect;
 using Engine::Vector2;
 using Engine::Vector3;
 
-// What one frame looked like: its picture and the boxes that matter, in screen pixels (the game's
-// screen: the column, when there is one), y up.
-struct Shot {
-    Engine::Image Picture;
-    std::map<std::string, Rect> Boxes;
-};
+using Testing::Boxes;
+using Testing::Shot;
 
 // A box in screen pixels from four corners of a rectangle in an object's own space.
 Rect ScreenBox(const Engine::Transform& transform, Rect local) {
@@ -108,23 +99,15 @@ Engine::Label& LabelAt(Engine::World& world, const char* root, std::string_view 
     return *Named(world, root, path).GetComponent<Engine::Label>();
 }
 
-// One frame of the walk: something to do in it (in the update), and the shot to take of it, if any.
-struct Step {
-    std::function<void(Engine::World&)> Act;
-    std::string Shot;
-    // The boxes to measure once the frame is drawn.
-    std::function<void(Engine::World&, std::map<std::string, Rect>&)> Measure = nullptr;
-};
-
 // The title's pages, a fight at stage 5, the pause screen and a lesson, as frame numbers and steps.
-std::map<long long, Step> Walk() {
+Testing::FrameCues Walk() {
     const auto title = [](Engine::World& w) -> TitleScreen& {
         return *Named(w, TitleScene::Title).GetComponent<TitleScreen>();
     };
     const auto director = [](Engine::World& w) -> GameDirector& {
         return *Named(w, BoardScene::Director).GetComponent<GameDirector>();
     };
-    const auto titleBoxes = [](Engine::World& w, std::map<std::string, Rect>& boxes) {
+    const auto titleBoxes = [](Engine::World& w, Boxes& boxes) {
         boxes["line"] = WordsOf(LabelAt(w, TitleScene::Canvas, "PlayPage/Logo/Line"));
         boxes["name"] = WordsOf(LabelAt(w, TitleScene::Canvas, "PlayPage/Logo/Name"));
         boxes["stage"] = WordsOf(LabelAt(w, TitleScene::Canvas, "PlayPage/StageLine"));
@@ -143,7 +126,7 @@ std::map<long long, Step> Walk() {
             d.Callout->SlamAt(words, GameDirector::Gold, at, 10);
         };
     };
-    const auto fightBoxes = [director](Engine::World& w, std::map<std::string, Rect>& boxes) {
+    const auto fightBoxes = [director](Engine::World& w, Boxes& boxes) {
         const char* hud = BoardScene::Hud;
         boxes["bossName"] = WordsOf(LabelAt(w, hud, "BossName"));
         boxes["bossValue"] = WordsOf(LabelAt(w, hud, "BossValue"));
@@ -171,7 +154,7 @@ std::map<long long, Step> Walk() {
         boxes["board"] = Rect::MinMax(corner({0, board.Height() - 1}, -.5f, -.5f),
                                       corner({board.Width() - 1, 0}, .5f, .5f));
     };
-    const auto overlayBoxes = [](Engine::World& w, std::map<std::string, Rect>& boxes) {
+    const auto overlayBoxes = [](Engine::World& w, Boxes& boxes) {
         const char* overlay = BoardScene::Overlay;
         boxes["resume"] = BoxOf(Named(w, overlay, "Pause/Panel/Resume"));
         boxes["menu"] = BoxOf(Named(w, overlay, "Pause/Panel/Menu"));
@@ -203,9 +186,9 @@ std::map<long long, Step> Walk() {
           },
           ""}},
         {160, {slamAt({0, 0}, "Threat blocked"), ""}},
-        {180, {longest, "fight_left", fightBoxes}},
+        {180, {.Act = longest, .Shot = "fight_left", .Measure = fightBoxes, .Late = true}},
         {181, {slamAt({5, 3}, "5\xC3\x97 Goo"), ""}},
-        {200, {longest, "fight_right", fightBoxes}},
+        {200, {.Act = longest, .Shot = "fight_right", .Measure = fightBoxes, .Late = true}},
         {201, {[](Engine::World& w) { w.GetInput().Escape(); }, ""}},
         {205, {nullptr, "pause", overlayBoxes}},
         {206,
@@ -222,100 +205,42 @@ std::map<long long, Step> Walk() {
           ""}},
         {330,
          {nullptr, "lesson",
-          [fightBoxes, overlayBoxes](Engine::World& w, std::map<std::string, Rect>& b) {
+          [fightBoxes, overlayBoxes](Engine::World& w, Boxes& b) {
               fightBoxes(w, b);
               overlayBoxes(w, b);
           }}},
     };
 }
 
-// Runs the walk headless at a size and returns its shots by name; `column` gets the game's screen
-// within the window.
+// Runs the walk headless at a size, drawing only the frames it looks at, and returns its shots by name;
+// `column` gets the game's screen within the window.
 std::map<std::string, Shot> Play(const std::filesystem::path& data, int width, int height, Rect& column) {
-    std::map<long long, Step> steps = Walk();
-    Engine::LaunchOptions options;
-    options.Headless = true;
-    options.FrameMs = 1000.0 / 60;
-    options.Width = width;
-    options.Height = height;
-    options.DataPath = data;
-    options.Frames = steps.rbegin()->first + 1;
-    Engine::Application::Config config;
-    config.Options = GameSetup::Options();
-    Engine::Application app(std::move(config), options);
-    Engine::World& world = app.GetWorld();
-    GameSetup::Install(app);
-    std::map<std::string, Shot> shots;
-    const Step* due = nullptr;
-    world.AddRenderPass(Engine::Application::EndFrameOrder - 1, [&] {
-        if (!due) return;
-        Shot& shot = shots[due->Shot];
-        shot.Picture = Engine::ReadFramebuffer(0, world.DrawableWidth(), world.DrawableHeight());
-        if (due->Measure) due->Measure(world, shot.Boxes);
-        if (const char* dir = std::getenv("OMBREL_TEST_DATA"))
-            Engine::SavePng(shot.Picture,
-                            std::filesystem::path(dir) / ("sizes_" + std::to_string(width) + "x" +
-                                                          std::to_string(height) + "_" + due->Shot + ".png"));
-        due = nullptr;
-    });
-    // Acts in the update and again late in the frame (the HUD's figures are set after the director's).
-    struct Actor : Engine::Component {
-        std::map<long long, Step>* Steps = nullptr;
-        const Step** Due = nullptr;
-        const Step* Found() {
-            const auto found = Steps->find(GetWorld().GetTime().FrameCount());
-            return found == Steps->end() ? nullptr : &found->second;
-        }
-        void Update() override {
-            const Step* step = Found();
-            if (!step || !step->Act || !step->Shot.empty()) {
-                if (step && !step->Shot.empty()) {
-                    *Due = step;
-                    GetWorld().SetDrawing(true);
-                }
-                return;
-            }
-            step->Act(GetWorld());
-        }
-        void LateUpdate() override {
-            const Step* step = Found();
-            if (step && step->Act && !step->Shot.empty()) step->Act(GetWorld());
-        }
-    };
-    world.AddStartHook([&] {
-        Engine::GameObject& object = world.CreateObject("Actor");
-        world.KeepAcrossLoads(object);
-        auto& actor = object.AddComponent<Actor>();
-        actor.Steps = &steps;
-        actor.Due = &due;
-    });
-    EXPECT_EQ(app.Run("Title"), 0);
-    column = {static_cast<float>(world.ScreenX()), static_cast<float>(world.ScreenY()),
-              static_cast<float>(world.ScreenWidth()), static_cast<float>(world.ScreenHeight())};
-    StoreFolder::Forget();
-    return shots;
+    Testing::ShotRun run;
+    run.Data = data;
+    run.Width = width;
+    run.Height = height;
+    run.DrawEveryFrame = false;
+    run.PngPrefix = "sizes_" + std::to_string(width) + "x" + std::to_string(height) + "_";
+    Testing::ShotRun::Result result = run.Shoot(Walk());
+    column = result.Column;
+    return std::move(result.Shots);
 }
 
 class ScreenSizes : public ::testing::TestWithParam<std::pair<int, int>> {
   protected:
-    void SetUp() override {
-        RunStart::ResetForPlay();
-        TitleScreen::IntroSeen = false;
-    }
-    void TearDown() override { RunStart::ResetForPlay(); }
-    Engine::Testing::TempFolder _data;
+    Testing::FirstLaunch _data;
 };
 
 // No two boxes of a list share any pixel, and each lies wholly on the screen.
 void ExpectApartAndOnScreen(const Shot& shot, const std::vector<std::string>& names, const Rect& screen,
                             const std::string& where) {
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const Rect& a = shot.Boxes.at(names[i]);
+        const Rect& a = shot.Measured.at(names[i]);
         EXPECT_TRUE(Inside(a, screen)) << where << ": " << names[i] << " " << Show(a) << " leaves the screen";
         for (std::size_t j = i + 1; j < names.size(); ++j)
-            EXPECT_FALSE(a.Overlaps(shot.Boxes.at(names[j])))
+            EXPECT_FALSE(a.Overlaps(shot.Measured.at(names[j])))
                 << where << ": " << names[i] << " " << Show(a) << " runs into " << names[j] << " "
-                << Show(shot.Boxes.at(names[j]));
+                << Show(shot.Measured.at(names[j]));
     }
 }
 
@@ -361,11 +286,11 @@ TEST_P(ScreenSizes, EveryScreenFitsWholeAndNothingRunsIntoAnything) {
                                 "pause", "music", "orb", "timer", "board", "base"},
                                screen, where);
         // A board a thumb can play: most of the screen's width, or most of the height left to it.
-        const Rect& board = shot.Boxes.at("board");
+        const Rect& board = shot.Measured.at("board");
         EXPECT_NEAR(board.width, board.height, 1) << where;
         EXPECT_GT(board.width, 0.6f * std::min(screen.width, 0.5f * screen.height)) << where << Show(board);
         // The callout over an edge cell, whole on the screen, moved no further than it had to.
-        const Rect& words = shot.Boxes.at("callout");
+        const Rect& words = shot.Measured.at("callout");
         ASSERT_GT(words.width, 0) << where;
         EXPECT_TRUE(Inside(words, screen)) << where << ": the callout " << Show(words) << " is cut off";
         const float cellX = std::string(fight) == "fight_left" ? board.x + board.width / 12
@@ -382,11 +307,11 @@ TEST_P(ScreenSizes, EveryScreenFitsWholeAndNothingRunsIntoAnything) {
     // answers the same.
     const Shot& pause = shots["pause"];
     ExpectApartAndOnScreen(pause, {"resume", "menu"}, screen, size + " pause");
-    const Rect& resume = pause.Boxes.at("resume");
-    const Rect& menu = pause.Boxes.at("menu");
+    const Rect& resume = pause.Measured.at("resume");
+    const Rect& menu = pause.Measured.at("menu");
     EXPECT_GE(resume.y - menu.Max().y, menu.height) << size << ": MENU under RESUME, well apart";
     ExpectApartAndOnScreen(shots["pause_confirm"], {"yes", "no"}, screen, size + " confirm");
-    EXPECT_TRUE(Inside(shots["pause_confirm"].Boxes.at("confirmPanel"), screen)) << size;
+    EXPECT_TRUE(Inside(shots["pause_confirm"].Measured.at("confirmPanel"), screen)) << size;
 
     // The lesson: its panel under the corner buttons and clear of the board's top row, which the first
     // lesson asks the player to drag.

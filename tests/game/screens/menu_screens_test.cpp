@@ -467,13 +467,13 @@ TEST_F(RewardsScreenTest, HeaderShowsTheBudgetOverTheCapAndTheEarnedPointsBeyond
     };
     for (Case c : cases) {
         SCOPED_TRACE(c.name);
-        screen->Show(c.career);
+        screen->Show(std::make_shared<Core::Career>(c.career));
         EXPECT_EQ(header->Text, c.header);
     }
 }
 
 TEST_F(RewardsScreenTest, ShowColoursTheRowsShowsAndScrollsToTheTop) {
-    Core::Career career = Testing::CareerWith({"five"});
+    auto career = std::make_shared<Core::Career>(Testing::CareerWith({"five"}));
     scroll->SetVerticalNormalizedPosition(0);
     screen->Show(career);
     EXPECT_TRUE(screen->Showing());
@@ -487,8 +487,8 @@ TEST_F(RewardsScreenTest, ShowColoursTheRowsShowsAndScrollsToTheTop) {
 }
 
 TEST_F(RewardsScreenTest, KeepLeavesTheCareerAndResetTakesEverythingSavesAndThenTellsTheTitle) {
-    Core::Career career = Testing::CareerWith({"weave", "five"});
-    ASSERT_TRUE(career.Assign("momentum.x", 1));
+    auto career = std::make_shared<Core::Career>(Testing::CareerWith({"weave", "five"}));
+    ASSERT_TRUE(career->Assign("momentum.x", 1));
     screen->Show(career);
 
     ScreenParts::Click(*reset);
@@ -496,14 +496,14 @@ TEST_F(RewardsScreenTest, KeepLeavesTheCareerAndResetTakesEverythingSavesAndThen
     EXPECT_EQ(confirmTitle->Text, "RESET THE CAREER?");
     ScreenParts::Click(*no);
     EXPECT_FALSE(screen->ConfirmingReset());
-    EXPECT_EQ(career.Earned(), 2);
+    EXPECT_EQ(career->Earned(), 2);
     EXPECT_FALSE(Snapshot().contains("career.txt"));
     EXPECT_TRUE(savedWhenChanged.empty());
 
     ScreenParts::Click(*reset);
     ScreenParts::Click(*yes);
-    EXPECT_EQ(career.Earned(), 0);
-    EXPECT_TRUE(career.Assignments().empty());
+    EXPECT_EQ(career->Earned(), 0);
+    EXPECT_TRUE(career->Assignments().empty());
     EXPECT_EQ(header->Text, "SKILL POINTS  0 / 50");
     EXPECT_EQ(Row(1).Title->Colour, screen->Open);
     ASSERT_EQ(savedWhenChanged.size(), 1u);
@@ -512,7 +512,7 @@ TEST_F(RewardsScreenTest, KeepLeavesTheCareerAndResetTakesEverythingSavesAndThen
 }
 
 TEST_F(RewardsScreenTest, ClosingWhileTheDialogIsUpDropsTheReset) {
-    Core::Career career = Testing::CareerWith({"weave"});
+    auto career = std::make_shared<Core::Career>(Testing::CareerWith({"weave"}));
     screen->Show(career);
     ScreenParts::Click(*reset);
     ScreenParts::Click(*close);
@@ -520,7 +520,7 @@ TEST_F(RewardsScreenTest, ClosingWhileTheDialogIsUpDropsTheReset) {
     EXPECT_FALSE(confirm->Showing());
     EXPECT_FALSE(confirm->Pending());
     confirm->Yes();
-    EXPECT_EQ(career.Earned(), 1);
+    EXPECT_EQ(career->Earned(), 1);
     EXPECT_TRUE(savedWhenChanged.empty());
 }
 
@@ -530,21 +530,21 @@ TEST_F(RewardsScreenTest, WithoutADialogTheResetRunsAtOnceAndWithoutACareerNothi
     EXPECT_TRUE(savedWhenChanged.empty());
     EXPECT_FALSE(confirm->Showing());
 
-    Core::Career career = Testing::CareerWith({"weave"});
+    auto career = std::make_shared<Core::Career>(Testing::CareerWith({"weave"}));
     screen->Show(career);
     ScreenParts::Click(*reset);
-    EXPECT_EQ(career.Earned(), 0);
+    EXPECT_EQ(career->Earned(), 0);
     EXPECT_EQ(savedWhenChanged.size(), 1u);
 }
 
 TEST_F(RewardsScreenTest, AResetConfirmedAfterTheScreenIsGoneDoesNothing) {
-    Core::Career career = Testing::CareerWith({"weave"});
+    auto career = std::make_shared<Core::Career>(Testing::CareerWith({"weave"}));
     screen->Show(career);
     ScreenParts::Click(*reset);
     parts.World.Destroy(screen->Owner());
     parts.World.Step(0);
     confirm->Yes();
-    EXPECT_EQ(career.Earned(), 1);
+    EXPECT_EQ(career->Earned(), 1);
     EXPECT_FALSE(Snapshot().contains("career.txt"));
 }
 

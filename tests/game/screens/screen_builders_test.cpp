@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -46,7 +50,7 @@ TEST_F(ScreenBuildersTest, TheSkillsScreenGetsATabPageAndScrollPerPathAndACardPe
     }
     EXPECT_FALSE(screen->Showing());
 
-    Core::Career career = Testing::CareerWith({"weave"});
+    auto career = std::make_shared<Core::Career>(Testing::CareerWith({"weave"}));
     screen->Show(career);
     ScreenParts::Click(*screen->Tabs[2].Button);
     EXPECT_EQ(screen->Open(), Core::SkillPath::Essence);
@@ -79,14 +83,14 @@ TEST_F(ScreenBuildersTest, TheRewardsScreenListsEveryChallengeAndItsResetAsksThe
         EXPECT_EQ(screen->Rows[i].Title->Text, challenges[i].Title);
         EXPECT_EQ(screen->Rows[i].Points->Text, "+" + std::to_string(challenges[i].Points));
     }
-    Core::Career career = Testing::CareerWith({"weave"});
+    auto career = std::make_shared<Core::Career>(Testing::CareerWith({"weave"}));
     screen->Show(career);
     ScreenParts::Click(*screen->ResetButton);
     EXPECT_TRUE(screen->ConfirmingReset());
     EXPECT_EQ(confirm->YesLabel->Text, "RESET");
     EXPECT_EQ(confirm->NoLabel->Text, "KEEP");
     ScreenParts::Click(*confirm->YesButton);
-    EXPECT_EQ(career.Earned(), 0);
+    EXPECT_EQ(career->Earned(), 0);
 }
 
 TEST_F(ScreenBuildersTest, TheLessonMenuHasAButtonPerLessonInOrderAndTheOtherScreensAreWired) {
@@ -125,6 +129,52 @@ TEST_F(ScreenBuildersTest, TheLessonMenuHasAButtonPerLessonInOrderAndTheOtherScr
     EXPECT_TRUE(rankings->Empty->Owner().ActiveSelf());
 }
 
+// WCAG's relative luminance of an sRGB colour, and the contrast ratio of two colours (1 to 21).
+float Luminance(Engine::Colour c) {
+    auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+float Contrast(Engine::Colour a, Engine::Colour b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+TEST(ContrastTest, MatchesTheKnownRatios) {
+    EXPECT_NEAR(Contrast(Engine::Colour::White(), Engine::Colour::Black()), 21, 1e-3);
+    EXPECT_NEAR(Contrast({0.5f, 0.5f, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 1}), 1, 1e-6);
+    // The gray (118, 118, 118) is the darkest that reads 4.5:1 on white.
+    EXPECT_NEAR(Contrast(ScreenText::Rgb(118, 118, 118), Engine::Colour::White()), 4.54f, 0.01f);
+}
+
+// Every card's name, whatever the card's state, is written on an opaque band of its own that lies over
+// the card's face and rune, in a colour that reads at least 4.5:1 against it.
+TEST_F(ScreenBuildersTest, EveryCardNameReadsAtLeastFourAndAHalfToOneOnItsBand) {
+    SkillsScreen* screen = nullptr;
+    {
+        Engine::World::BuildScope scope(parts.World);
+        screen = &ScreenBuilders::BuildSkills(parts.Root, art);
+    }
+    auto career = std::make_shared<Core::Career>(Testing::CareerWith({"weave"}));
+    screen->Show(career);
+    int locked = 0;
+    for (const SkillsScreen::Card& card : screen->Cards) {
+        SCOPED_TRACE(card.Id);
+        Engine::GameObject& root = card.Button->Owner();
+        Engine::GameObject* band = root.Find("NameBand");
+        ASSERT_NE(band, nullptr);
+        const auto* name = band->Find("Name") ? band->Find("Name")->GetComponent<Engine::Label>() : nullptr;
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->Text, Core::Skills::Find(card.Id)->Name);
+        const Engine::Colour behind = band->GetComponent<Engine::UiImage>()->Colour;
+        EXPECT_EQ(behind.a, 1) << "nothing of the card shows through the band";
+        EXPECT_EQ(name->Colour.a, 1);
+        EXPECT_GT(band->SiblingIndex(), card.Art->Owner().SiblingIndex()) << "the band lies over the rune";
+        EXPECT_GE(Contrast(name->Colour, behind), 4.5f);
+        locked += card.Art->Colour == screen->CardLocked ? 1 : 0;
+    }
+    EXPECT_GT(locked, 0) << "locked cards were among those checked";
+}
+
 // The built skills screen, drawn: cards of a held node, of one held back by points (open) and of one
 // whose rung below is missing (locked).
 TEST_F(ScreenBuildersTest, TheBuiltSkillsScreenDrawsItsCardsInTheirColours) {
@@ -140,8 +190,8 @@ TEST_F(ScreenBuildersTest, TheBuiltSkillsScreenDrawsItsCardsInTheirColours) {
         Engine::World::BuildScope scope(parts.World);
         screen = &ScreenBuilders::BuildSkills(parts.Root, art);
     }
-    Core::Career career = Testing::CareerWith({"weave"});
-    ASSERT_TRUE(career.Assign("momentum.edge", 1));
+    auto career = std::make_shared<Core::Career>(Testing::CareerWith({"weave"}));
+    ASSERT_TRUE(career->Assign("momentum.edge", 1));
     screen->Show(career);
     screen->Select("momentum.affinity");
     target.Clear({0, 0, 0, 1});
@@ -163,14 +213,15 @@ TEST_F(ScreenBuildersTest, TheBuiltSkillsScreenDrawsItsCardsInTheirColours) {
         auto byte = [](float v) { return static_cast<std::uint8_t>(v * 255 + .5f); };
         return Engine::Rgba8{byte(c.r), byte(c.g), byte(c.b), 255};
     };
-    // A corner of each card's art, clear of its name.
-    const Engine::Vector2 corner{-40, 40};
+    // A corner of each card's rune, clear of its name.
+    const Engine::Vector2 corner{-12, 12};
     EXPECT_TRUE(Engine::Testing::Near(pixelOf("momentum.edge", corner), rgba(screen->CardTaken)));
     EXPECT_TRUE(Engine::Testing::Near(pixelOf("momentum.affinity", corner), rgba(screen->CardOpen)));
     EXPECT_TRUE(Engine::Testing::Near(pixelOf("momentum.affinity2", corner), rgba(screen->CardLocked)));
-    // The selected card's glow shows round its art.
-    EXPECT_TRUE(Engine::Testing::Near(pixelOf("momentum.affinity", {0, 60}), rgba(screen->PointsLit)));
-    EXPECT_FALSE(Engine::Testing::Near(pixelOf("momentum.affinity2", {0, 60}), rgba(screen->PointsLit)));
+    // The selected card's glow shows round its face (beside it, level with the card's middle).
+    const Engine::Vector2 beside{80, -13};
+    EXPECT_TRUE(Engine::Testing::Near(pixelOf("momentum.affinity", beside), rgba(screen->PointsLit)));
+    EXPECT_FALSE(Engine::Testing::Near(pixelOf("momentum.affinity2", beside), rgba(screen->PointsLit)));
 }
 
 }  // namespace

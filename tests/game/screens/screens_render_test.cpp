@@ -1,6 +1,8 @@
 // Real frames of the screens, drawn headless and read back.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -148,8 +150,8 @@ TEST_F(ScreenFrameTest, SkillCardsAreDrawnTakenOpenOrLockedWithTheSelectionGlowi
         }
         skills->CardTaken = {0.9f, 0.9f, 0.9f, 1};
     }
-    Core::Career career = Testing::CareerWith({"weave", "seven"});
-    ASSERT_TRUE(career.Assign("momentum.edge", 1));
+    auto career = std::make_shared<Core::Career>(Testing::CareerWith({"weave", "seven"}));
+    ASSERT_TRUE(career->Assign("momentum.edge", 1));
     skills->Show(career);
     skills->Select("momentum.affinity");
     Engine::Image frame = Draw("skills_cards");
@@ -169,8 +171,7 @@ TEST_F(ScreenFrameTest, SkillCardsAreDrawnTakenOpenOrLockedWithTheSelectionGlowi
     EXPECT_TRUE(Near(At(frame, {300, 0}), rgba(skills->CardOpen)));
 
     // Without the first rank the second is locked.
-    Core::Career fresh;
-    skills->Show(fresh);
+    skills->Show(std::make_shared<Core::Career>());
     frame = Draw("skills_cards_locked");
     EXPECT_TRUE(Near(At(frame, {300, 0}), rgba(skills->CardLocked)));
     EXPECT_TRUE(Near(At(frame, {0, 120}), Background));  // the selection went with the new show

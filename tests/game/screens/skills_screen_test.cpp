@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -78,7 +80,7 @@ class SkillsScreenTest : public StoreTest {
 TEST_F(SkillsScreenTest, StartsHiddenAndTheCloseButtonHidesIt) {
     EXPECT_FALSE(screen->Showing());
     EXPECT_EQ(screen->Group->Alpha, 0);
-    Core::Career career;
+    auto career = std::make_shared<Core::Career>();
     screen->Show(career);
     EXPECT_TRUE(screen->Showing());
     EXPECT_TRUE(screen->Group->BlocksRaycasts);
@@ -88,7 +90,7 @@ TEST_F(SkillsScreenTest, StartsHiddenAndTheCloseButtonHidesIt) {
 }
 
 TEST_F(SkillsScreenTest, ACareerWithoutPointsShowsTheHintAndOnlyTheOpenTabLit) {
-    Core::Career career;
+    auto career = std::make_shared<Core::Career>();
     screen->Show(career);
     EXPECT_EQ(Text(screen->Header), "NO POINTS YET   \xC2\xB7   CHALLENGES PAY THEM");
     for (SkillPath path : Paths) {
@@ -115,7 +117,7 @@ TEST_F(SkillsScreenTest, ACareerWithoutPointsShowsTheHintAndOnlyTheOpenTabLit) {
 }
 
 TEST_F(SkillsScreenTest, TakingARootSavesLightsItsCardCountsItOnItsTabAndThenTellsTheTitle) {
-    Core::Career career = Testing::CareerWith({"weave", "seven"});  // 4 points
+    auto career = std::make_shared<Core::Career>(Testing::CareerWith({"weave", "seven"}));  // 4 points
     screen->Show(career);
     Tap("momentum.edge");
     EXPECT_EQ(screen->Selected(), "momentum.edge");
@@ -130,7 +132,7 @@ TEST_F(SkillsScreenTest, TakingARootSavesLightsItsCardCountsItOnItsTabAndThenTel
 
     ScreenParts::Click(*screen->TakeButton);
     ASSERT_EQ(savedWhenChanged.size(), 1u);
-    EXPECT_EQ(savedWhenChanged[0], career.Serialize());
+    EXPECT_EQ(savedWhenChanged[0], career->Serialize());
     EXPECT_NE(savedWhenChanged[0].find("momentum.edge"), std::string::npos);
     EXPECT_TRUE(CardOf("momentum.edge").Lit->Enabled());
     EXPECT_EQ(CardOf("momentum.edge").Art->Colour, screen->CardTaken);
@@ -163,8 +165,9 @@ TEST_F(SkillsScreenTest, ANodeThatCannotBeTakenSaysWhyAndIsDrawnLockedOnlyWhenWa
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Core::Career career = c.poor ? Testing::CareerWith({"weave"}) : Testing::FullCareer();
-        for (std::string_view id : c.placed) Place(career, {id});
+        auto career =
+            std::make_shared<Core::Career>(c.poor ? Testing::CareerWith({"weave"}) : Testing::FullCareer());
+        for (std::string_view id : c.placed) Place(*career, {id});
         screen->Show(career);
         screen->Select(c.node);
         EXPECT_EQ(Text(screen->TakeLabel), c.label);
@@ -176,12 +179,12 @@ TEST_F(SkillsScreenTest, ANodeThatCannotBeTakenSaysWhyAndIsDrawnLockedOnlyWhenWa
 }
 
 TEST_F(SkillsScreenTest, AThirdChargeIsRefusedButItsCardStaysOpen) {
-    Core::Career career = Testing::FullCareer();
+    auto career = std::make_shared<Core::Career>(Testing::FullCareer());
     // Two charges by direct placement (the build reads placements as they are), and the rung under a third.
     const std::string_view guardCharge = Core::Skills::At(SkillPath::Guard, Core::Rung::Charge, 1)->Id;
     const std::string_view essencePower = Core::Skills::At(SkillPath::Essence, Core::Rung::Power, 1)->Id;
     const std::string_view essenceCharge = Core::Skills::At(SkillPath::Essence, Core::Rung::Charge, 1)->Id;
-    Place(career, {"momentum.rampage", guardCharge, essencePower});
+    Place(*career, {"momentum.rampage", guardCharge, essencePower});
     screen->Show(career);
     TapTab(SkillPath::Essence);
     Tap(essenceCharge);
@@ -204,7 +207,7 @@ TEST_F(SkillsScreenTest, RefusalWords) {
 }
 
 TEST_F(SkillsScreenTest, UndoCountsTheLatestPlacementsUpToTheDepthAndWithdrawsThem) {
-    Core::Career career = Testing::FullCareer();
+    auto career = std::make_shared<Core::Career>(Testing::FullCareer());
     screen->Show(career);
     for (std::string_view id :
          {"momentum.edge", "momentum.edge2", "momentum.affinity", "momentum.affinity2"}) {
@@ -217,7 +220,7 @@ TEST_F(SkillsScreenTest, UndoCountsTheLatestPlacementsUpToTheDepthAndWithdrawsTh
 
     ScreenParts::Click(*screen->UndoButton);
     ASSERT_EQ(savedWhenChanged.size(), 1u);
-    EXPECT_EQ(savedWhenChanged[0], career.Serialize());
+    EXPECT_EQ(savedWhenChanged[0], career->Serialize());
     EXPECT_FALSE(CardOf("momentum.affinity2").Lit->Enabled());
     EXPECT_EQ(Text(screen->UndoLabel), "UNDO  (2)");
     screen->Undo();
@@ -231,7 +234,7 @@ TEST_F(SkillsScreenTest, UndoCountsTheLatestPlacementsUpToTheDepthAndWithdrawsTh
 }
 
 TEST_F(SkillsScreenTest, APriceShowsInTheHarmColourAndNoPriceLeavesTheLineEmpty) {
-    Core::Career career = Testing::FullCareer();
+    auto career = std::make_shared<Core::Career>(Testing::FullCareer());
     screen->Show(career);
     screen->Select("momentum.break");
     EXPECT_EQ(Text(screen->DetailPrice), "Price: Guard holds 10 less.");
@@ -241,7 +244,7 @@ TEST_F(SkillsScreenTest, APriceShowsInTheHarmColourAndNoPriceLeavesTheLineEmpty)
 }
 
 TEST_F(SkillsScreenTest, SelectingNothingKnownOrANodeOfAnotherPathLeavesNoSelection) {
-    Core::Career career = Testing::FullCareer();
+    auto career = std::make_shared<Core::Career>(Testing::FullCareer());
     screen->Show(career);
     screen->Select("momentum.edge");
     screen->Select("momentum.nosuch");
@@ -271,7 +274,7 @@ TEST_F(SkillsScreenTest, WithoutACareerNothingIsDrawnOrTaken) {
 }
 
 TEST_F(SkillsScreenTest, AnotherTabOpensAtItsRootsAndClosingAndReopeningKeepsTheTabAndItsScroll) {
-    Core::Career career = Testing::FullCareer();
+    auto career = std::make_shared<Core::Career>(Testing::FullCareer());
     ScrollOf(SkillPath::Momentum).SetVerticalNormalizedPosition(1);
     screen->Show(career);
     // The first page opens at its roots too, as every page does the first time.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/runtime/world.h"
@@ -8,13 +9,16 @@
 #include "engine/ui/ui_image.h"
 #include "game/screens/button_art.h"
 #include "game/screens/button_press.h"
+#include "game/screens/screen_builders.h"
 #include "game/screens/ui_curve.h"
+#include "tests/game/hud/hud_rig.h"
 #include "tests/game/ui_frame.h"
 
 namespace Ombrel::Game {
 namespace {
 
 using Engine::Vector2;
+using Testing::HudArt;
 
 TEST(ButtonPress, PressesInAndComesBackOnUnscaledTime) {
     struct Case {
@@ -72,6 +76,59 @@ TEST(ButtonPressFrame, AFingerOnTheButtonPressesItIn) {
     for (int i = 0; i < 6; ++i) frame.world.Step(Testing::UiFrame::Step);
     EXPECT_NEAR(object.GetTransform().LocalScale().x, 1, 1e-5);
     EXPECT_EQ(clicks, 1);
+}
+
+// A press shows on the screen: the baked button swaps to its pressed picture, the framed button presses
+// in, and each comes back to its rest on release.
+TEST(ButtonPressFrame, APressedButtonLooksPressedAndComesBackOnRelease) {
+    ScreenBuilders::ScreenArt art;
+    art.Button = HudArt("button", 32);
+    art.ButtonPressed = HudArt("button_pressed", 32);
+    art.Frame = {HudArt("frame_cap_left"), HudArt("frame_strip"), HudArt("frame_mid"),
+                 HudArt("frame_cap_right")};
+    struct Case {
+        const char* Name;
+        bool Framed;
+    };
+    for (const Case c : {Case{"picture", false}, Case{"framed", true}}) {
+        SCOPED_TRACE(c.Name);
+        Testing::UiFrame frame;
+        Engine::GameObject& object = frame.Element(c.Name, *frame.Root, {0, 0}, {520, 140});
+        auto& image = object.AddComponent<Engine::UiImage>();
+        image.Type = Engine::ImageType::Sliced;
+        if (c.Framed) {
+            image.Colour = Engine::Colour::Clear();
+            ScreenBuilders::GiveFrame(object, art);
+        } else {
+            image.Sprite = art.Button;
+        }
+        ScreenBuilders::GivePress(object.AddComponent<Engine::Button>(), art);
+        frame.Draw(std::string("press_") + c.Name + "_rest");
+        const Engine::Image rest = frame.Draw(std::string("press_") + c.Name + "_rest");
+        const Vector2 at = frame.Screen({0, 0});
+        const Vector2 low = frame.Screen({-260, -70}), high = frame.Screen({260, 70});
+        // Pixels of the button's box that differ from its rest.
+        auto differing = [&](const Engine::Image& shot) {
+            int count = 0;
+            for (int y = static_cast<int>(low.y); y < static_cast<int>(high.y); ++y)
+                for (int x = static_cast<int>(low.x); x < static_cast<int>(high.x); ++x) {
+                    const Engine::Rgba8 a = Testing::UiFrame::At(rest, {x + .5f, y + .5f});
+                    const Engine::Rgba8 b = Testing::UiFrame::At(shot, {x + .5f, y + .5f});
+                    if (std::abs(a.R - b.R) + std::abs(a.G - b.G) + std::abs(a.B - b.B) > 40) ++count;
+                }
+            return count;
+        };
+        const int area = static_cast<int>((high.x - low.x) * (high.y - low.y));
+
+        frame.world.GetInput().PointerDown(at, true);
+        Engine::Image pressed;
+        for (int i = 0; i < 4; ++i) pressed = frame.Draw(std::string("press_") + c.Name + "_pressed");
+        EXPECT_GT(differing(pressed), area / 50) << "the press shows";
+        frame.world.GetInput().PointerUp(at);
+        Engine::Image released;
+        for (int i = 0; i < 6; ++i) released = frame.Draw(std::string("press_") + c.Name + "_released");
+        EXPECT_LT(differing(released), area / 500) << "back at rest";
+    }
 }
 
 class ButtonArtTest : public ::testing::Test {

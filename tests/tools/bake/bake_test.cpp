@@ -1,5 +1,6 @@
 #include "tools/bake/bake.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -12,6 +13,8 @@
 #include <iterator>
 #include <string>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_device.h"
 #include "engine/render/render_target.h"
 #include "engine/video/video_decoder.h"
 #include "engine/video/video_player.h"
@@ -107,7 +110,7 @@ TEST(Bake, MakesEveryAssetTheGameLoadsAtItsSize) {
         EXPECT_TRUE(fs::is_regular_file(Assets / "clips" / clip.File)) << clip.File;
     EXPECT_EQ(Clips().size(), 36u);
     for (const char* file : {"sounds/stone_moved.wav", "sounds/player_death.wav", "sounds/cast_resonance.wav",
-                             "music/title.wav", "music/board.wav", "music/ambient.wav"})
+                             "music/title.ogg", "music/board.ogg", "music/ambient.ogg"})
         EXPECT_TRUE(fs::is_regular_file(Assets / file)) << file;
     std::size_t cues = std::distance(fs::directory_iterator(Assets / "sounds"), fs::directory_iterator());
     EXPECT_EQ(cues, 32u);
@@ -228,6 +231,33 @@ TEST(Bake, SoundsAreMonoAtTheDeviceRateAndLoudButNotClipped) {
     EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
     EXPECT_EQ(wav[22], 1);                                         // one channel
     EXPECT_EQ(wav[24] | (wav[25] << 8) | (wav[26] << 16), 48000);  // rate
+}
+
+// The music is baked as Ogg Vorbis; the game's mixer (SDL2_mixer through libvorbisfile) must give back
+// every sample of the loop, none added or lost at either end (or the loop would stutter), close to what
+// was synthesised, from a file a fraction of the WAV's size.
+TEST(Bake, TheMusicDecodesToTheSamplesItWasMadeFromInAFractionOfTheirSize) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Engine::AudioDevice device;
+    ASSERT_FALSE(device.IsSilent());
+    for (std::string_view piece : MusicNames) {
+        SCOPED_TRACE(piece);
+        const fs::path file = Assets / "music" / (std::string(piece) + ".ogg");
+        const std::vector<std::int16_t> made = Music(piece);
+        EXPECT_LT(fs::file_size(file), made.size() * 2 / 8);
+        const auto clip = Engine::AudioClip::Load(device, file.string());
+        ASSERT_NE(clip, nullptr);
+        ASSERT_NE(clip->Chunk(), nullptr);
+        // The device mixes 16-bit stereo: four bytes a frame, both channels the one mono sample.
+        ASSERT_EQ(clip->Chunk()->alen, made.size() * 4);
+        const auto* heard = reinterpret_cast<const std::int16_t*>(clip->Chunk()->abuf);
+        double signal = 0, noise = 0;
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            signal += double(made[i]) * made[i];
+            noise += (double(heard[2 * i]) - made[i]) * (double(heard[2 * i]) - made[i]);
+        }
+        EXPECT_GT(10 * std::log10(signal / noise), 20) << "signal to noise, dB";
+    }
 }
 
 }  // namespace
