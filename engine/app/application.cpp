@@ -81,6 +81,8 @@ Application::Application(Config config, LaunchOptions options)
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // Android's back key arrives as a key press instead of closing the activity.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // The layout is made for portrait screens: the phone is asked to keep it (the desktop ignores this).
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
     // On X11, GL through EGL as on Android and headless rather than GLX (with Mesa it also starts sooner).
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SdlSystems) != 0) {

@@ -67,6 +67,8 @@ const AudioClip::Decoded& AudioClip::Sound() const {
 
 AudioClip::Decoded AudioClip::Decode(const AudioMixer& mixer, std::span<const std::uint8_t> bytes,
                                      const std::string& name) {
+    // SDL makes no reader over no bytes, and closing the missing one would crash.
+    if (bytes.empty()) return {nullptr, 0, "The sound " + name + " is empty."};
     if (!mixer.Open) return {nullptr, WavLength(bytes), {}};
     std::unique_lock lock(decoding, std::defer_lock);
     if (!IsWav(bytes)) lock.lock();

@@ -16,6 +16,17 @@ constexpr int Rate = 48000;
 constexpr int FirstOneShots = 16;
 constexpr int MostOneShots = 96;
 
+// A sound file cut short is refused rather than played in part, so a damaged install shows in the log.
+// Set on the thread that makes the device, before any clip is decoded: SDL's hints have no lock.
+void RefuseCutShortWaves() {
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+}
+
+std::shared_ptr<AudioMixer> OpenMixer() {
+    RefuseCutShortWaves();
+    return std::make_shared<AudioMixer>();
+}
+
 }  // namespace
 
 AudioMixer::AudioMixer() {
@@ -75,7 +86,7 @@ int AudioMixer::FreeOneShotChannel() {
     return first < Channels ? first : -1;
 }
 
-AudioDevice::AudioDevice() : AudioDevice(std::make_shared<AudioMixer>()) {}
+AudioDevice::AudioDevice() : AudioDevice(OpenMixer()) {}
 
 // The warning is written here, on the thread that takes the device, not on the worker that opened it.
 AudioDevice::AudioDevice(std::shared_ptr<AudioMixer> mixer) : _mixer(std::move(mixer)) {
@@ -85,6 +96,7 @@ AudioDevice::AudioDevice(std::shared_ptr<AudioMixer> mixer) : _mixer(std::move(m
 AudioDevice::~AudioDevice() = default;
 
 AudioDevice::Opening AudioDevice::OpenInBackground() {
+    RefuseCutShortWaves();
     return Opening(OnWorker([] { return std::make_shared<AudioMixer>(); }));
 }
 

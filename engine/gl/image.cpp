@@ -9,6 +9,9 @@
 #include <string>
 #include <system_error>
 
+#include <SDL.h>
+
+#include "engine/storage/file_bytes.h"
 #include "engine/storage/file_replace.h"
 
 namespace Ombrel::Engine {
@@ -62,9 +65,14 @@ void Image::Set(int x, int y, Rgba8 colour) {
 }
 
 Image LoadPng(const std::filesystem::path& path) {
+    const std::string name = path.string();
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(name);
+    if (!bytes) throw std::runtime_error("cannot read PNG " + name + ": " + SDL_GetError());
+    if (bytes->empty()) throw std::runtime_error("cannot decode PNG " + name + ": the file is empty");
     int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(path.string().c_str(), &width, &height, &channels, 4);
-    return FromStb(pixels, width, height, path.string());
+    stbi_uc* pixels =
+        stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &width, &height, &channels, 4);
+    return FromStb(pixels, width, height, name);
 }
 
 void SavePng(const Image& image, const std::filesystem::path& path) {

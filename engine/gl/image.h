@@ -29,7 +29,8 @@ struct Image {
     bool Empty() const { return Width == 0 || Height == 0; }
 };
 
-// Reads a PNG (any channel count becomes RGBA8). Throws std::runtime_error with the reason.
+// Reads a PNG through SDL's file reader, so also from an app's packed assets (any channel count becomes
+// RGBA8). Throws std::runtime_error with the reason.
 Image LoadPng(const std::filesystem::path& path);
 
 // Writes the image as PNG through a temporary file renamed over the target, so a failed

@@ -1,9 +1,11 @@
 #include "engine/render/shader.h"
 
+#include <SDL.h>
+
 #include "engine/gl/gl_context.h"
+#include "engine/storage/file_bytes.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <unordered_map>
@@ -237,11 +239,10 @@ std::span<const ShaderProperty> Shader::Properties() const {
 }
 
 std::shared_ptr<Shader> Shader::Load(std::string name, const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot read shader " + path.string());
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Compile(std::move(name), text.str());
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(path.string());
+    if (!bytes) throw std::runtime_error("cannot read shader " + path.string() + ": " + SDL_GetError());
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    return Compile(std::move(name), text);
 }
 
 void Shader::Register(std::shared_ptr<Shader> shader) {

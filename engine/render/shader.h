@@ -51,7 +51,7 @@ class Shader {
     // Compiles source for the current GL context (later, without one). Throws ShaderError for a
     // malformed file, or one the driver refuses.
     static std::shared_ptr<Shader> Compile(std::string name, std::string_view source);
-    // Compiles a file; throws std::runtime_error when it cannot be read.
+    // Compiles a file read through SDL's file reader; throws std::runtime_error when it cannot be read.
     static std::shared_ptr<Shader> Load(std::string name, const std::filesystem::path& path);
     // Makes the shader findable by its name (replacing one of the same name).
     static void Register(std::shared_ptr<Shader> shader);

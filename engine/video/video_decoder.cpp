@@ -1,6 +1,6 @@
 #include "engine/video/video_decoder.h"
 
-#include "engine/video/av_handles.h"
+#include "engine/video/av_input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +27,7 @@ struct VideoDecoder::Worker {
         VideoFrame Frame;
     };
 
-    explicit Worker(std::string path, bool looping) : Path(std::move(path)), Looping(looping) {
+    explicit Worker(std::string path, bool looping) : Path(std::move(path)), Looping(looping), Input(Path) {
         Thread = std::thread([this] { Run(); });
     }
     ~Worker() {
@@ -59,7 +59,8 @@ struct VideoDecoder::Worker {
     int Width = 0, Height = 0;
 
     // The worker's own state.
-    Av::InputPtr Format;
+    AvInput Input;  // opened here, on the owner's thread; read on the worker's
+    AVFormatContext* Format = nullptr;
     Av::CodecPtr Codec;
     Av::FramePtr Decoded;
     Av::PacketPtr Packet;
@@ -75,6 +76,7 @@ struct VideoDecoder::Worker {
         std::uint64_t generation = 0;
         double discardBefore = 0;
         int loops = 0;
+        std::int64_t lastIndex = -1;  // the latest picture decoded
         for (;;) {
             {
                 std::unique_lock lock(Lock);
@@ -95,6 +97,10 @@ struct VideoDecoder::Worker {
             }
             const int got = DecodeNext();
             if (got == AVERROR_EOF) {
+                // A file cut short ends before the pictures its header counts: refused, not played in part.
+                if (lastIndex + 1 < static_cast<std::int64_t>(FrameCount))
+                    return GiveUp("cannot decode " + Path + ": it ends at picture " +
+                                  std::to_string(lastIndex + 1) + " of " + std::to_string(FrameCount));
                 std::unique_lock lock(Lock);
                 if (!Looping) {
                     EndedGeneration = generation;
@@ -110,6 +116,7 @@ struct VideoDecoder::Worker {
             // Timestamps in WebM are whole milliseconds: time pictures by their number instead, so that
             // frame k is due at exactly k / rate.
             const std::int64_t index = std::llround(PictureTime() * Rate);
+            lastIndex = std::max(lastIndex, index);
             // Keep the picture whose span holds the seek target; drop the ones before it.
             if ((index + 1) / Rate <= discardBefore + 1e-9) continue;
             Deliver(generation, loops * Length + index / Rate, index);
@@ -117,13 +124,11 @@ struct VideoDecoder::Worker {
     }
 
     std::string Open() {
-        AVFormatContext* format = nullptr;
-        if (const int r = avformat_open_input(&format, Path.c_str(), nullptr, nullptr); r < 0)
-            return "cannot open " + Path + ": " + Av::ErrorText(r);
-        Format.reset(format);
-        if (const int r = avformat_find_stream_info(Format.get(), nullptr); r < 0)
+        if (!Input.ReadHeader()) return "cannot open " + Path + ": " + Input.Error();
+        Format = Input.Format();
+        if (const int r = avformat_find_stream_info(Format, nullptr); r < 0)
             return "cannot read " + Path + ": " + Av::ErrorText(r);
-        const int index = av_find_best_stream(Format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        const int index = av_find_best_stream(Format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
         if (index < 0) return Path + " has no video";
         Stream = Format->streams[index];
         const AVCodec* codec = avcodec_find_decoder(Stream->codecpar->codec_id);
@@ -158,8 +163,7 @@ struct VideoDecoder::Worker {
     std::string SeekToTime(double seconds) {
         const auto target = static_cast<std::int64_t>(seconds / av_q2d(Stream->time_base));
         const std::int64_t start = Stream->start_time == AV_NOPTS_VALUE ? 0 : Stream->start_time;
-        if (const int r = av_seek_frame(Format.get(), Stream->index, start + target, AVSEEK_FLAG_BACKWARD);
-            r < 0)
+        if (const int r = av_seek_frame(Format, Stream->index, start + target, AVSEEK_FLAG_BACKWARD); r < 0)
             return "cannot seek in " + Path + ": " + Av::ErrorText(r);
         avcodec_flush_buffers(Codec.get());
         Draining = false;
@@ -172,7 +176,7 @@ struct VideoDecoder::Worker {
             const int received = avcodec_receive_frame(Codec.get(), Decoded.get());
             if (received == 0 || received == AVERROR_EOF) return received;
             if (received != AVERROR(EAGAIN)) return received;
-            const int read = av_read_frame(Format.get(), Packet.get());
+            const int read = av_read_frame(Format, Packet.get());
             if (read == AVERROR_EOF) {
                 if (Draining) return AVERROR_EOF;
                 Draining = true;

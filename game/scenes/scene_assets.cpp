@@ -1,7 +1,6 @@
 #include "game/scenes/scene_assets.h"
 
 #include <exception>
-#include <system_error>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
@@ -9,6 +8,7 @@
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/world.h"
+#include "engine/storage/file_source.h"
 #include "game/board/stone_palette.h"
 #include "game/hud/boss_names.h"
 
@@ -54,16 +54,16 @@ std::shared_ptr<T> SceneAssets::Cached(AssetKind kind, std::string_view name, Lo
         return std::static_pointer_cast<T>(std::const_pointer_cast<void>(found->second));
     const std::filesystem::path path = PathOf(kind, name);
     std::shared_ptr<T> asset;
-    std::error_code missing;
-    if (!std::filesystem::is_regular_file(path, missing)) {
+    // Asked of SDL's reader, as every load is: on Android the assets are inside the app, not files.
+    if (!Engine::FileSource::Open(path.string())) {
         Engine::Log::Warning("The asset " + path.string() + " is missing; the game goes on without it");
     } else {
         try {
             asset = load(path);
+            if (!asset) Engine::Log::Warning("The asset " + path.string() + " could not be loaded");
         } catch (const std::exception& error) {
             Engine::Log::Warning("The asset " + path.string() + " could not be loaded: " + error.what());
         }
-        if (!asset) Engine::Log::Warning("The asset " + path.string() + " could not be loaded");
     }
     _loaded.emplace(std::move(key), asset);
     return asset;

@@ -4,11 +4,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/runtime/world.h"
 #include "engine/video/video_clip.h"
 #include "game/board/stone_palette.h"
+#include "tests/engine/log/log_capture.h"
+#include "tests/engine/storage/temp_folder.h"
 
 namespace Ombrel::Game {
 namespace {
@@ -89,6 +94,47 @@ TEST(SceneAssets, TheAssetsSettingMovesTheRootAndAMissingAssetIsNoneNotAnError) 
     EXPECT_EQ(assets.Stones()->Accent(StoneType::Defense),
               (Engine::Colour{StonePalette[1].R, StonePalette[1].G, StonePalette[1].B, 1}));
     EXPECT_EQ(assets.Stones()->Normal(StoneType::Defense, 0), nullptr);
+}
+
+// The asset check asks the same reader as the loads: a folder where a file should be is missing, and an
+// empty file is there but fails its load; either way the scene gets none and the log names the file.
+TEST(SceneAssets, AFolderInAnAssetsPlaceIsMissingAndAnEmptyFileFailsItsLoad) {
+    const Engine::Testing::TempFolder root;
+    Engine::World world;
+    world.SetSetting(std::string(SceneAssets::RootSetting), root.Path().string());
+    SceneAssets& assets = SceneAssets::Of(world);
+    struct Case {
+        AssetKind Kind;
+        std::function<bool(std::string_view)> Loads;
+        bool EmptyFails;  // a clip's header read from nothing is a clip of zeros, which fails where it plays
+    };
+    const Case cases[] = {
+        {AssetKind::Sprite, [&](std::string_view name) { return assets.Sprite(name) != nullptr; }, true},
+        {AssetKind::Shader, [&](std::string_view name) { return assets.Shader(name) != nullptr; }, true},
+        {AssetKind::Clip, [&](std::string_view name) { return assets.Clip(name) != nullptr; }, false},
+        {AssetKind::Sound, [&](std::string_view name) { return assets.Sound(name) != nullptr; }, true},
+        {AssetKind::Music, [&](std::string_view name) { return assets.Music(name) != nullptr; }, true},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path folder = root.Path() / AssetFile(c.Kind, "folder");
+        SCOPED_TRACE(folder.string());
+        std::filesystem::create_directories(folder / "inside");
+        Engine::Testing::LogCapture log;
+        EXPECT_FALSE(c.Loads("folder"));
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].Text.find("The asset " + folder.string() + " is missing"), std::string::npos)
+            << log.Lines()[0].Text;
+        if (c.Kind == AssetKind::Sound || c.Kind == AssetKind::Music) continue;  // decoding needs a device
+        const std::filesystem::path empty = root.Path() / AssetFile(c.Kind, "empty");
+        std::ofstream(empty).close();
+        EXPECT_EQ(c.Loads("empty"), !c.EmptyFails);
+        if (c.EmptyFails) {
+            ASSERT_EQ(log.Lines().size(), 2u);
+            EXPECT_NE(log.Lines()[1].Text.find("The asset " + empty.string() + " could not be loaded"),
+                      std::string::npos)
+                << log.Lines()[1].Text;
+        }
+    }
 }
 
 }  // namespace
