@@ -91,7 +91,12 @@ std::vector<std::string> DataFolder::FileNames(std::string_view relativeFolder, 
 
 void DataFolder::SweepTemporaries(std::string_view relativeFolder,
                                   const std::function<bool(std::string_view name)>& ours) const {
-    FileReplace::SweepTemporaries(Resolve(relativeFolder), ours);
+    const std::filesystem::path folder = Resolve(relativeFolder);
+    // A link in the folder's place leads out of it: what lies there is not ours to delete.
+    std::error_code error;
+    if (std::filesystem::symlink_status(folder, error).type() != std::filesystem::file_type::directory)
+        return;
+    FileReplace::SweepTemporaries(folder, ours);
 }
 
 void DataFolder::Delete(std::string_view relative) {

@@ -50,7 +50,8 @@ class DataFolder {
     std::vector<std::string> FileNames(std::string_view relativeFolder,
                                        Listing listing = Listing::PlainFiles) const;
     // Removes, directly inside a folder ("." for the root), the temporaries that writes cut short by a
-    // kill left of the files whose names ours accepts; see FileReplace::SweepTemporaries.
+    // kill left of the files whose names ours accepts; see FileReplace::SweepTemporaries. A link in
+    // the folder's place is not swept through.
     void SweepTemporaries(std::string_view relativeFolder,
                           const std::function<bool(std::string_view name)>& ours) const;
     // Deleting what does not exist does nothing.
