@@ -41,7 +41,12 @@ std::filesystem::path DataFolder::Resolve(std::string_view relative) const {
 }
 
 std::optional<std::string> DataFolder::ReadText(std::string_view relative) const {
-    return FileRead::Read(Resolve(relative));
+    std::optional<std::string> text = FileRead::Read(Resolve(relative));
+    // The mark some editors put before the first line is no part of the text: left in, it would
+    // damage that line's first word.
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    if (text && text->starts_with(ByteOrderMark)) text->erase(0, ByteOrderMark.size());
+    return text;
 }
 
 void DataFolder::WriteTextAtomic(std::string_view relative, std::string_view text) {
