@@ -41,7 +41,12 @@ std::filesystem::path DataFolder::Resolve(std::string_view relative) const {
 }
 
 std::optional<std::string> DataFolder::ReadText(std::string_view relative) const {
-    return FileRead::Read(Resolve(relative));
+    std::optional<std::string> text = FileRead::Read(Resolve(relative));
+    // The mark some editors put before the first line is no part of the text: left in, it would
+    // damage that line's first word.
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    if (text && text->starts_with(ByteOrderMark)) text->erase(0, ByteOrderMark.size());
+    return text;
 }
 
 void DataFolder::WriteTextAtomic(std::string_view relative, std::string_view text) {
@@ -91,7 +96,12 @@ std::vector<std::string> DataFolder::FileNames(std::string_view relativeFolder, 
 
 void DataFolder::SweepTemporaries(std::string_view relativeFolder,
                                   const std::function<bool(std::string_view name)>& ours) const {
-    FileReplace::SweepTemporaries(Resolve(relativeFolder), ours);
+    const std::filesystem::path folder = Resolve(relativeFolder);
+    // A link in the folder's place leads out of it: what lies there is not ours to delete.
+    std::error_code error;
+    if (std::filesystem::symlink_status(folder, error).type() != std::filesystem::file_type::directory)
+        return;
+    FileReplace::SweepTemporaries(folder, ours);
 }
 
 void DataFolder::Delete(std::string_view relative) {

@@ -31,9 +31,9 @@ class DataFolder {
     // Where the folder is.
     const std::filesystem::path& Root() const { return _root; }
 
-    // The file's text; nullopt when nothing is there; StorageError when something is there but cannot
-    // be read: a link that leads nowhere or loops, a pipe, device or folder (never waited on), or a
-    // file above FileRead::MostBytes.
+    // The file's text, without a leading UTF-8 byte order mark; nullopt when nothing is there; StorageError
+    // when something is there but cannot be read: a link that leads nowhere or loops, a pipe, device or
+    // folder (never waited on), or a file above FileRead::MostBytes.
     std::optional<std::string> ReadText(std::string_view relative) const;
     // Writes to a temporary file in the same folder, flushes it to the disk and renames it over the
     // old file, so a crash leaves either the old text or the new, never a torn file. Missing folders
@@ -50,7 +50,8 @@ class DataFolder {
     std::vector<std::string> FileNames(std::string_view relativeFolder,
                                        Listing listing = Listing::PlainFiles) const;
     // Removes, directly inside a folder ("." for the root), the temporaries that writes cut short by a
-    // kill left of the files whose names ours accepts; see FileReplace::SweepTemporaries.
+    // kill left of the files whose names ours accepts; see FileReplace::SweepTemporaries. A link in
+    // the folder's place is not swept through.
     void SweepTemporaries(std::string_view relativeFolder,
                           const std::function<bool(std::string_view name)>& ours) const;
     // Deleting what does not exist does nothing.

@@ -21,13 +21,20 @@ FolderLock FolderLock::Take(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) fail(error.message());
-    // No link is followed and nothing but a plain file is taken: a pipe there must not block us.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    // Read-only is enough for flock, so a lock file the player cannot write still carries it. No link
+    // is followed and nothing but a plain file is taken: a pipe there must not block us.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    struct stat status {};
+    const bool obstacle =
+        fd < 0 ? errno == EISDIR || errno == ELOOP : ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode);
+    // Something else by that name (a folder, a pipe, a link): the folder itself carries the lock, as
+    // it does for every copy that meets the same obstacle, so two copies still never share the folder.
+    if (obstacle) {
+        if (fd >= 0) ::close(fd);
+        fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
     if (fd < 0) fail(std::strerror(errno));
     FolderLock lock(fd);
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) fail(std::strerror(errno));
-    if (!S_ISREG(status.st_mode)) fail("it is not a regular file");
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         if (errno == EWOULDBLOCK)

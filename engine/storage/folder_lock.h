@@ -23,8 +23,9 @@ class FolderLock {
     // The file in the folder that carries the lock.
     static constexpr std::string_view FileName = "instance.lock";
 
-    // Takes the lock, making the folder and the file when missing. Throws FolderInUse when another
-    // process holds it, StorageError when the file cannot be made, opened or locked.
+    // Takes the lock, making the folder and the file when missing; when something that is no plain
+    // file has the file's name, the folder itself carries the lock. Throws FolderInUse when another
+    // process holds it, StorageError when neither can be opened or locked.
     static FolderLock Take(const std::filesystem::path& folder);
 
     FolderLock(FolderLock&& other) noexcept;

@@ -1,5 +1,6 @@
 #include "game/storage/store_folder.h"
 
+#include <set>
 #include <span>
 
 #include "engine/log/log.h"
@@ -13,14 +14,27 @@ std::optional<std::filesystem::path>& CurrentRoot() {
     return root;
 }
 
+// The failures told since a store last managed a write: one that repeats, as every save does on a
+// full disk or in a folder that is no folder, is told once.
+std::set<std::string>& Told() {
+    static std::set<std::string> told;
+    return told;
+}
+
+void WarnOnce(const std::string& message) {
+    if (Told().insert(message).second) Engine::Log::Warning(message);
+}
+
 }  // namespace
 
 void StoreFolder::Use(std::filesystem::path root) {
     CurrentRoot() = std::move(root);
+    Told().clear();
 }
 
 void StoreFolder::Forget() {
     CurrentRoot().reset();
+    Told().clear();
 }
 
 std::optional<std::filesystem::path> StoreFolder::Root() {
@@ -126,7 +140,7 @@ StoreFolder::Reading StoreFolder::Read(const std::string& name, const std::strin
         const bool whole = skipped == 0 && !IsBlank(*text);
         return {std::move(text), whole};
     } catch (const Engine::StorageError& error) {
-        Engine::Log::Warning(warning + error.what());
+        WarnOnce(warning + error.what());
     }
     if (folder) {
         try {
@@ -138,8 +152,7 @@ StoreFolder::Reading StoreFolder::Read(const std::string& name, const std::strin
             }
             if (there) KeepAside(*folder, name);
         } catch (const Engine::StorageError& error) {
-            Engine::Log::Warning("[Ombrel] The unreadable " + name +
-                                 " could not be kept aside: " + error.what());
+            WarnOnce("[Ombrel] The unreadable " + name + " could not be kept aside: " + error.what());
         }
     }
     return {std::nullopt, false};
@@ -151,9 +164,10 @@ bool StoreFolder::Write(const std::string& name, const std::string& text, const 
         Engine::DataFolder folder = Open();
         EnsureReplaceable(folder, name, damaged);
         folder.WriteTextAtomic(name, text);
+        Told().clear();
         return true;
     } catch (const Engine::StorageError& error) {
-        Engine::Log::Warning(warning + error.what());
+        WarnOnce(warning + error.what());
         return false;
     }
 }

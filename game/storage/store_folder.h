@@ -51,7 +51,8 @@ struct StoreFolder {
     // an empty one with a warning too.
     static Reading Read(const std::string& name, const std::string& warning, const DamageCount& damaged);
     // Replaces a store's file whole and says whether it was kept; on failure logs warning and the
-    // message, and the old file stays.
+    // message, and the old file stays. A failed read or write is told once until a write succeeds,
+    // however often it is met again.
     static bool Write(const std::string& name, const std::string& text, const std::string& warning,
                       const DamageCount& damaged);
 };

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 
 #include "tests/engine/storage/temp_folder.h"
@@ -53,24 +54,24 @@ TEST(FolderLock, AProcessThatDiesWithoutCleaningUpLetsGo) {
     EXPECT_NO_THROW(FolderLock::Take(temp.Path()));
 }
 
-TEST(FolderLock, WhatIsNoPlainFileAtItsNameIsRefusedWithoutWaiting) {
+TEST(FolderLock, WhatIsNoPlainFileAtItsNameIsNeverWaitedOnAndStillKeepsASecondCopyOut) {
     const std::vector<std::pair<const char*, std::function<void(const std::filesystem::path&)>>> cases = {
         {"a pipe", [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
         {"a link", [](const std::filesystem::path& at) { std::filesystem::create_symlink("elsewhere", at); }},
         {"a folder", [](const std::filesystem::path& at) { std::filesystem::create_directory(at); }},
+        {"a file no one may write",
+         [](const std::filesystem::path& at) {
+             std::ofstream{at};
+             std::filesystem::permissions(at, std::filesystem::perms::owner_read);
+         }},
     };
     for (const auto& [what, make] : cases) {
         SCOPED_TRACE(what);
         TempFolder temp;
         make(temp.Path() / FolderLock::FileName);
-        try {
-            FolderLock::Take(temp.Path());
-            ADD_FAILURE() << "taken";
-        } catch (const FolderInUse&) {
-            ADD_FAILURE() << "told as in use";
-        } catch (const StorageError& error) {
-            EXPECT_NE(std::string(error.what()).find("Could not lock"), std::string::npos) << error.what();
-        }
+        const FolderLock first = FolderLock::Take(temp.Path());
+        EXPECT_THROW(FolderLock::Take(temp.Path()), FolderInUse);
+        EXPECT_FALSE(std::filesystem::exists(temp.Path() / "elsewhere")) << "a link is not followed";
     }
 }
 

@@ -59,6 +59,8 @@ TEST(Preferences, DamagedLinesAreSkippedAndTheRestKept) {
     DataFolder folder(temp.Path());
     folder.WriteTextAtomic(
         "preferences.txt",
+        // An editor's byte order mark first.
+        "\xEF\xBB\xBF"
         "good 1\r\nnonsense\nbad x\nover 99999999999\n  spaced   3  \n\ntrail 4 5\nlast 2");
     Preferences prefs(folder);
     EXPECT_EQ(prefs.GetInt("good"), 1);

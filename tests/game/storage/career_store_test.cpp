@@ -46,6 +46,37 @@ TEST_F(CareerStoreTest, AFullDiskLeavesTheOldFileAsItWas) {
     EXPECT_TRUE(Warned("[Ombrel] The career could not be saved: ")) << ::testing::PrintToString(Warnings);
 }
 
+// A run completes many challenges, each saving the career: a failure that stays is told once, and
+// again only after a save has got through.
+TEST_F(CareerStoreTest, AFailureThatRepeatsIsToldOnceUntilASaveGetsThrough) {
+    const auto saveTwice = [] {
+        for (int i = 0; i < 2; ++i) EXPECT_FALSE(CareerStore::Save(SomeCareer()));
+    };
+    {
+        FullDisk full(16);
+        saveTwice();
+    }
+    EXPECT_EQ(Warnings.size(), 1u) << ::testing::PrintToString(Warnings);
+    EXPECT_TRUE(CareerStore::Save(SomeCareer()));
+    {
+        FullDisk full(16);
+        saveTwice();
+    }
+    EXPECT_EQ(Warnings.size(), 2u) << ::testing::PrintToString(Warnings);
+
+    // The data folder's name taken by a plain file: nothing can be read or saved, told once each.
+    Warnings.clear();
+    WriteFile("plain", "x");
+    StoreFolder::Use(Root / "plain");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(CareerStore::Load().HighestStage(), 1);
+        EXPECT_FALSE(CareerStore::Save(SomeCareer()));
+    }
+    ASSERT_EQ(Warnings.size(), 2u) << ::testing::PrintToString(Warnings);
+    EXPECT_TRUE(Warned("[Ombrel] The career could not be read: "));
+    EXPECT_TRUE(Warned("[Ombrel] The career could not be saved: "));
+}
+
 TEST_F(CareerStoreTest, AnUnwritableFolderLeavesTheOldFileAsItWas) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     WriteFile("career.txt", OldCareer);

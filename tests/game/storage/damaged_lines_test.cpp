@@ -51,6 +51,31 @@ TEST_F(DamagedLinesTest, SkippedLinesAreCountedAndTheFileKeptBeforeTheFirstSave)
     }
 }
 
+// A file saved again by a desktop editor, with a byte order mark and CR LF line ends, reads whole.
+TEST_F(DamagedLinesTest, AnEditorsByteOrderMarkAndLineEndsDamageNothing) {
+    const StoreCase cases[] = {
+        {"career.txt",
+         "\xEF\xBB\xBF"
+         "career 1\r\nstage 3\r\nstat Weaves 4\r\n",
+         [] { EXPECT_EQ(CareerStore::Load().HighestStage(), 3); },
+         [] { CareerStore::Save(CareerStore::Load()); }},
+        {"runs.txt",
+         "\xEF\xBB\xBF"
+         "ledger 1\r\nrun 7 2025-06-01T00:00:00Z 1 3 500 0 0 0 0 42 -\r\n",
+         [] { EXPECT_EQ(RunLedgerStore::Load().Count(), 1); },
+         [] { RunLedgerStore::Record(Core::RunRecord{}, nullptr); }},
+    };
+    for (const StoreCase& c : cases) {
+        SCOPED_TRACE(c.File);
+        WriteFile(c.File, c.Damaged);
+        Warnings.clear();
+        c.Load();
+        c.Save();
+        EXPECT_TRUE(Warnings.empty()) << ::testing::PrintToString(Warnings);
+        EXPECT_FALSE(std::filesystem::exists(Root / (std::string(c.File) + ".damaged")));
+    }
+}
+
 TEST_F(DamagedLinesTest, OneSkippedLineIsToldInTheSingular) {
     WriteFile("career.txt", "career 1\nstage 2\nstage ?\n");
     CareerStore::Load();

@@ -163,19 +163,39 @@ TEST_F(RunLedgerStoreTest, AnUnreadableLedgerIsKeptAsideAndItsEchoesStay) {
         EXPECT_TRUE(std::filesystem::exists(Root / ("echoes/" + std::to_string(n) + ".txt")));
 }
 
-TEST_F(RunLedgerStoreTest, APlainFileNamedEchoesIsKeptAsideAndTheFolderMade) {
-    StoreFiftyRuns();
-    std::filesystem::remove_all(Root / "echoes");
-    WriteFile("echoes", "not a folder");
-    EXPECT_EQ(Record(Run(100, 5, 1), LogOf(100)), 1);
-    EXPECT_EQ(ReadFile("echoes.unreadable"), "not a folder");
-    EXPECT_EQ(ReadFile("echoes/100.txt"), EchoOf(100));
-    EXPECT_EQ(RunLedgerStore::Load().Best()->Id, 100);
-    EXPECT_TRUE(Warned("[Ombrel] The unreadable echoes was kept as echoes.unreadable"));
-    EXPECT_FALSE(Warned("[Ombrel] The run could not be kept: "));
-    // The next run finds the folder in place.
-    EXPECT_EQ(Record(Run(101, 5, 1), LogOf(101)), 1);
-    EXPECT_EQ(ReadFile("echoes/101.txt"), EchoOf(101));
+TEST_F(RunLedgerStoreTest, WhatElseIsNamedEchoesIsKeptAsideAndTheFolderMade) {
+    // A link to a folder elsewhere holding what looks like an orphan echo and a killed write's
+    // temporary: neither is the game's to delete.
+    const std::string elsewhere[] = {"elsewhere/7.txt", "elsewhere/.7.txt.tmp.Ab12Cd"};
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"a plain file", [this] { WriteFile("echoes", "not a folder"); }},
+        {"a link to a folder elsewhere",
+         [&] {
+             for (const std::string& file : elsewhere) WriteFile(file, "x");
+             std::filesystem::create_symlink("elsewhere", Root / "echoes");
+         }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        StoreFiftyRuns();
+        std::filesystem::remove_all(Root / "echoes");
+        std::filesystem::remove(Root / "echoes.unreadable");
+        Warnings.clear();
+        make();
+        const auto before = std::filesystem::symlink_status(Root / "echoes").type();
+        EXPECT_EQ(Record(Run(100, 5, 1), LogOf(100)), 1);
+        EXPECT_EQ(std::filesystem::symlink_status(Root / "echoes.unreadable").type(), before);
+        EXPECT_EQ(ReadFile("echoes/100.txt"), EchoOf(100));
+        EXPECT_EQ(RunLedgerStore::Load().Best()->Id, 100);
+        EXPECT_TRUE(Warned("[Ombrel] The unreadable echoes was kept as echoes.unreadable"));
+        EXPECT_FALSE(Warned("[Ombrel] The run could not be kept: "));
+        for (const std::string& file : elsewhere)
+            EXPECT_EQ(std::filesystem::exists(Root / file), std::string(what) != "a plain file") << file;
+        // The next run finds the folder in place.
+        EXPECT_EQ(Record(Run(101, 5, 1), LogOf(101)), 1);
+        EXPECT_EQ(ReadFile("echoes/101.txt"), EchoOf(101));
+    }
+    EXPECT_EQ(ReadFile("elsewhere/7.txt"), "x");
 }
 
 TEST_F(RunLedgerStoreTest, LoadingDeletesEchoesNoKeptRunNamesAndLeftoverTemporaries) {
