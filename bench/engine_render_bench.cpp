@@ -6,6 +6,7 @@
 #include "engine/render/render_target.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/world_render_pass.h"
+#include "engine/runtime/shared.h"
 #include "engine/runtime/world.h"
 
 #include <benchmark/benchmark.h>
@@ -35,7 +36,7 @@ void RunFrames(benchmark::State& state, Timed timed) {
     camera.SetPixelSize(1080, 1920);
     camera.OrthographicSize = 16;
     auto atlas = Texture::FromImage(Image::Filled(256, 256, {200, 180, 160, 255}));
-    std::vector<std::shared_ptr<const Sprite>> sprites;
+    std::vector<Shared<Sprite>> sprites;
     for (int i = 0; i < 16; ++i) {
         sprites.push_back(
             Sprite::Create(atlas, {static_cast<float>(i % 4) * 64, static_cast<float>(i / 4) * 64, 64, 64},

@@ -26,7 +26,7 @@ void BM_LayOutCallout(benchmark::State& state) {
     GlyphAtlas& atlas = Atlas();
     TextSettings settings;
     settings.FontSize = 96;
-    settings.Alignment = TextAlignment::Center;
+    settings.Alignment = TextAlignment::Centre;
     for (auto _ : state) {
         TextLayout layout = LayOutText(ClosingCallout, settings, {-450, -300, 900, 600}, 2.5f, atlas.Fonts());
         benchmark::DoNotOptimize(layout);

@@ -18,6 +18,7 @@
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "engine/render/world_render_pass.h"
+#include "engine/runtime/shared.h"
 #include "engine/runtime/world.h"
 #include "game/board/board_view.h"
 #include "game/board/detonation_fx.h"
@@ -34,7 +35,7 @@ using Core::AfflictionKind;
 
 const std::filesystem::path Assets{OMBREL_ASSET_DIR};
 
-Game::SpriteRef Baked(const std::string& name, float perUnit = 128) {
+Engine::Shared<Engine::Sprite> Baked(const std::string& name, float perUnit = 128) {
     return Engine::Sprite::Whole(Engine::Texture::Load(Assets / "sprites" / (name + ".png")), perUnit, {},
                                  name);
 }

@@ -11,6 +11,7 @@
 #include "core/encounter.h"
 #include "core/ruleset.h"
 #include "engine/render/texture.h"
+#include "engine/runtime/shared.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
@@ -22,7 +23,7 @@ namespace {
 
 using namespace Ombrel;
 
-std::shared_ptr<const Engine::Sprite> Dot() {
+Engine::Shared<Engine::Sprite> Dot() {
     return Engine::Sprite::Whole(Engine::Texture::White(), 4);
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails, naming each offending file, when a C++ source is out of the house style (docs/style.md):
 # its layout differs from clang-format's with the repository's .clang-format, or a name breaks the
-# naming rules (members name_, constants kName, the spelling Color, plain data written as a class), or
+# naming rules (members name_, constants kName, the spellings Color and Center, the owning asset aliases of old,
+# plain data written as a class), or
 # a public declaration of core/ or engine/ has no comment (tools/check-comments.pl).
 # Usage: check-style.sh [ROOT]   (ROOT defaults to the repository this script is in)
 set -uo pipefail
@@ -38,6 +39,12 @@ if ! perl -0777 -ne '
         elsif ($t =~ /[Cc]olor/ && $t !~ /^(gl|GL_|SDL_|TTF_|Mix_|av|AV_)/ && $t !~ /[a-z]_Colou?r|^_Colou?r/) {
             $why{"name $t (spell it Colour)"} = 1;
         }
+        elsif ($t =~ /[Cc]enter/ && $t !~ /^(gl|GL_|SDL_|TTF_|Mix_|av|AV_)/) {
+            $why{"name $t (spell it Centre)"} = 1;
+        }
+        elsif ($t =~ /^(SpriteRef|ClipRef|Sprite_t)$/) {
+            $why{"alias $t (an owning asset is Engine::Shared<T>; Ref<T> is the non-owning handle)"} = 1;
+        }
     }
     while ($code =~ /^[ \t]*class\s+(\w+)(?:\s+final)?\s*\{\s*\n\s*public:\s*\n/mg) {
         my ($name, $from) = ($1, pos($code));
@@ -53,6 +60,8 @@ if ! perl -0777 -ne '
         $why{"plain data $name written as a class (write struct)"} = 1
             if $body =~ /^[ \t]*(?![ \t])(?!static\b|using\b|friend\b|typedef\b|return\b|enum\b|struct\b|class\b|union\b|template\b|typename\b|inline\b|constexpr\b)[\w:<>, \t*&]+?[ \t*&]\w+(?:[ \t]*=[^;()\n]*)?[ \t]*;/m;
     }
+    $why{"std::shared_ptr<const $1> (write Engine::Shared<$1>)"} = 1
+        if $ARGV !~ m{engine/runtime/shared\.h$} && $code =~ /shared_ptr<\s*const\s+(?:Engine::)?(Sprite|VideoClip|AudioClip)\s*>/;
     for (sort keys %why) { print "$ARGV: $_\n"; $bad = 1; }
     END { exit $bad }' "${files[@]}"; then
     status=1

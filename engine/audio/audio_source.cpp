@@ -1,4 +1,5 @@
 #include "engine/audio/audio_source.h"
+#include "engine/runtime/shared.h"
 
 #include <SDL_mixer.h>
 
@@ -28,7 +29,7 @@ AudioSource::~AudioSource() {
     _mixer->GiveBack(_channel);
 }
 
-void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
+void AudioSource::SetClip(Shared<AudioClip> clip) {
     if (clip == _clip) return;
     Stop();
     _clip = std::move(clip);

@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
+#include "engine/runtime/shared.h"
 
 namespace Ombrel::Engine {
 
@@ -20,8 +21,8 @@ class AudioSource {
     AudioSource& operator=(const AudioSource&) = delete;
 
     // The clip Play plays; setting another stops the one playing.
-    void SetClip(std::shared_ptr<const AudioClip> clip);
-    const std::shared_ptr<const AudioClip>& Clip() const { return _clip; }
+    void SetClip(Shared<AudioClip> clip);
+    const Shared<AudioClip>& Clip() const { return _clip; }
 
     // Whether the clip plays again when it ends.
     void SetLoop(bool loop) { _loop = loop; }
@@ -48,7 +49,7 @@ class AudioSource {
     using Clock = std::chrono::steady_clock;
     std::shared_ptr<AudioMixer> _mixer;
     int _channel;
-    std::shared_ptr<const AudioClip> _clip;
+    Shared<AudioClip> _clip;
     bool _loop = false;
     float _volume = 1;
     bool _started = false, _paused = false;

@@ -66,7 +66,7 @@ struct Rect {
     constexpr Vector2 Min() const { return {x, y}; }
     constexpr Vector2 Max() const { return {x + width, y + height}; }
     constexpr Vector2 Size() const { return {width, height}; }
-    constexpr Vector2 Center() const { return {x + width / 2, y + height / 2}; }
+    constexpr Vector2 Centre() const { return {x + width / 2, y + height / 2}; }
     // The point at a normalised place: (0, 0) is the lower-left corner, (1, 1) the upper-right.
     constexpr Vector2 At(Vector2 normalised) const {
         return {x + width * normalised.x, y + height * normalised.y};

@@ -1,12 +1,12 @@
 #include "engine/render/sprite.h"
+#include "engine/runtime/shared.h"
 
 #include <stdexcept>
 
 namespace Ombrel::Engine {
 
-std::shared_ptr<const Sprite> Sprite::Create(std::shared_ptr<Engine::Texture> texture, Engine::Rect rect,
-                                             Vector2 pivot, float pixelsPerUnit, SpriteBorder border,
-                                             std::string name) {
+Shared<Sprite> Sprite::Create(std::shared_ptr<Engine::Texture> texture, Engine::Rect rect, Vector2 pivot,
+                              float pixelsPerUnit, SpriteBorder border, std::string name) {
     if (!texture) throw std::invalid_argument("sprite without a texture");
     if (rect.width <= 0 || rect.height <= 0 || rect.x < 0 || rect.y < 0 ||
         rect.x + rect.width > texture->Width() || rect.y + rect.height > texture->Height()) {
@@ -27,8 +27,8 @@ std::shared_ptr<const Sprite> Sprite::Create(std::shared_ptr<Engine::Texture> te
     return sprite;
 }
 
-std::shared_ptr<const Sprite> Sprite::Whole(std::shared_ptr<Engine::Texture> texture, float pixelsPerUnit,
-                                            SpriteBorder border, std::string name) {
+Shared<Sprite> Sprite::Whole(std::shared_ptr<Engine::Texture> texture, float pixelsPerUnit,
+                             SpriteBorder border, std::string name) {
     if (!texture) throw std::invalid_argument("sprite without a texture");
     const Engine::Rect rect{0, 0, static_cast<float>(texture->Width()),
                             static_cast<float>(texture->Height())};

@@ -3,6 +3,7 @@
 
 #include "engine/math/geometry.h"
 #include "engine/render/texture.h"
+#include "engine/runtime/shared.h"
 
 #include <memory>
 #include <string>
@@ -17,10 +18,10 @@ struct SpriteBorder {
 
 // The area a drawing covers in its own space: centre and half-size.
 struct Bounds {
-    Vector2 center;
+    Vector2 centre;
     Vector2 extents;
     constexpr Vector2 Size() const { return extents * 2; }
-    constexpr Rect ToRect() const { return Rect::MinMax(center - extents, center + extents); }
+    constexpr Rect ToRect() const { return Rect::MinMax(centre - extents, centre + extents); }
 };
 
 // A region of a texture drawn as a quad: its pivot, scale in pixels per unit and slicing borders.
@@ -29,13 +30,11 @@ class Sprite {
     // rect is in texture pixels from the lower-left corner; pivot is normalised within rect
     // ((0.5, 0.5) = centre). Throws std::invalid_argument for no texture, a rect outside the
     // texture or of no size, a pixels-per-unit of 0 or less, or borders that overlap.
-    static std::shared_ptr<const Sprite> Create(std::shared_ptr<Engine::Texture> texture, Engine::Rect rect,
-                                                Vector2 pivot, float pixelsPerUnit = 100,
-                                                SpriteBorder border = {}, std::string name = "");
+    static Shared<Sprite> Create(std::shared_ptr<Engine::Texture> texture, Engine::Rect rect, Vector2 pivot,
+                                 float pixelsPerUnit = 100, SpriteBorder border = {}, std::string name = "");
     // The whole texture, pivot at the centre.
-    static std::shared_ptr<const Sprite> Whole(std::shared_ptr<Engine::Texture> texture,
-                                               float pixelsPerUnit = 100, SpriteBorder border = {},
-                                               std::string name = "");
+    static Shared<Sprite> Whole(std::shared_ptr<Engine::Texture> texture, float pixelsPerUnit = 100,
+                                SpriteBorder border = {}, std::string name = "");
 
     // What the sprite is made of.
     const std::shared_ptr<Engine::Texture>& Texture() const { return _texture; }

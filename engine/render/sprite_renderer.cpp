@@ -35,7 +35,7 @@ Rect SpriteRenderer::WorldBounds(const Affine2& world) const {
 
 Engine::Bounds SpriteRenderer::Bounds() const {
     const Rect world = WorldBounds(WorldMatrix());
-    return {world.Center(), world.Size() / 2};
+    return {world.Centre(), world.Size() / 2};
 }
 
 DrawState SpriteRenderer::State() const {

@@ -3,6 +3,7 @@
 
 #include "engine/render/sprite.h"
 #include "engine/render/world_renderer.h"
+#include "engine/runtime/shared.h"
 
 namespace Ombrel::Engine {
 
@@ -16,8 +17,8 @@ enum class SpriteDrawMode {
 class SpriteRenderer : public WorldRenderer {
   public:
     // The sprite drawn, its tint and how it fills the renderer.
-    const std::shared_ptr<const Engine::Sprite>& Sprite() const { return _sprite; }
-    void SetSprite(std::shared_ptr<const Engine::Sprite> sprite) { _sprite = std::move(sprite); }
+    const Engine::Shared<Engine::Sprite>& Sprite() const { return _sprite; }
+    void SetSprite(Engine::Shared<Engine::Sprite> sprite) { _sprite = std::move(sprite); }
     Engine::Colour Colour() const { return _colour; }
     void SetColour(Engine::Colour colour) { _colour = colour; }
     SpriteDrawMode DrawMode() const { return _drawMode; }
@@ -38,7 +39,7 @@ class SpriteRenderer : public WorldRenderer {
     void Emit(Batcher& batcher, const Affine2& world, const DrawState& state) const override;
 
   private:
-    std::shared_ptr<const Engine::Sprite> _sprite;
+    Engine::Shared<Engine::Sprite> _sprite;
     Engine::Colour _colour = Engine::Colour::White();
     SpriteDrawMode _drawMode = SpriteDrawMode::Simple;
     std::optional<Vector2> _size;

@@ -73,7 +73,7 @@ class WorldText : public WorldRenderer {
     std::string _text;
     float _fontSize = 10;
     bool _bold = false;
-    TextAlignment _alignment = TextAlignment::Center;
+    TextAlignment _alignment = TextAlignment::Centre;
     Engine::Colour _colour = Engine::Colour::White();
     Vector2 _box{2, 1};
 

@@ -158,7 +158,7 @@ void AlignLines(const TextSettings& settings, const Rect& box, float ppu, TextLa
     auto snap = [&](float v) { return std::round(v * ppu) / ppu; };
     for (TextLine& line : layout.Lines) {
         float left = box.x;
-        if (settings.Alignment == TextAlignment::Center) left += (box.width - line.Width) / 2;
+        if (settings.Alignment == TextAlignment::Centre) left += (box.width - line.Width) / 2;
         if (settings.Alignment == TextAlignment::Right) left += box.width - line.Width;
         line.Left = box.x + snap(left - box.x);
         line.Baseline = box.y + snap(blockTop + line.Baseline - box.y);

@@ -14,7 +14,7 @@
 namespace Ombrel::Engine {
 
 // How lines sit in their box across and down.
-enum class TextAlignment { Left, Center, Right };
+enum class TextAlignment { Left, Centre, Right };
 enum class TextVerticalAlignment { Top, Middle, Bottom };
 
 // How a label draws its text.

@@ -10,6 +10,7 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/event.h"
 #include "engine/runtime/ref.h"
+#include "engine/runtime/shared.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_handlers.h"
 
@@ -30,7 +31,7 @@ class Button : public Component,
     Colour PressedColour{0.78f, 0.78f, 0.78f, 1};
     Colour DisabledColour{0.78f, 0.78f, 0.78f, 0.5f};
     // Shown by an image graphic while the button is held down; its own picture comes back on release.
-    std::shared_ptr<const Sprite> PressedSprite;
+    Shared<Sprite> PressedSprite;
     // Raised on each click.
     Event<> OnClick;
 
@@ -54,7 +55,7 @@ class Button : public Component,
     void ShowPicture(bool pressed);
     bool _pressed = false;
     // The image's picture from before the press.
-    std::shared_ptr<const Sprite> _restSprite;
+    Shared<Sprite> _restSprite;
 };
 
 }  // namespace Ombrel::Engine

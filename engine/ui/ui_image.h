@@ -2,6 +2,7 @@
 // part way, or nine-sliced; a texture image shows any texture, such as a render target a video plays into.
 #pragma once
 
+#include "engine/runtime/shared.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image_geometry.h"
 
@@ -23,7 +24,7 @@ enum class ImageType {
 class UiImage : public Graphic {
   public:
     // The picture; without one the image is a plain block of its colour.
-    std::shared_ptr<const Engine::Sprite> Sprite;
+    Engine::Shared<Engine::Sprite> Sprite;
     ImageType Type = ImageType::Simple;
     Engine::FillMethod FillMethod = Engine::FillMethod::Radial360;
     Engine::FillOrigin FillOrigin = Engine::FillOrigin::Bottom;

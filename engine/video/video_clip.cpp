@@ -1,4 +1,5 @@
 #include "engine/video/video_clip.h"
+#include "engine/runtime/shared.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -8,7 +9,7 @@ extern "C" {
 
 namespace Ombrel::Engine {
 
-std::shared_ptr<const VideoClip> VideoClip::Load(const std::string& path) {
+Shared<VideoClip> VideoClip::Load(const std::string& path) {
     auto clip = std::make_shared<VideoClip>();
     clip->Path = path;
     av_log_set_level(AV_LOG_QUIET);

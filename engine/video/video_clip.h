@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include "engine/runtime/shared.h"
 
 namespace Ombrel::Engine {
 
@@ -17,7 +18,7 @@ struct VideoClip {
 
     // Reads the file's header (no picture is decoded). A file that cannot be read still gives a clip of that
     // path, with zeros, so the failure shows where the clip is played, through the player's error.
-    static std::shared_ptr<const VideoClip> Load(const std::string& path);
+    static Shared<VideoClip> Load(const std::string& path);
 };
 
 }  // namespace Ombrel::Engine

@@ -7,6 +7,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/routine.h"
+#include "engine/runtime/shared.h"
 #include "game/board/stone_catalog.h"
 
 namespace Ombrel::Engine {
@@ -17,8 +18,8 @@ namespace Ombrel::Game {
 
 class BoardFrame : public Engine::Component {
   public:
-    SpriteRef CellSprite;   // nine-slice tile
-    SpriteRef FrameSprite;  // nine-slice plate; no plate without it
+    Engine::Shared<Engine::Sprite> CellSprite;   // nine-slice tile
+    Engine::Shared<Engine::Sprite> FrameSprite;  // nine-slice plate; no plate without it
     Engine::Colour CellColour{1, 1, 1, 0.14f};
     Engine::Colour FrameColour{1, 1, 1, 0.9f};
     float CellFill = 0.94f;      // tile side in cells

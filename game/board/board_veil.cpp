@@ -1,4 +1,5 @@
 #include "game/board/board_veil.h"
+#include "engine/runtime/shared.h"
 
 #include <algorithm>
 
@@ -13,8 +14,8 @@ namespace Ombrel::Game {
 namespace {
 
 // Made once per process: every veil shares it.
-const std::shared_ptr<const Engine::Sprite>& White() {
-    static const std::shared_ptr<const Engine::Sprite> white =
+const Engine::Shared<Engine::Sprite>& White() {
+    static const Engine::Shared<Engine::Sprite> white =
         Engine::Sprite::Whole(Engine::Texture::White(), 4, {1, 1, 1, 1}, "BoardVeil");
     return white;
 }

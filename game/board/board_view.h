@@ -22,6 +22,7 @@
 #include "engine/runtime/event.h"
 #include "engine/runtime/ref.h"
 #include "engine/runtime/routine.h"
+#include "engine/runtime/shared.h"
 #include "game/board/stone_catalog.h"
 #include "game/board/stone_view.h"
 
@@ -37,8 +38,8 @@ class BoardView : public Engine::Component {
   public:
     // Scene content; any may be missing.
     std::shared_ptr<const StoneCatalog> Catalog;
-    SpriteRef ChargeAura;
-    SpriteRef ChargeRing;
+    Engine::Shared<Engine::Sprite> ChargeAura;
+    Engine::Shared<Engine::Sprite> ChargeRing;
     std::shared_ptr<Engine::Shader> StoneFaceShader;
 
     // Tunables, durations in seconds of scaled frame time.

@@ -1,4 +1,5 @@
 #include "game/board/detonation_fx.h"
+#include "engine/runtime/shared.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,7 @@ using Engine::Vector3;
 namespace {
 
 // A sprite's drawn width and height, never zero; a missing sprite counts as one unit.
-Vector2 DrawnSize(const SpriteRef& sprite) {
+Vector2 DrawnSize(const Engine::Shared<Engine::Sprite>& sprite) {
     const Vector2 size = sprite ? sprite->LocalBounds().Size() : Vector2{1, 1};
     return {std::max(size.x, 0.0001f), std::max(size.y, 0.0001f)};
 }
@@ -93,8 +94,8 @@ void DetonationFx::Play(const Core::Detonation& detonation, const BoardView& boa
     ++_played;
 }
 
-void DetonationFx::AddPulse(const SpriteRef& sprite, Vector3 at, Vector2 size, float angle,
-                            Engine::Colour colour, float delay, float life) {
+void DetonationFx::AddPulse(const Engine::Shared<Engine::Sprite>& sprite, Vector3 at, Vector2 size,
+                            float angle, Engine::Colour colour, float delay, float life) {
     if (!sprite) return;
     if (!_pool)
         _pool = std::make_unique<SpritePool>(Owner().CreateChild("Detonations"), "Detonation", SortingOrder);

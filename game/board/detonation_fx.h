@@ -12,6 +12,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/ref.h"
+#include "engine/runtime/shared.h"
 #include "game/board/camera_shake.h"
 #include "game/board/sprite_pool.h"
 #include "game/board/stone_catalog.h"
@@ -22,8 +23,9 @@ class BoardView;
 
 class DetonationFx : public Engine::Component {
   public:
-    SpriteRef Flash;                 // the round flash; flashes are skipped without it
-    SpriteRef Beam;                  // the line burst's beam, stretched along the line; skipped without it
+    Engine::Shared<Engine::Sprite> Flash;  // the round flash; flashes are skipped without it
+    Engine::Shared<Engine::Sprite>
+        Beam;                        // the line burst's beam, stretched along the line; skipped without it
     float Seconds = 0.6f;            // base life of a pulse
     Engine::Ref<CameraShake> Shake;  // kicked on every detonation when set
     int SortingOrder = 29;
@@ -48,8 +50,8 @@ class DetonationFx : public Engine::Component {
     void Update() override;
 
   private:
-    void AddPulse(const SpriteRef& sprite, Engine::Vector3 at, Engine::Vector2 size, float angle,
-                  Engine::Colour colour, float delay, float life);
+    void AddPulse(const Engine::Shared<Engine::Sprite>& sprite, Engine::Vector3 at, Engine::Vector2 size,
+                  float angle, Engine::Colour colour, float delay, float life);
     float RandomAngle();
 
     std::vector<Pulse> _live;

@@ -9,6 +9,7 @@
 #include "engine/math/colour.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/component.h"
+#include "engine/runtime/shared.h"
 #include "game/board/sprite_pool.h"
 #include "game/board/stone_catalog.h"
 
@@ -18,9 +19,9 @@ class BoardView;
 
 class HintGlimmer : public Engine::Component {
   public:
-    SpriteRef MoteSprite;  // no motes without it
-    SpriteRef AuraSprite;  // no aura without it
-    float FadeIn = 0.4f;   // seconds
+    Engine::Shared<Engine::Sprite> MoteSprite;  // no motes without it
+    Engine::Shared<Engine::Sprite> AuraSprite;  // no aura without it
+    float FadeIn = 0.4f;                        // seconds
     float FadeOut = 0.5f;
     float Rate = 24;       // motes per second at full presence
     float Radius = 1.35f;  // cells

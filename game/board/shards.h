@@ -10,6 +10,7 @@
 #include "engine/math/geometry.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/component.h"
+#include "engine/runtime/shared.h"
 #include "game/board/sprite_pool.h"
 #include "game/board/stone_catalog.h"
 
@@ -17,9 +18,9 @@ namespace Ombrel::Game {
 
 class Shards : public Engine::Component {
   public:
-    std::vector<SpriteRef> Sprites;  // nothing is thrown while empty
-    float Size = 0.22f;              // shard scale per unit of cell size
-    float Gravity = 1.6f;            // cells fallen over a shard's life
+    std::vector<Engine::Shared<Engine::Sprite>> Sprites;  // nothing is thrown while empty
+    float Size = 0.22f;                                   // shard scale per unit of cell size
+    float Gravity = 1.6f;                                 // cells fallen over a shard's life
     int SortingOrder = 27;
 
     struct Shard {

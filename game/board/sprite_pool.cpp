@@ -1,11 +1,12 @@
 #include "game/board/sprite_pool.h"
+#include "engine/runtime/shared.h"
 
 namespace Ombrel::Game {
 
 SpritePool::SpritePool(Engine::GameObject& parent, std::string name, int sortingOrder)
     : RendererPool(parent, std::move(name)), _order(sortingOrder) {}
 
-Engine::SpriteRenderer& SpritePool::Take(std::shared_ptr<const Engine::Sprite> sprite) {
+Engine::SpriteRenderer& SpritePool::Take(Engine::Shared<Engine::Sprite> sprite) {
     Engine::SpriteRenderer& renderer = Take();
     renderer.SetSprite(std::move(sprite));
     return renderer;

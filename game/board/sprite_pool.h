@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/sprite_renderer.h"
+#include "engine/runtime/shared.h"
 #include "game/board/renderer_pool.h"
 
 namespace Ombrel::Game {
@@ -18,7 +19,7 @@ class SpritePool : public RendererPool<Engine::SpriteRenderer> {
     using RendererPool::Take;
     // A free renderer showing sprite (none draws nothing). Colour, placement and order stay as the
     // previous user left them: callers set what they need right after.
-    Engine::SpriteRenderer& Take(std::shared_ptr<const Engine::Sprite> sprite);
+    Engine::SpriteRenderer& Take(Engine::Shared<Engine::Sprite> sprite);
 
   protected:
     Engine::SpriteRenderer& Make() override;

@@ -1,4 +1,5 @@
 #include "game/board/stone_catalog.h"
+#include "engine/runtime/shared.h"
 
 #include <algorithm>
 
@@ -18,13 +19,13 @@ const StoneClassArt* StoneCatalog::For(Core::StoneType type) const {
     return nullptr;
 }
 
-SpriteRef StoneCatalog::Normal(Core::StoneType type, int tier) const {
+Engine::Shared<Engine::Sprite> StoneCatalog::Normal(Core::StoneType type, int tier) const {
     const StoneClassArt* entry = For(type);
     const StoneArt* art = entry ? entry->Tier(tier) : nullptr;
     return art ? art->Normal : nullptr;
 }
 
-SpriteRef StoneCatalog::Highlight(Core::StoneType type, int tier) const {
+Engine::Shared<Engine::Sprite> StoneCatalog::Highlight(Core::StoneType type, int tier) const {
     const StoneClassArt* entry = For(type);
     const StoneArt* art = entry ? entry->Tier(tier) : nullptr;
     return art ? art->Highlight : nullptr;

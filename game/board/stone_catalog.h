@@ -9,14 +9,13 @@
 #include "core/stone_type.h"
 #include "engine/math/colour.h"
 #include "engine/render/sprite.h"
+#include "engine/runtime/shared.h"
 
 namespace Ombrel::Game {
 
-using SpriteRef = std::shared_ptr<const Engine::Sprite>;
-
 struct StoneArt {
-    SpriteRef Normal;     // the stone's face
-    SpriteRef Highlight;  // the glow drawn over it
+    Engine::Shared<Engine::Sprite> Normal;     // the stone's face
+    Engine::Shared<Engine::Sprite> Highlight;  // the glow drawn over it
 };
 
 struct StoneClassArt {
@@ -42,8 +41,8 @@ class StoneCatalog {
 
     // The first entry for the type; none when the type is missing.
     const StoneClassArt* For(Core::StoneType type) const;
-    SpriteRef Normal(Core::StoneType type, int tier) const;
-    SpriteRef Highlight(Core::StoneType type, int tier) const;
+    Engine::Shared<Engine::Sprite> Normal(Core::StoneType type, int tier) const;
+    Engine::Shared<Engine::Sprite> Highlight(Core::StoneType type, int tier) const;
     // White for a type the catalogue lacks.
     Engine::Colour Accent(Core::StoneType type) const;
 

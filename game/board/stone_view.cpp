@@ -1,4 +1,5 @@
 #include "game/board/stone_view.h"
+#include "engine/runtime/shared.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +15,7 @@ namespace {
 
 // The sprite's height in world units, never zero; 1 without a sprite.
 float HeightOf(const Engine::SpriteRenderer& renderer) {
-    const SpriteRef& sprite = renderer.Sprite();
+    const Engine::Shared<Engine::Sprite>& sprite = renderer.Sprite();
     return sprite ? std::max(sprite->Size().y, 0.0001f) : 1.0f;
 }
 
@@ -128,8 +129,8 @@ void StoneView::SetStone(const StoneCatalog* catalog, Core::StoneType type, int 
     _accent = AccentOf(catalog, type);
     _type = type;
     _tier = tier;
-    SpriteRef face = catalog ? catalog->Normal(type, tier) : nullptr;
-    SpriteRef glow = catalog ? catalog->Highlight(type, tier) : nullptr;
+    Engine::Shared<Engine::Sprite> face = catalog ? catalog->Normal(type, tier) : nullptr;
+    Engine::Shared<Engine::Sprite> glow = catalog ? catalog->Highlight(type, tier) : nullptr;
     _glow->SetSprite(glow ? glow : face);
     _base->SetSprite(std::move(face));
 }

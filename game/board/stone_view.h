@@ -18,6 +18,7 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/component.h"
+#include "engine/runtime/shared.h"
 #include "game/board/stone_catalog.h"
 
 namespace Ombrel::Game {
@@ -25,8 +26,8 @@ namespace Ombrel::Game {
 // The art every stone view of one board shares: the board view hands it to each view it makes,
 // so two boards (two worlds) never share a material.
 struct StoneViewArt {
-    SpriteRef Aura;                                  // a bound special's charge aura
-    SpriteRef Ring;                                  // its turning ring from tier 2
+    Engine::Shared<Engine::Sprite> Aura;             // a bound special's charge aura
+    Engine::Shared<Engine::Sprite> Ring;             // its turning ring from tier 2
     std::shared_ptr<Engine::Shader> FaceShader;      // hollow stones are drawn with it
     std::shared_ptr<Engine::Material> FaceMaterial;  // made from FaceShader on first need
 };

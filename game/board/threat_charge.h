@@ -10,6 +10,7 @@
 #include "engine/math/colour.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/component.h"
+#include "engine/runtime/shared.h"
 #include "game/board/sprite_pool.h"
 #include "game/board/stone_catalog.h"
 
@@ -17,13 +18,13 @@ namespace Ombrel::Game {
 
 class ThreatCharge : public Engine::Component {
   public:
-    SpriteRef Sprite;          // no sparks at all without it
-    float RateAtStart = 2;     // sparks per second into a clock that has just started
-    float RateAtEnd = 9;       // ... into a full clock
-    float Flight = 0.45f;      // seconds
-    float FromRadius = 0.16f;  // cells from the stone centre
-    float Size = 0.11f;        // per unit of cell size
-    float Bow = 0.08f;         // cells
+    Engine::Shared<Engine::Sprite> Sprite;  // no sparks at all without it
+    float RateAtStart = 2;                  // sparks per second into a clock that has just started
+    float RateAtEnd = 9;                    // ... into a full clock
+    float Flight = 0.45f;                   // seconds
+    float FromRadius = 0.16f;               // cells from the stone centre
+    float Size = 0.11f;                     // per unit of cell size
+    float Bow = 0.08f;                      // cells
     int SortingOrder = 24;
     int MaxLive = 48;
     float PullRate = 7;        // sparks per second into a void

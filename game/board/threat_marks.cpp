@@ -1,4 +1,5 @@
 #include "game/board/threat_marks.h"
+#include "engine/runtime/shared.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +34,7 @@ const RingIds& Ids() {
 }
 
 // Twice the sprite's vertical extent, never zero.
-float HeightOf(const SpriteRef& sprite) {
+float HeightOf(const Engine::Shared<Engine::Sprite>& sprite) {
     return std::max(sprite->LocalBounds().extents.y * 2, 0.0001f);
 }
 
@@ -75,7 +76,7 @@ ThreatMarks::Mark ThreatMarks::Build() {
     mark.Chip->SetSortingOrder(ChipOrder);
     Engine::GameObject& digit = mark.Root->CreateChild("Digit");
     mark.Digit = &digit.AddComponent<Engine::WorldText>();
-    mark.Digit->SetAlignment(Engine::TextAlignment::Center);
+    mark.Digit->SetAlignment(Engine::TextAlignment::Centre);
     mark.Digit->SetBold(true);
     mark.Digit->SetBoxSize({2, 1});
     mark.Digit->SetFontSize(DigitSize);
@@ -221,14 +222,15 @@ void ThreatMarks::Plain(Mark& mark) {
     mark.Pattern->GetTransform().SetLocalRotation(0);
 }
 
-void ThreatMarks::ScaleTo(Engine::GameObject& object, const SpriteRef& sprite, float size) {
+void ThreatMarks::ScaleTo(Engine::GameObject& object, const Engine::Shared<Engine::Sprite>& sprite,
+                          float size) {
     const float scale = _board->CellSize() * size / HeightOf(sprite);
     object.GetTransform().SetLocalScale({scale, scale});
 }
 
 void ThreatMarks::DrawRot(Mark& mark, Coord cell, bool bound) {
     Plain(mark);
-    const SpriteRef& sprite = bound && CorruptionBound ? CorruptionBound : Corruption;
+    const Engine::Shared<Engine::Sprite>& sprite = bound && CorruptionBound ? CorruptionBound : Corruption;
     mark.Renderer->SetSprite(sprite);
     mark.Renderer->SetEnabled(sprite != nullptr);
     mark.Renderer->SetColour(Engine::Colour::White());
@@ -439,7 +441,7 @@ Vector3 ThreatMarks::PositionOf(int index) const {
     return _pool[static_cast<std::size_t>(index)].Root->GetTransform().Position();
 }
 
-SpriteRef ThreatMarks::SpriteShowing(int index) const {
+Engine::Shared<Engine::Sprite> ThreatMarks::SpriteShowing(int index) const {
     if (index < 0 || index >= _count) return nullptr;
     const Mark& mark = _pool[static_cast<std::size_t>(index)];
     return mark.Renderer->Enabled() ? mark.Renderer->Sprite() : nullptr;

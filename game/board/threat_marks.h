@@ -24,6 +24,7 @@
 #include "engine/render/world_text.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/ref.h"
+#include "engine/runtime/shared.h"
 #include "game/board/stone_catalog.h"
 #include "game/board/threat_charge.h"
 
@@ -37,8 +38,8 @@ class ThreatMarks : public Engine::Component {
   public:
     // A ring clock's art: Empty is drawn, Full's texture is the shader's "_FullTex".
     struct Ring {
-        SpriteRef Empty;
-        SpriteRef Full;
+        Engine::Shared<Engine::Sprite> Empty;
+        Engine::Shared<Engine::Sprite> Full;
     };
 
     // Sizes are in cells; a sprite is scaled so that its height becomes the stated size.
@@ -49,8 +50,8 @@ class ThreatMarks : public Engine::Component {
     float RingSize = 1.3f;
     float BandRadius = 0.36f;  // of the ring's height: where charging sparks land
     float EdgeSoftness = 0.02f;
-    Engine::Ref<ThreatCharge> Charge;  // no sparks when unset
-    SpriteRef LevelChip;               // no chip when unset (the digit still shows)
+    Engine::Ref<ThreatCharge> Charge;          // no sparks when unset
+    Engine::Shared<Engine::Sprite> LevelChip;  // no chip when unset (the digit still shows)
     float ChipSize = 0.55f;
     Engine::Vector2 ChipOffset{0.3f, 0.3f};
     // Font size of the digit per cell of board: with world text's tenth of a unit per font size,
@@ -60,16 +61,16 @@ class ThreatMarks : public Engine::Component {
     float GlowFrom = 0.66f;
     float GlowPeak = 0.7f;
     float GlowPeriod = 0.9f;
-    SpriteRef Frost;
+    Engine::Shared<Engine::Sprite> Frost;
     float FrostSize = 1.3f;
-    SpriteRef Void;
+    Engine::Shared<Engine::Sprite> Void;
     float VoidSize = 1.3f;
     int VoidPrice = 3;
     float VoidSpin = 28;  // degrees per second
     float VoidBreath = 0.3f;
     float VoidBreathPeriod = 2.2f;
-    SpriteRef Corruption;
-    SpriteRef CorruptionBound;  // falls back to Corruption
+    Engine::Shared<Engine::Sprite> Corruption;
+    Engine::Shared<Engine::Sprite> CorruptionBound;  // falls back to Corruption
     float CorruptionSize = 1.22f;
     float StoneShade = 0.8f;
     float HollowShade = 0.6f;
@@ -107,7 +108,7 @@ class ThreatMarks : public Engine::Component {
     int Count() const { return _count; }
     int Pending() const { return static_cast<int>(_pending.size()); }
     Engine::Vector3 PositionOf(int index) const;
-    SpriteRef SpriteShowing(int index) const;
+    Engine::Shared<Engine::Sprite> SpriteShowing(int index) const;
     std::string DigitShowing(int index) const;
     float ProgressShowing(int index) const;
     int LiveShards() const;
@@ -132,11 +133,11 @@ class ThreatMarks : public Engine::Component {
         float Progress = 1;
     };
     struct Standing {
-        SpriteRef Sprite;
+        Engine::Shared<Engine::Sprite> Sprite;
         Engine::Colour Colour = Engine::Colour::White();
     };
     struct Ghost {
-        SpriteRef Sprite;
+        Engine::Shared<Engine::Sprite> Sprite;
         float Age = 0;
     };
 
@@ -158,7 +159,7 @@ class ThreatMarks : public Engine::Component {
     void Plain(Mark& mark);
     void ShowChip(Mark& mark, float punch, int stones);
     void HideChip(Mark& mark);
-    void ScaleTo(Engine::GameObject& object, const SpriteRef& sprite, float size);
+    void ScaleTo(Engine::GameObject& object, const Engine::Shared<Engine::Sprite>& sprite, float size);
     float PunchOf(Core::Coord cell);
     const Ring& RingFor(Core::AfflictionKind kind) const;
     std::shared_ptr<Engine::Material> MaterialFor(Core::AfflictionKind kind, const Ring& ring);

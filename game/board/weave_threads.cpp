@@ -1,4 +1,5 @@
 #include "game/board/weave_threads.h"
+#include "engine/runtime/shared.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,10 +23,10 @@ constexpr int UnderOrder = -5;
 constexpr int AuraOrder = -6;
 constexpr int MoteOrder = 30;
 
-float WidthOf(const SpriteRef& sprite) {
+float WidthOf(const Engine::Shared<Engine::Sprite>& sprite) {
     return sprite ? std::max(sprite->LocalBounds().Size().x, 0.0001f) : 1.0f;
 }
-float HeightOf(const SpriteRef& sprite) {
+float HeightOf(const Engine::Shared<Engine::Sprite>& sprite) {
     return sprite ? std::max(sprite->LocalBounds().Size().y, 0.0001f) : 1.0f;
 }
 

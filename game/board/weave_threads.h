@@ -20,6 +20,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/ref.h"
+#include "engine/runtime/shared.h"
 #include "game/board/sprite_pool.h"
 #include "game/board/stone_catalog.h"
 
@@ -40,9 +41,9 @@ struct Mote {
 class WeaveThreads : public Engine::Component {
   public:
     // Sizes in cells (× the board view's CellSize); ci is the intensity clamped to [0, 1].
-    SpriteRef ThreadSprite;                                             // segment art; no threads without it
-    SpriteRef MoteSprite;                                               // no motes without it
-    SpriteRef AuraSprite;                                               // no auras without it
+    Engine::Shared<Engine::Sprite> ThreadSprite;                        // segment art; no threads without it
+    Engine::Shared<Engine::Sprite> MoteSprite;                          // no motes without it
+    Engine::Shared<Engine::Sprite> AuraSprite;                          // no auras without it
     Engine::Colour Colour{231.0f / 255, 166.0f / 255, 28.0f / 255, 1};  // main strand; aura fallback
     float Width = 0.42f;
     float Overhang = 0.06f;  // past each cell centre

@@ -1,4 +1,5 @@
 #include "game/flow/audio_bed.h"
+#include "engine/runtime/shared.h"
 
 #include <algorithm>
 
@@ -35,7 +36,7 @@ void AudioBed::Awake() {
     ShowState();
 }
 
-AudioBed::SourceRef AudioBed::MakeSource(const std::shared_ptr<const Engine::AudioClip>& clip) {
+AudioBed::SourceRef AudioBed::MakeSource(const Engine::Shared<Engine::AudioClip>& clip) {
     if (!clip) return {};
     auto& component = Owner().AddComponent<Engine::AudioSourceComponent>();
     Engine::AudioSource& source = component.Source();

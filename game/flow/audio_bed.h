@@ -10,6 +10,7 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/event.h"
 #include "engine/runtime/ref.h"
+#include "engine/runtime/shared.h"
 
 namespace Ombrel::Engine {
 class AudioClip;
@@ -28,7 +29,7 @@ class AudioBed : public Engine::Component {
     static inline Engine::Ref<AudioBed> Live;
 
     // The three loops; a missing one gives no source and is skipped everywhere.
-    std::shared_ptr<const Engine::AudioClip> TitleMusic, BoardMusic, Ambient;
+    Engine::Shared<Engine::AudioClip> TitleMusic, BoardMusic, Ambient;
     // The piece this scene's bed asks for.
     Piece Wanted = Piece::Board;
     float TitleVolume = 0.85f;
@@ -76,7 +77,7 @@ class AudioBed : public Engine::Component {
 
   private:
     using SourceRef = Engine::Ref<Engine::AudioSourceComponent>;
-    SourceRef MakeSource(const std::shared_ptr<const Engine::AudioClip>& clip);
+    SourceRef MakeSource(const Engine::Shared<Engine::AudioClip>& clip);
     static Engine::AudioSource* SourceOf(const SourceRef& source);
     Engine::AudioSource* SourceOf(Piece piece) const {
         return SourceOf(piece == Piece::Board ? _board : _title);

@@ -1,4 +1,5 @@
 #include "game/flow/audio_cues.h"
+#include "engine/runtime/shared.h"
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -13,7 +14,7 @@ void AudioCues::Awake() {
     _source = &component->Source();
 }
 
-void AudioCues::Play(const Clip& clip) {
+void AudioCues::Play(const Engine::Shared<Engine::AudioClip>& clip) {
     if (!clip || !_source) return;
     const double now = GetWorld().GetTime().UnscaledTimeSinceStart();
     if (clip == _last && now - _lastAt < MinGap) return;

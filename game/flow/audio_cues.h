@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/runtime/component.h"
+#include "engine/runtime/shared.h"
 
 namespace Ombrel::Engine {
 class AudioClip;
@@ -15,13 +16,11 @@ namespace Ombrel::Game {
 
 class AudioCues : public Engine::Component {
   public:
-    using Clip = std::shared_ptr<const Engine::AudioClip>;
-
-    Clip StoneMoved, MoveRefused, PatternBound, PatternResolved, SpecialForged, ComboDetonate, Cascade,
-        Reshuffle, UnlockTick, QuickTelegraph, HeavyTelegraph, PreImpactQuick, PreImpactHeavy, ThreatPlaced,
-        ThreatAnswered, CorruptedStone, BossSpawn, BossDefeated, StageTransition, AttackFired, AttackLanded,
-        CastMomentum, CastGuard, CastEssence, CastMana, CastResonance, PoolIgnite, PoolGather, StrikeSlash,
-        StrikeLightning, Heal, PlayerDeath;
+    Engine::Shared<Engine::AudioClip> StoneMoved, MoveRefused, PatternBound, PatternResolved, SpecialForged,
+        ComboDetonate, Cascade, Reshuffle, UnlockTick, QuickTelegraph, HeavyTelegraph, PreImpactQuick,
+        PreImpactHeavy, ThreatPlaced, ThreatAnswered, CorruptedStone, BossSpawn, BossDefeated,
+        StageTransition, AttackFired, AttackLanded, CastMomentum, CastGuard, CastEssence, CastMana,
+        CastResonance, PoolIgnite, PoolGather, StrikeSlash, StrikeLightning, Heal, PlayerDeath;
 
     // How long before a threat lands its pre-impact cue sounds.
     int PreImpactLeadMs = 400;
@@ -32,18 +31,18 @@ class AudioCues : public Engine::Component {
 
     // Cues played so far, and the last one.
     int Played = 0;
-    Clip LastPlayed;
+    Engine::Shared<Engine::AudioClip> LastPlayed;
 
     // A missing clip is skipped silently.
     // Virtual so a test can listen to every cue.
-    virtual void Play(const Clip& clip);
+    virtual void Play(const Engine::Shared<Engine::AudioClip>& clip);
 
   protected:
     void Awake() override;
 
   private:
     Engine::AudioSource* _source = nullptr;
-    Clip _last;
+    Engine::Shared<Engine::AudioClip> _last;
     double _lastAt = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "game/flow/energy_ledger.h"
+#include "engine/runtime/shared.h"
 
 #include <algorithm>
 
@@ -41,7 +42,7 @@ Engine::Vector3 EnergyLedger::WorldOf(Core::Coord cell) const {
     return _board->GetTransform().TransformPoint(_board->CellToLocal(cell));
 }
 
-void EnergyLedger::Play(const AudioCues::Clip& clip) const {
+void EnergyLedger::Play(const Engine::Shared<Engine::AudioClip>& clip) const {
     if (_cue) _cue(clip);
 }
 
@@ -140,11 +141,11 @@ void EnergyLedger::Detonate(Core::Coord at, int damage) {
     if (damage >= 1 && _hud) _motes->ToRect(WorldOf(at), PlayerBar(), _harm, damage, 0);
 }
 
-AudioCues::Clip EnergyLedger::ResolvedCue() const {
+Engine::Shared<Engine::AudioClip> EnergyLedger::ResolvedCue() const {
     return _hud ? _hud->PatternResolvedCue : nullptr;
 }
 
-AudioCues::Clip EnergyLedger::AnsweredCue() const {
+Engine::Shared<Engine::AudioClip> EnergyLedger::AnsweredCue() const {
     return _hud ? _hud->ThreatAnsweredCue : nullptr;
 }
 

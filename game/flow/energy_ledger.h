@@ -18,6 +18,7 @@
 #include "engine/math/colour.h"
 #include "engine/math/geometry.h"
 #include "engine/runtime/ref.h"
+#include "engine/runtime/shared.h"
 #include "game/flow/audio_cues.h"
 
 namespace Ombrel::Engine {
@@ -36,7 +37,7 @@ class EnergyMotes;
 // only while it lives.
 class EnergyLedger : public Engine::Object {
   public:
-    using CueFn = std::function<void(const AudioCues::Clip&)>;
+    using CueFn = std::function<void(const Engine::Shared<Engine::AudioClip>&)>;
 
     // Motes owed to one answered threat.
     struct Debt {
@@ -75,10 +76,10 @@ class EnergyLedger : public Engine::Object {
     void Lift(Core::Coord at, bool detonated);
     Engine::Vector3 WorldOf(Core::Coord cell) const;
     Debt* DebtAt(Core::Coord cell);
-    void Play(const AudioCues::Clip& clip) const;
+    void Play(const Engine::Shared<Engine::AudioClip>& clip) const;
     // The HUD's parts, none without a HUD.
-    AudioCues::Clip ResolvedCue() const;
-    AudioCues::Clip AnsweredCue() const;
+    Engine::Shared<Engine::AudioClip> ResolvedCue() const;
+    Engine::Shared<Engine::AudioClip> AnsweredCue() const;
     Engine::RectTransform* PlayerBar() const;
     Engine::Colour Accent(Core::StoneType type) const;
     void ReleaseMark(Core::Coord at, bool detonated) const;

@@ -1,5 +1,6 @@
 // The director's start, run set-up, per-frame step, pause, idle hint and stuck-lock guard.
 #include "game/flow/game_director.h"
+#include "engine/runtime/shared.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,15 +48,16 @@ float GameDirector::FrameSeconds() const {
     return static_cast<float>(time.CaptureStep() > 0 ? time.CaptureStep() : time.UnscaledDeltaTime());
 }
 
-void GameDirector::Cue(const Clip& clip) {
+void GameDirector::Cue(const Engine::Shared<Engine::AudioClip>& clip) {
     if (Audio) Audio->Play(clip);
 }
 
-GameDirector::Clip GameDirector::ClipOf(Clip AudioCues::*slot) const {
+Engine::Shared<Engine::AudioClip> GameDirector::ClipOf(
+    Engine::Shared<Engine::AudioClip> AudioCues::*slot) const {
     return Audio ? Audio.Get()->*slot : nullptr;
 }
 
-void GameDirector::Cue(Clip AudioCues::*slot) {
+void GameDirector::Cue(Engine::Shared<Engine::AudioClip> AudioCues::*slot) {
     Cue(ClipOf(slot));
 }
 
@@ -65,7 +67,8 @@ std::optional<std::uint64_t> GameDirector::ParseSeed(const std::string& text) {
 }
 
 void GameDirector::Start() {
-    _ledger.emplace(Board, Hud, Motes, Orb, HarmColour, [this](const Clip& clip) { Cue(clip); });
+    _ledger.emplace(Board, Hud, Motes, Orb, HarmColour,
+                    [this](const Engine::Shared<Engine::AudioClip>& clip) { Cue(clip); });
     _career = CareerStore::Load();
     HookViews();
     NewRun();

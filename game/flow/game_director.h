@@ -33,6 +33,7 @@
 #include "engine/runtime/event.h"
 #include "engine/runtime/ref.h"
 #include "engine/runtime/routine.h"
+#include "engine/runtime/shared.h"
 #include "engine/runtime/subscription.h"
 #include "game/board/impact_anchors.h"
 #include "game/board/stone_view.h"
@@ -71,16 +72,14 @@ class ThreatMarks;
 
 class GameDirector : public Engine::Component {
   public:
-    using Clip = AudioCues::Clip;
-
     // How one pool use is shown: the callout, the strike's look and target, its sounds.
     struct Blow {
         std::string Word;
-        Clip Cast;
+        Engine::Shared<Engine::AudioClip> Cast;
         Engine::Ref<Engine::RectTransform> Target;
         StrikeFx::Kind Kind = StrikeFx::Kind::Slash;
         Engine::Colour Tint = Engine::Colour::White();
-        Clip Landed;
+        Engine::Shared<Engine::AudioClip> Landed;
         bool PulseBoard = false;
     };
 
@@ -105,13 +104,13 @@ class GameDirector : public Engine::Component {
     Engine::Ref<Engine::Button> PauseButton;
     Engine::Ref<BoardVeil> Veil;
     std::vector<BossLook> Bosses;  // one per stage, at index stage − 1
-    std::shared_ptr<const Engine::Sprite> Arena;
+    Engine::Shared<Engine::Sprite> Arena;
     Engine::Ref<Engine::CanvasGroup> HudGroup, Fade;
     Engine::Ref<CameraShake> Shake;
     Engine::Ref<EnergyMotes> Motes;
     Engine::Ref<AttackOrb> Orb;
     Engine::Ref<AudioCues> Audio;
-    std::shared_ptr<const Engine::Sprite> DrainRune;
+    Engine::Shared<Engine::Sprite> DrainRune;
 
     // Tunables; seconds of scaled game time unless named.
     float GatherSeconds = 0.38f;
@@ -212,9 +211,9 @@ class GameDirector : public Engine::Component {
     };
 
     // game_director.cpp
-    void Cue(const Clip& clip);
-    void Cue(Clip AudioCues::*slot);
-    Clip ClipOf(Clip AudioCues::*slot) const;
+    void Cue(const Engine::Shared<Engine::AudioClip>& clip);
+    void Cue(Engine::Shared<Engine::AudioClip> AudioCues::*slot);
+    Engine::Shared<Engine::AudioClip> ClipOf(Engine::Shared<Engine::AudioClip> AudioCues::*slot) const;
     void ShowWeave();
     void TickNudge();
     void BreakOpenAStuckLock();

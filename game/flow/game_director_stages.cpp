@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "engine/render/sprite.h"
+#include "engine/runtime/shared.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -91,7 +92,9 @@ Engine::Routine GameDirector::EndStage() {
     if (Backdrop) {
         const BossLook* look = LookFor(stage);
         const BossLook* nextLook = LookFor(stage + 1);
-        ClipRef once = look && look->Defeated ? look->Defeated : nextLook ? nextLook->Appears : ClipRef{};
+        Engine::Shared<Engine::VideoClip> once = look && look->Defeated ? look->Defeated
+                                                 : nextLook             ? nextLook->Appears
+                                                                        : Engine::Shared<Engine::VideoClip>{};
         std::optional<BossLook> wanted;
         if (nextLook) wanted = *nextLook;
         StartRoutine(Backdrop->Transition(once, wanted, [this] { return IsBoardCleared(); }));
@@ -241,7 +244,7 @@ Engine::Routine GameDirector::Enter() {
     _ending = true;
     if (Input) Input->Locked = true;
     const BossLook* look = LookFor(_session->Stage());
-    std::shared_ptr<const Engine::Sprite> still = look ? look->Still : nullptr;
+    Engine::Shared<Engine::Sprite> still = look ? look->Still : nullptr;
     if (Fade) {
         Fade->Alpha = 1;
         Fade->BlocksRaycasts = true;
@@ -250,7 +253,7 @@ Engine::Routine GameDirector::Enter() {
     if (Frame) Frame->SetAlpha(0);
     SetHud(0);
     if (Backdrop) {
-        Backdrop->SetScene(Arena ? Arena : still, ClipRef{});
+        Backdrop->SetScene(Arena ? Arena : still, Engine::Shared<Engine::VideoClip>{});
         if (look && look->Still) StartRoutine(Backdrop->Transition(look->Appears, *look, {}));
     }
     bool lifted = false;

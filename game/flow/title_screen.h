@@ -15,6 +15,7 @@
 #include "engine/render/sprite.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/ref.h"
+#include "engine/runtime/shared.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
@@ -48,7 +49,7 @@ class TitleScreen : public Engine::Component {
     Engine::Ref<Engine::CanvasGroup> Fade;
     // The page bar, showing the face of the open page (BarFaces by TitlePage).
     Engine::Ref<Engine::UiImage> Bar;
-    std::vector<std::shared_ptr<const Engine::Sprite>> BarFaces;
+    std::vector<Engine::Shared<Engine::Sprite>> BarFaces;
     Engine::Ref<Engine::Button> PlayButton;
     Engine::Ref<Engine::Button> SkillsButton;
     Engine::Ref<Engine::Button> RankingsButton;
@@ -78,7 +79,7 @@ class TitleScreen : public Engine::Component {
     Engine::Ref<RankingsScreen> Rankings;
     // The full-screen image the intro is shown in; a button on it skips the intro.
     Engine::Ref<Engine::TextureImage> Intro;
-    std::shared_ptr<const Engine::VideoClip> IntroClip;
+    Engine::Shared<Engine::VideoClip> IntroClip;
     float IntroDissolve = 0.4f;
     float FadeInSeconds = 0.8f;
     // The title's controls, revealed one after another after the intro.

@@ -14,6 +14,7 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/ref.h"
 #include "engine/runtime/routine.h"
+#include "engine/runtime/shared.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "game/hud/energy_sink.h"
@@ -35,18 +36,17 @@ class AttackOrb : public Engine::Component, public IEnergySink {
         float Life = 0;
     };
 
-    std::shared_ptr<const Engine::Sprite> Standby, Physical, PhysicalMana, PhysicalResonance,
-        PhysicalManaResonance;
+    Engine::Shared<Engine::Sprite> Standby, Physical, PhysicalMana, PhysicalResonance, PhysicalManaResonance;
     Engine::Ref<Engine::UiImage> Face;
     Engine::Ref<Engine::RectTransform> Target;
     int ChargeForFull = 12;
-    std::shared_ptr<const Engine::Sprite> SparkSprite;
+    Engine::Shared<Engine::Sprite> SparkSprite;
     float Swell = 0.24f;
     float IdleRate = 3, FullRate = 40;
     float SlowBeat = 1.4f, FastBeat = 0.34f;
     int BurstSparks = 70;
     float BurstSpeed = 1500;
-    std::shared_ptr<const Engine::Sprite> FlashSprite;
+    Engine::Shared<Engine::Sprite> FlashSprite;
     float FlashSize = 900, FlashSeconds = 0.32f;
     Engine::Ref<CameraShake> Shake;
     float Impact = 0.16f;

@@ -6,16 +6,16 @@
 #include <string>
 
 #include "engine/render/render_target.h"
+#include "engine/runtime/shared.h"
 #include "engine/video/video_clip.h"
 #include "engine/video/video_player.h"
 
 namespace Ombrel::Game {
 
 // A clip as the scenes set it; empty = none.
-using ClipRef = std::shared_ptr<const Engine::VideoClip>;
 
 // Whether two references name the same clip: the same record, or records of the same file.
-bool SameClip(const ClipRef& a, const ClipRef& b);
+bool SameClip(const Engine::Shared<Engine::VideoClip>& a, const Engine::Shared<Engine::VideoClip>& b);
 
 // What the boss backdrop asks of a video player. The backdrop owns two and advances them on its own clock,
 // so everything it reads in a frame was settled at that frame's start.
@@ -23,8 +23,8 @@ class BackdropDecoder {
   public:
     virtual ~BackdropDecoder() = default;
 
-    virtual void SetClip(const ClipRef& clip) = 0;
-    virtual const ClipRef& Clip() const = 0;
+    virtual void SetClip(const Engine::Shared<Engine::VideoClip>& clip) = 0;
+    virtual const Engine::Shared<Engine::VideoClip>& Clip() const = 0;
     virtual void SetLooping(bool looping) = 0;
     virtual bool IsLooping() const = 0;
     // The target its pictures go into; nullptr = none.
@@ -51,8 +51,8 @@ class BackdropDecoder {
 // The backdrop's decoder on the engine's video player.
 class PlayerDecoder final : public BackdropDecoder {
   public:
-    void SetClip(const ClipRef& clip) override;
-    const ClipRef& Clip() const override { return _clip; }
+    void SetClip(const Engine::Shared<Engine::VideoClip>& clip) override;
+    const Engine::Shared<Engine::VideoClip>& Clip() const override { return _clip; }
     void SetLooping(bool looping) override { _player.SetLooping(looping); }
     bool IsLooping() const override { return _player.IsLooping(); }
     void SetTarget(Engine::RenderTarget* target) override { _player.SetTargetTexture(target); }
@@ -72,7 +72,7 @@ class PlayerDecoder final : public BackdropDecoder {
     void Update(double deltaSeconds) override { _player.Update(deltaSeconds); }
 
   private:
-    ClipRef _clip;
+    Engine::Shared<Engine::VideoClip> _clip;
     Engine::VideoPlayer _player;
 };
 

@@ -16,6 +16,7 @@
 #include "engine/math/colour.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/ref.h"
+#include "engine/runtime/shared.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
@@ -42,7 +43,7 @@ class BoardHud : public Engine::Component {
     // Where harm motes fly; the accents; the ledger's cues.
     Engine::Ref<Engine::RectTransform> PlayerBar;
     std::shared_ptr<const StoneCatalog> Catalog;
-    std::shared_ptr<const Engine::AudioClip> ThreatAnsweredCue, PatternResolvedCue;
+    Engine::Shared<Engine::AudioClip> ThreatAnsweredCue, PatternResolvedCue;
 
     // Takes each type's cost, capacity and charge from the ruleset; null is ignored.
     void Configure(const Core::Ruleset* rules);

@@ -1,4 +1,5 @@
 #include "game/hud/boss_backdrop.h"
+#include "engine/runtime/shared.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,8 +28,8 @@ constexpr float BreathRamp = 0.35f;
 
 // One white sprite serves every backdrop's wash; made again when the GL context that owns the white
 // texture is replaced.
-const std::shared_ptr<const Engine::Sprite>& WhiteSprite() {
-    static std::shared_ptr<const Engine::Sprite> white;
+const Engine::Shared<Engine::Sprite>& WhiteSprite() {
+    static Engine::Shared<Engine::Sprite> white;
     const auto& texture = Engine::Texture::White();
     if (!white || white->Texture() != texture) {
         white = Engine::Sprite::Create(
@@ -77,7 +78,7 @@ void BossBackdrop::SetScene(const BossLook* look) {
     Cover();
 }
 
-void BossBackdrop::SetScene(std::shared_ptr<const Engine::Sprite> still, ClipRef loop) {
+void BossBackdrop::SetScene(Engine::Shared<Engine::Sprite> still, Engine::Shared<Engine::VideoClip> loop) {
     Scenery = {};
     Scenery.Still = std::move(still);
     Scenery.Loop = std::move(loop);
@@ -118,7 +119,7 @@ void BossBackdrop::Build() {
     ClearSequence();
 }
 
-void BossBackdrop::EnsureBand(const ClipRef& clip) {
+void BossBackdrop::EnsureBand(const Engine::Shared<Engine::VideoClip>& clip) {
     if (!_frame || !Scenery.Still || !clip) return;
     if (!_surface) {
         const auto shader = Engine::Shader::Find(Engine::Shader::DefaultSpriteName);
@@ -140,8 +141,8 @@ void BossBackdrop::EnsureBand(const ClipRef& clip) {
     const float f = e >= 0.999f ? 0 : FadeShare;
     const float band = _loopBand * h;
     // Laid over the still wherever its pivot puts it, so the band's top meets the still's top.
-    const float left = bounds.center.x - w / 2, right = bounds.center.x + w / 2,
-                top = bounds.center.y + h / 2;
+    const float left = bounds.centre.x - w / 2, right = bounds.centre.x + w / 2,
+                top = bounds.centre.y + h / 2;
     const Vector3 positions[] = {
         {left, top},        {right, top},       {left, top - band * (1 - f)}, {right, top - band * (1 - f)},
         {left, top - band}, {right, top - band}};
@@ -158,7 +159,7 @@ void BossBackdrop::EnsureBand(const ClipRef& clip) {
     _blend->SetEnabled(false);
 }
 
-void BossBackdrop::EnsureDecoders(const ClipRef& clip) {
+void BossBackdrop::EnsureDecoders(const Engine::Shared<Engine::VideoClip>& clip) {
     const int width = std::clamp(clip->Width, 1, MaxTargetWidth);
     const int height = std::clamp(clip->Height, 1, MaxTargetHeight);
     for (int i = 0; i < 2; ++i) {
@@ -180,7 +181,7 @@ void BossBackdrop::EnsureDecoders(const ClipRef& clip) {
     }
 }
 
-void BossBackdrop::Assign(int index, const ClipRef& clip, bool looping) {
+void BossBackdrop::Assign(int index, const Engine::Shared<Engine::VideoClip>& clip, bool looping) {
     BackdropDecoder& decoder = *_decoders[index];
     if (!SameClip(decoder.Clip(), clip)) _shown[index] = false;
     decoder.SetClip(clip);

@@ -16,6 +16,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/routine.h"
+#include "engine/runtime/shared.h"
 #include "game/hud/backdrop_decoder.h"
 #include "game/hud/boss_look.h"
 
@@ -74,7 +75,7 @@ class BossBackdrop : public Engine::Component {
     // Copies the look's still and clips, rebuilds and covers the view; nothing for a null look.
     void SetScene(const BossLook* look);
     // A still and a loop alone; the other clips are cleared.
-    void SetScene(std::shared_ptr<const Engine::Sprite> still, ClipRef loop);
+    void SetScene(Engine::Shared<Engine::Sprite> still, Engine::Shared<Engine::VideoClip> loop);
     // Rebuilds the still, wash and band and starts the loop (one already running goes on without a cut).
     void Build();
     // Fits the still and the wash over the main camera's view and Overscan past it, cropping one axis.
@@ -93,7 +94,8 @@ class BossBackdrop : public Engine::Component {
     // The change between bosses, for the caller to start: waits until cleared() (none = at once) and the
     // loop has wrapped, plays `once` (or its length over the still), then sets `next` (or the still alone).
     // Its steps run on the backdrop's own routine, so they end with the backdrop whoever waits on them.
-    Engine::Routine Transition(ClipRef once, std::optional<BossLook> next, std::function<bool()> cleared);
+    Engine::Routine Transition(Engine::Shared<Engine::VideoClip> once, std::optional<BossLook> next,
+                               std::function<bool()> cleared);
     // Ends every wait of a running transition at once.
     void Skip() { _transition.Skip = true; }
 
@@ -136,11 +138,11 @@ class BossBackdrop : public Engine::Component {
 
   private:
     void EnsureChildren();
-    void EnsureBand(const ClipRef& clip);
-    void EnsureDecoders(const ClipRef& clip);
+    void EnsureBand(const Engine::Shared<Engine::VideoClip>& clip);
+    void EnsureDecoders(const Engine::Shared<Engine::VideoClip>& clip);
     bool HasDecoders() const { return _decoders[0] && _decoders[1]; }
     // Gives decoder i a clip and its own target.
-    void Assign(int index, const ClipRef& clip, bool looping);
+    void Assign(int index, const Engine::Shared<Engine::VideoClip>& clip, bool looping);
     void Present(int index);
     void CrossFade(int index, float seconds);
     void AdvanceCrossFade(float dt);
@@ -159,7 +161,7 @@ class BossBackdrop : public Engine::Component {
     // Forgets every clip change under way, for a mode forced back to the base: a flag left set would keep
     // the watchdog away for good, and a pending return would fade back to a loop no longer wanted.
     void ClearSequence();
-    Engine::Routine TransitionSteps(ClipRef once, std::optional<BossLook> next,
+    Engine::Routine TransitionSteps(Engine::Shared<Engine::VideoClip> once, std::optional<BossLook> next,
                                     std::function<bool()> cleared);
     void DriveClips(float dt);
     void Vary();
@@ -273,9 +275,9 @@ class BossBackdrop : public Engine::Component {
         int Stalls = 0;
         // A loop that failed before it showed any picture: the watchdog leaves it alone rather than reopen
         // it every frame.
-        ClipRef BrokenLoop;
+        Engine::Shared<Engine::VideoClip> BrokenLoop;
         // Idles that were started and failed before their first picture.
-        std::vector<ClipRef> BrokenIdles;
+        std::vector<Engine::Shared<Engine::VideoClip>> BrokenIdles;
     };
     WatchdogState _watchdog;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/log/log.h"
 #include "engine/math/animation_math.h"
+#include "engine/runtime/shared.h"
 #include "engine/runtime/world.h"
 #include "game/hud/boss_backdrop.h"
 
@@ -86,9 +87,11 @@ void BossBackdrop::DriveClips(float dt) {
 
 void BossBackdrop::Vary() {
     // An idle that failed before its first picture is not tried again with this look.
-    const auto usable = [this](const ClipRef& clip) {
+    const auto usable = [this](const Engine::Shared<Engine::VideoClip>& clip) {
         return clip && std::none_of(_watchdog.BrokenIdles.begin(), _watchdog.BrokenIdles.end(),
-                                    [&](const ClipRef& broken) { return SameClip(broken, clip); });
+                                    [&](const Engine::Shared<Engine::VideoClip>& broken) {
+                                        return SameClip(broken, clip);
+                                    });
     };
     const bool idle = usable(Scenery.Idle), alt = usable(Scenery.IdleAlt);
     if ((!idle && !alt) || _variation.BaseIndex < 0 || _crossFade.Index >= 0) return;
@@ -96,10 +99,11 @@ void BossBackdrop::Vary() {
     if (!base.IsPlaying()) return;
     BackdropDecoder& other = *_decoders[1 - _variation.BaseIndex];
     if (!_variation.Ready) {
-        const ClipRef& clip = !idle                                   ? Scenery.IdleAlt
-                              : !alt                                  ? Scenery.Idle
-                              : GetWorld().GetRandom().Value() < 0.5f ? Scenery.Idle
-                                                                      : Scenery.IdleAlt;
+        const Engine::Shared<Engine::VideoClip>& clip = !idle  ? Scenery.IdleAlt
+                                                        : !alt ? Scenery.Idle
+                                                        : GetWorld().GetRandom().Value() < 0.5f
+                                                            ? Scenery.Idle
+                                                            : Scenery.IdleAlt;
         other.Stop();
         Assign(1 - _variation.BaseIndex, clip, false);
         other.Prepare();
@@ -318,7 +322,7 @@ void BossBackdrop::Watchdog() {
     _variation.BaseIndex = _live;
 }
 
-Engine::Routine BossBackdrop::Transition(ClipRef once, std::optional<BossLook> next,
+Engine::Routine BossBackdrop::Transition(Engine::Shared<Engine::VideoClip> once, std::optional<BossLook> next,
                                          std::function<bool()> cleared) {
     // Nothing of the backdrop is touched after the start, so a caller that outlives it is safe.
     const Engine::RoutineHandle steps =
@@ -326,8 +330,8 @@ Engine::Routine BossBackdrop::Transition(ClipRef once, std::optional<BossLook> n
     co_await steps;
 }
 
-Engine::Routine BossBackdrop::TransitionSteps(ClipRef once, std::optional<BossLook> next,
-                                              std::function<bool()> cleared) {
+Engine::Routine BossBackdrop::TransitionSteps(Engine::Shared<Engine::VideoClip> once,
+                                              std::optional<BossLook> next, std::function<bool()> cleared) {
     _transition.Running = true;
     _transition.Phase = TransitionPhase::Waiting;
     _transition.Skip = false;
@@ -341,7 +345,7 @@ Engine::Routine BossBackdrop::TransitionSteps(ClipRef once, std::optional<BossLo
     const double length = once && once->Length > 0.01 ? once->Length : FallbackSeconds;
     const bool decoded = once && Motion && !GetWorld().Build().IsHeadless() && Scenery.Still;
     double start = Now();
-    const ClipRef nextLoop = next ? next->Loop : nullptr;
+    const Engine::Shared<Engine::VideoClip> nextLoop = next ? next->Loop : nullptr;
     auto isCleared = [&cleared] { return !cleared || cleared(); };
     auto waiting = [this](double since, double cap) { return !_transition.Skip && Now() - since < cap; };
 

@@ -20,6 +20,7 @@
 #include "engine/render/sprite.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/ref.h"
+#include "engine/runtime/shared.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "game/board/stone_catalog.h"
@@ -36,10 +37,10 @@ class BossCast : public Engine::Component {
 
     // One affliction family's picture: Normal while forming, Lit while telegraphing.
     struct Rune {
-        std::shared_ptr<const Engine::Sprite> Normal, Lit;
+        Engine::Shared<Engine::Sprite> Normal, Lit;
         bool Any() const { return Normal || Lit; }
         // Lit when lit and set; otherwise Normal when set, else Lit.
-        const std::shared_ptr<const Engine::Sprite>& At(bool lit) const {
+        const Engine::Shared<Engine::Sprite>& At(bool lit) const {
             return lit && Lit ? Lit : Normal ? Normal : Lit;
         }
     };

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/render/sprite.h"
+#include "engine/runtime/shared.h"
 #include "game/hud/backdrop_decoder.h"
 
 namespace Ombrel::Game {
@@ -10,19 +11,19 @@ namespace Ombrel::Game {
 // What the backdrop shows of one boss: the scene's still, the loop over it and the clips cut into the
 // loop; any clip may be missing.
 struct BossScenery {
-    std::shared_ptr<const Engine::Sprite> Still;
-    ClipRef Loop;
-    ClipRef Idle;
-    ClipRef IdleAlt;
-    ClipRef Attack;
-    ClipRef Recovery;
+    Engine::Shared<Engine::Sprite> Still;
+    Engine::Shared<Engine::VideoClip> Loop;
+    Engine::Shared<Engine::VideoClip> Idle;
+    Engine::Shared<Engine::VideoClip> IdleAlt;
+    Engine::Shared<Engine::VideoClip> Attack;
+    Engine::Shared<Engine::VideoClip> Recovery;
 };
 
 // One boss stage's backdrop: its scenery and the clips played when the boss appears and falls. The
 // director holds one per stage, at index stage − 1.
 struct BossLook : BossScenery {
-    ClipRef Appears;
-    ClipRef Defeated;
+    Engine::Shared<Engine::VideoClip> Appears;
+    Engine::Shared<Engine::VideoClip> Defeated;
 };
 
 }  // namespace Ombrel::Game

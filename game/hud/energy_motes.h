@@ -15,6 +15,7 @@
 #include "engine/render/sprite.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/ref.h"
+#include "engine/runtime/shared.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "game/hud/energy_sink.h"
@@ -48,8 +49,8 @@ class EnergyMotes : public Engine::Component {
     };
 
     // Without a mote sprite nothing is ever sent; without a trail sprite motes fly bare.
-    std::shared_ptr<const Engine::Sprite> MoteSprite;
-    std::shared_ptr<const Engine::Sprite> TrailSprite;
+    Engine::Shared<Engine::Sprite> MoteSprite;
+    Engine::Shared<Engine::Sprite> TrailSprite;
     int PerStone = 2;
     float Flight = 1;
     float Bow = 0.22f;

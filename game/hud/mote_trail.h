@@ -8,6 +8,7 @@
 #include "engine/math/colour.h"
 #include "engine/math/geometry.h"
 #include "engine/render/sprite.h"
+#include "engine/runtime/shared.h"
 #include "engine/ui/graphic.h"
 
 namespace Ombrel::Game {
@@ -21,7 +22,7 @@ class MoteTrail : public Engine::Graphic {
     };
 
     // Texture source; without one the trail is plain white times its vertex colours.
-    std::shared_ptr<const Engine::Sprite> Sprite;
+    Engine::Shared<Engine::Sprite> Sprite;
     float Life = 0.5f;
     float MinStep = 6;
 

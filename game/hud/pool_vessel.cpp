@@ -1,4 +1,5 @@
 #include "game/hud/pool_vessel.h"
+#include "engine/runtime/shared.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,7 +60,7 @@ void PoolVessel::Trigger() {
     ShowPlate();
 }
 
-const std::shared_ptr<const Engine::Sprite>& PoolVessel::PlateFor(State look) const {
+const Engine::Shared<Engine::Sprite>& PoolVessel::PlateFor(State look) const {
     switch (look) {
         case State::Charging:
             return ChargingPlate;
@@ -137,7 +138,7 @@ void PoolVessel::Release() {
     Burst();
 }
 
-void PoolVessel::ShowDrain(std::shared_ptr<const Engine::Sprite> rune) {
+void PoolVessel::ShowDrain(Engine::Shared<Engine::Sprite> rune) {
     Draining = true;
     DrainLeft = 1;
     if (!DrainMark) return;

@@ -15,6 +15,7 @@
 #include "engine/render/sprite.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/ref.h"
+#include "engine/runtime/shared.h"
 #include "engine/ui/pointer_handlers.h"
 #include "engine/ui/ui_image.h"
 #include "game/hud/energy_sink.h"
@@ -48,12 +49,12 @@ class PoolVessel : public Engine::Component,
     float ChargeEscalation = 1.4f;
     float GatherRate = 44;
     Engine::Ref<Engine::UiImage> DrainMark;
-    std::shared_ptr<const Engine::Sprite> IdlePlate, ChargingPlate, ReadyPlate, TriggeredPlate;
+    Engine::Shared<Engine::Sprite> IdlePlate, ChargingPlate, ReadyPlate, TriggeredPlate;
     Engine::Ref<Engine::UiImage> Plate;
     Engine::Ref<Engine::UiImage> Fill;
     Engine::Colour Accent = Engine::Colour::White();
     float FillAlpha = 1;
-    std::shared_ptr<const Engine::Sprite> MoteSprite;
+    Engine::Shared<Engine::Sprite> MoteSprite;
     Engine::Ref<Engine::UiImage> Glow;
     float MoteRate = 64;
     float MoteLife = 0.85f;
@@ -93,7 +94,7 @@ class PoolVessel : public Engine::Component,
     void Trigger();
     void Gather(float seconds);
     void Release();
-    void ShowDrain(std::shared_ptr<const Engine::Sprite> rune);
+    void ShowDrain(Engine::Shared<Engine::Sprite> rune);
     void SetDrain(float left);
     void ClearDrain();
     void BeginHold();
@@ -110,7 +111,7 @@ class PoolVessel : public Engine::Component,
   private:
     float Now() const;
     float Random(float min, float max);
-    const std::shared_ptr<const Engine::Sprite>& PlateFor(State look) const;
+    const Engine::Shared<Engine::Sprite>& PlateFor(State look) const;
     void ShowPlate();
     void Burst();
     void Unwind();

@@ -1,4 +1,5 @@
 #include "game/hud/strike_fx.h"
+#include "engine/runtime/shared.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,16 +39,16 @@ Engine::Vector2 StrikeFx::Place(const Engine::RectTransform& rect) const {
     return _rect ? Engine::WorldPositionInRectangle(rect.GetTransform(), *_rect) : Engine::Vector2{};
 }
 
-ImagePool& StrikeFx::PoolFor(const std::shared_ptr<const Engine::Sprite>& sprite) {
+ImagePool& StrikeFx::PoolFor(const Engine::Shared<Engine::Sprite>& sprite) {
     for (auto& [made, pool] : _pools)
         if (made == sprite) return *pool;
     _pools.emplace_back(sprite, std::make_unique<ImagePool>(Owner(), "Strike", sprite));
     return *_pools.back().second;
 }
 
-StrikeFx::Part& StrikeFx::Add(const std::shared_ptr<const Engine::Sprite>& sprite, Engine::Vector2 at,
-                              float angle, Engine::Vector2 size, Engine::Colour tint, float life, float delay,
-                              float draw, bool flicker) {
+StrikeFx::Part& StrikeFx::Add(const Engine::Shared<Engine::Sprite>& sprite, Engine::Vector2 at, float angle,
+                              Engine::Vector2 size, Engine::Colour tint, float life, float delay, float draw,
+                              bool flicker) {
     Part part;
     // Taken clear, not switched off: a waiting part keeps its image from the next strike, and the
     // image is placed and sized now so it is never drawn once where its last user left it.

@@ -14,6 +14,7 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/ref.h"
 #include "engine/runtime/routine.h"
+#include "engine/runtime/shared.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "game/hud/ui_pools.h"
@@ -39,7 +40,7 @@ class StrikeFx : public Engine::Component {
         bool Flicker = false;  // a bolt segment
     };
 
-    std::shared_ptr<const Engine::Sprite> GlowSprite, OrbSprite, StreakSprite, FlashSprite;
+    Engine::Shared<Engine::Sprite> GlowSprite, OrbSprite, StreakSprite, FlashSprite;
     float FlightSeconds = 0.3f;
     float ChargeSize = 110;     // the charge orb's edge at launch
     float Bow = 120;            // sideways bow of the flight
@@ -73,8 +74,8 @@ class StrikeFx : public Engine::Component {
   private:
     float Random(float min, float max);
     Engine::Vector2 Place(const Engine::RectTransform& rect) const;
-    ImagePool& PoolFor(const std::shared_ptr<const Engine::Sprite>& sprite);
-    Part& Add(const std::shared_ptr<const Engine::Sprite>& sprite, Engine::Vector2 at, float angle,
+    ImagePool& PoolFor(const Engine::Shared<Engine::Sprite>& sprite);
+    Part& Add(const Engine::Shared<Engine::Sprite>& sprite, Engine::Vector2 at, float angle,
               Engine::Vector2 size, Engine::Colour tint, float life, float delay, float draw, bool flicker);
     void Stroke(Engine::Vector2 at, float angle, float length, float thickness, Engine::Colour colour,
                 float delay);
@@ -85,7 +86,7 @@ class StrikeFx : public Engine::Component {
     void Advance(Part& part) const;
 
     std::vector<Part> _live;
-    std::vector<std::pair<std::shared_ptr<const Engine::Sprite>, std::unique_ptr<ImagePool>>> _pools;
+    std::vector<std::pair<Engine::Shared<Engine::Sprite>, std::unique_ptr<ImagePool>>> _pools;
     Engine::Ref<Engine::RectTransform> _rect;
     int _busy = 0;
 };

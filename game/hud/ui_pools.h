@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/sprite.h"
+#include "engine/runtime/shared.h"
 #include "engine/ui/ui_image.h"
 #include "game/board/renderer_pool.h"
 #include "game/hud/mote_trail.h"
@@ -33,7 +34,7 @@ void WakePooled(G& item) {
 
 class ImagePool : public RendererPool<Engine::UiImage> {
   public:
-    ImagePool(Engine::GameObject& parent, std::string name, std::shared_ptr<const Engine::Sprite> sprite)
+    ImagePool(Engine::GameObject& parent, std::string name, Engine::Shared<Engine::Sprite> sprite)
         : RendererPool(parent, std::move(name)), _sprite(std::move(sprite)) {}
 
     // An image placed at `at` in `tint` made clear: it stays taken while its user waits to show it,
@@ -47,15 +48,15 @@ class ImagePool : public RendererPool<Engine::UiImage> {
     void Wake(Engine::UiImage& item) override { WakePooled(item); }
 
   private:
-    const std::shared_ptr<const Engine::Sprite> _sprite;
+    const Engine::Shared<Engine::Sprite> _sprite;
 };
 
 // A short-lived picture's record appended to `live`, its image taken from `pool` (made on first
 // need under `parent`) placed at `from` and clear in `tint`. The record keeps Image, From and Life.
 template <class Record>
 Record& SpawnPooled(std::vector<Record>& live, std::unique_ptr<ImagePool>& pool, Engine::GameObject& parent,
-                    const char* name, const std::shared_ptr<const Engine::Sprite>& sprite,
-                    Engine::Vector2 from, Engine::Colour tint, float life) {
+                    const char* name, const Engine::Shared<Engine::Sprite>& sprite, Engine::Vector2 from,
+                    Engine::Colour tint, float life) {
     if (!pool) pool = std::make_unique<ImagePool>(parent, name, sprite);
     Record record;
     record.Image = &pool->TakeHidden(from, tint);
@@ -67,7 +68,7 @@ Record& SpawnPooled(std::vector<Record>& live, std::unique_ptr<ImagePool>& pool,
 
 class TrailPool : public RendererPool<MoteTrail> {
   public:
-    TrailPool(Engine::GameObject& parent, std::string name, std::shared_ptr<const Engine::Sprite> sprite)
+    TrailPool(Engine::GameObject& parent, std::string name, Engine::Shared<Engine::Sprite> sprite)
         : RendererPool(parent, std::move(name)), _sprite(std::move(sprite)) {}
 
   protected:
@@ -77,7 +78,7 @@ class TrailPool : public RendererPool<MoteTrail> {
     void Wake(MoteTrail& item) override { WakePooled(item); }
 
   private:
-    const std::shared_ptr<const Engine::Sprite> _sprite;
+    const Engine::Shared<Engine::Sprite> _sprite;
 };
 
 }  // namespace Ombrel::Game

@@ -1,4 +1,5 @@
 #include "game/scenes/board_scene.h"
+#include "engine/runtime/shared.h"
 
 #include <array>
 #include <string>
@@ -60,8 +61,8 @@ using namespace SceneParts;
 // The baked art the scene draws with, each piece optional.
 struct Art {
     std::shared_ptr<const StoneCatalog> Stones;
-    Sprite_t Dot, Glow, Plate;
-    Sprite_t Button, BarFrame, Spark;
+    Engine::Shared<Engine::Sprite> Dot, Glow, Plate;
+    Engine::Shared<Engine::Sprite> Button, BarFrame, Spark;
 };
 
 // Nine-slice borders of the HUD's pieces, in the baked pictures' pixels.
@@ -71,7 +72,7 @@ constexpr float ShakeClearance = 0.08f;
 // The bar's fill sits this far inside its frame.
 constexpr float BarInset = 4;
 
-Sprite_t Sliced(SceneAssets& assets, std::string_view name, float border) {
+Engine::Shared<Engine::Sprite> Sliced(SceneAssets& assets, std::string_view name, float border) {
     return assets.Sprite(name, 100, {border, border, border, border});
 }
 
@@ -81,7 +82,7 @@ struct BarParts {
     GameObject& Fill;
 };
 BarParts Bar(GameObject& parent, const std::string& name, const Engine::RectLayout& layout, const Art& art,
-             Sprite_t fillSprite) {
+             Engine::Shared<Engine::Sprite> fillSprite) {
     GameObject& frame = Rect(parent, name, layout);
     Decor(frame, art.BarFrame, Engine::Colour::White(), true);
     const Vector2 inner{layout.SizeDelta.x - 2 * BarInset, layout.SizeDelta.y - 2 * BarInset};
@@ -101,7 +102,7 @@ Engine::Button& CornerButton(GameObject& parent, const std::string& name, const 
     plate.PixelsPerUnitMultiplier = 1.6f;
     auto& button = object.AddComponent<Engine::Button>();
     ScreenBuilders::GivePress(button, screenArt);
-    Words(object, "Glyph", Covering(), 52, Engine::TextAlignment::Center, true).Text = glyph;
+    Words(object, "Glyph", Covering(), 52, Engine::TextAlignment::Centre, true).Text = glyph;
     return button;
 }
 
@@ -141,7 +142,7 @@ BoardParts BuildBoard(Engine::World& world, const Art& art, SceneAssets& assets,
     frame.FrameColour = {0.16f, 0.14f, 0.2f, 0.92f};
 
     auto& veil = board.AddComponent<BoardVeil>();
-    const Sprite_t mote = assets.Sprite("mote"), aura = assets.Sprite("aura");
+    const Engine::Shared<Engine::Sprite> mote = assets.Sprite("mote"), aura = assets.Sprite("aura");
     view.ChargeAura = aura;
     auto& glimmer = board.AddComponent<HintGlimmer>();
     glimmer.MoteSprite = mote;
@@ -198,8 +199,8 @@ BaseParts BuildBase(GameObject& hud, const Art& art, SceneAssets& assets, BoardH
 
     const auto [bar, fill] = Bar(base, "PlayerBar", At({.5f, 1}, {.5f, 1}, {0, -30}, {900, 34}), art,
                                  Sliced(assets, "hud_bar_fill_player", BarFillBorder));
-    Engine::Label& value = Words(bar, "Value", Covering(), 26, Engine::TextAlignment::Center, true);
-    const Sprite_t vesselFill = assets.Sprite("vessel_fill");
+    Engine::Label& value = Words(bar, "Value", Covering(), 26, Engine::TextAlignment::Centre, true);
+    const Engine::Shared<Engine::Sprite> vesselFill = assets.Sprite("vessel_fill");
 
     constexpr float Slot = 200;
     for (int i = 0; i < Core::StoneTypes::Count; ++i) {
@@ -241,14 +242,14 @@ BaseParts BuildBase(GameObject& hud, const Art& art, SceneAssets& assets, BoardH
         readouts.PoolVessels.push_back(&vessel);
         Engine::Label& amount =
             Words(base, "Value" + std::to_string(i), At({.5f, 0}, {.5f, .5f}, {x, 80}, {180, 60}), 34,
-                  Engine::TextAlignment::Center, true);
+                  Engine::TextAlignment::Centre, true);
         readouts.PoolValues.push_back(&amount);
     }
     return {&base, &Engine::RectTransformOf(bar), &Engine::RectTransformOf(fill), &value};
 }
 
 // Sound cue slots and the baked files that fill them.
-using CueSlot = AudioCues::Clip AudioCues::*;
+using CueSlot = Engine::Shared<Engine::AudioClip> AudioCues::*;
 struct CueFile {
     CueSlot Slot;
     const char* Name;
@@ -366,14 +367,14 @@ TopRows BuildTopRows(const HudRoot& hud, const Art& art, SceneAssets& assets) {
     constexpr float BarWidth = 580;
     constexpr float ReadoutWidth = 1000;
     Engine::Label& bossName =
-        Words(hud.Object, "BossName", Centred({BarWidth, 70}), 50, Engine::TextAlignment::Center, true);
+        Words(hud.Object, "BossName", Centred({BarWidth, 70}), 50, Engine::TextAlignment::Centre, true);
     const auto [bossBar, bossFill] = Bar(hud.Object, "BossBar", Centred({BarWidth, 44}), art,
                                          Sliced(assets, "hud_bar_fill_boss", BarFillBorder));
     // One row under the bar: the damage (or score) at the left, the boss's waves and health in the middle,
     // the weave count at the right, each in its own stretch, so the longest of each ("SCORE 99999",
     // "WAVE 9  ·  999 / 999") still leaves a gap to the next.
     Engine::Label& bossValue =
-        Words(hud.Object, "BossValue", Centred({ReadoutWidth * .44f, 50}), 32, Engine::TextAlignment::Center);
+        Words(hud.Object, "BossValue", Centred({ReadoutWidth * .44f, 50}), 32, Engine::TextAlignment::Centre);
     Engine::Label& blocks = Words(bossBar, "Blocks", At({1, .5f}, {1, .5f}, {-8, 0}, {240, 34}), 24,
                                   Engine::TextAlignment::Right, true);
     GameObject& readout = Rect(hud.Object, "Readout", Centred({ReadoutWidth, 50}));
@@ -409,7 +410,7 @@ BossCast& BuildCast(const HudRoot& hud, const Art& art, SceneAssets& assets, con
 
 // The bar's reader: the boss's rows at the top, the player's health on the base, and the tell's line.
 BossBar& BuildBossBar(const HudRoot& hud, const TopRows& top, const BaseParts& base) {
-    Engine::Label& tell = Words(hud.Object, "Tell", Centred({1000, 60}), 34, Engine::TextAlignment::Center);
+    Engine::Label& tell = Words(hud.Object, "Tell", Centred({1000, 60}), 34, Engine::TextAlignment::Centre);
     auto& bar = hud.Object.AddComponent<BossBar>();
     bar.BossName = &top.BossName;
     bar.BossValue = &top.BossValue;
@@ -478,7 +479,7 @@ CalloutParts BuildCallout(const HudRoot& hud) {
     auto& text = object.AddComponent<Engine::Label>();
     text.FontSize = 84;
     text.Style = Engine::FontStyle::Bold;
-    text.Alignment = Engine::TextAlignment::Center;
+    text.Alignment = Engine::TextAlignment::Centre;
     text.Vertical = Engine::TextVerticalAlignment::Middle;
     auto& group = object.AddComponent<Engine::CanvasGroup>();
     group.BlocksRaycasts = false;

@@ -1,4 +1,5 @@
 #include "game/scenes/scene_assets.h"
+#include "engine/runtime/shared.h"
 
 #include <exception>
 
@@ -69,8 +70,8 @@ std::shared_ptr<T> SceneAssets::Cached(AssetKind kind, std::string_view name, Lo
     return asset;
 }
 
-std::shared_ptr<const Engine::Sprite> SceneAssets::Sprite(std::string_view name, float pixelsPerUnit,
-                                                          Engine::SpriteBorder border) {
+Engine::Shared<Engine::Sprite> SceneAssets::Sprite(std::string_view name, float pixelsPerUnit,
+                                                   Engine::SpriteBorder border) {
     auto texture = Cached<Engine::Texture>(AssetKind::Sprite, name, [](const std::filesystem::path& path) {
         return Engine::Texture::Load(path);
     });
@@ -78,7 +79,7 @@ std::shared_ptr<const Engine::Sprite> SceneAssets::Sprite(std::string_view name,
     return Engine::Sprite::Whole(std::move(texture), pixelsPerUnit, border, std::string(name));
 }
 
-std::shared_ptr<const Engine::AudioClip> SceneAssets::Sound(std::string_view name) {
+Engine::Shared<Engine::AudioClip> SceneAssets::Sound(std::string_view name) {
     return Cached<Engine::AudioClip>(AssetKind::Sound, name, [this](const std::filesystem::path& path) {
         return Engine::AudioClip::Load(_world.Service<Engine::AudioDevice>(), path.string());
     });
@@ -86,13 +87,13 @@ std::shared_ptr<const Engine::AudioClip> SceneAssets::Sound(std::string_view nam
 
 // A piece of music is seconds of sound to decode, and the title wants all three before its first frame
 // while it plays only one: each decodes on a worker, and a piece is waited for when it first plays.
-std::shared_ptr<const Engine::AudioClip> SceneAssets::Music(std::string_view name) {
+Engine::Shared<Engine::AudioClip> SceneAssets::Music(std::string_view name) {
     return Cached<Engine::AudioClip>(AssetKind::Music, name, [this](const std::filesystem::path& path) {
         return Engine::AudioClip::LoadInBackground(_world.Service<Engine::AudioDevice>(), path.string());
     });
 }
 
-ClipRef SceneAssets::Clip(std::string_view name) {
+Engine::Shared<Engine::VideoClip> SceneAssets::Clip(std::string_view name) {
     return Cached<const Engine::VideoClip>(AssetKind::Clip, name, [](const std::filesystem::path& path) {
         return Engine::VideoClip::Load(path.string());
     });
@@ -142,7 +143,7 @@ BossLook SceneAssets::Look(int stage) {
     return look;
 }
 
-std::shared_ptr<const Engine::Sprite> SceneAssets::ArenaStill() {
+Engine::Shared<Engine::Sprite> SceneAssets::ArenaStill() {
     return Sprite("still_arena");
 }
 

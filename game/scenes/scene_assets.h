@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/render/sprite.h"
+#include "engine/runtime/shared.h"
 #include "game/board/stone_catalog.h"
 #include "game/hud/boss_look.h"
 
@@ -52,11 +53,11 @@ class SceneAssets {
     }
 
     // A missing or unreadable asset is logged once as a warning and gives none: the scene plays without it.
-    std::shared_ptr<const Engine::Sprite> Sprite(std::string_view name, float pixelsPerUnit = 100,
-                                                 Engine::SpriteBorder border = {});
-    std::shared_ptr<const Engine::AudioClip> Sound(std::string_view name);
-    std::shared_ptr<const Engine::AudioClip> Music(std::string_view name);
-    ClipRef Clip(std::string_view name);
+    Engine::Shared<Engine::Sprite> Sprite(std::string_view name, float pixelsPerUnit = 100,
+                                          Engine::SpriteBorder border = {});
+    Engine::Shared<Engine::AudioClip> Sound(std::string_view name);
+    Engine::Shared<Engine::AudioClip> Music(std::string_view name);
+    Engine::Shared<Engine::VideoClip> Clip(std::string_view name);
     std::shared_ptr<Engine::Shader> Shader(std::string_view name);
 
     // Every stone type's accent (from the palette the baker paints with) and its five tiers of face and glow.
@@ -64,7 +65,7 @@ class SceneAssets {
     // The backdrop of a boss stage, 1 to 5: its still and its clips.
     BossLook Look(int stage);
     // The still behind the board when no boss is fought.
-    std::shared_ptr<const Engine::Sprite> ArenaStill();
+    Engine::Shared<Engine::Sprite> ArenaStill();
 
   private:
     template <class T, class LoadFn>

@@ -1,4 +1,5 @@
 #include "game/scenes/scene_parts.h"
+#include "engine/runtime/shared.h"
 
 #include "engine/runtime/world.h"
 #include "engine/ui/rect_transform.h"
@@ -14,7 +15,8 @@ Engine::GameObject& Rect(Engine::GameObject& parent, const std::string& name,
     return object;
 }
 
-Engine::UiImage& Decor(Engine::GameObject& object, Sprite_t sprite, Engine::Colour colour, bool sliced) {
+Engine::UiImage& Decor(Engine::GameObject& object, Engine::Shared<Engine::Sprite> sprite,
+                       Engine::Colour colour, bool sliced) {
     auto& image = object.AddComponent<Engine::UiImage>();
     image.Sprite = std::move(sprite);
     image.Type = sliced ? Engine::ImageType::Sliced : Engine::ImageType::Simple;

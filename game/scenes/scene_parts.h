@@ -7,6 +7,7 @@
 #include "engine/math/colour.h"
 #include "engine/render/sprite.h"
 #include "engine/runtime/game_object.h"
+#include "engine/runtime/shared.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_layout.h"
@@ -23,8 +24,6 @@ namespace Ombrel::Game {
 class SceneAssets;
 
 namespace SceneParts {
-
-using Sprite_t = std::shared_ptr<const Engine::Sprite>;
 
 // The canvases are laid out for a phone of 1080 × 2340 units: a narrower screen keeps the width and
 // grows taller, a wider one (a tablet, a portrait column) keeps the height and grows wider, so every
@@ -50,11 +49,11 @@ inline Engine::RectLayout Covering() {
 Engine::GameObject& Rect(Engine::GameObject& parent, const std::string& name,
                          const Engine::RectLayout& layout);
 // A picture that only decorates: it never takes a touch meant for something under it.
-Engine::UiImage& Decor(Engine::GameObject& object, Sprite_t sprite, Engine::Colour colour,
-                       bool sliced = false);
+Engine::UiImage& Decor(Engine::GameObject& object, Engine::Shared<Engine::Sprite> sprite,
+                       Engine::Colour colour, bool sliced = false);
 // A one-line label in the scene's ink.
 Engine::Label& Words(Engine::GameObject& parent, const std::string& name, const Engine::RectLayout& layout,
-                     float size, Engine::TextAlignment alignment = Engine::TextAlignment::Center,
+                     float size, Engine::TextAlignment alignment = Engine::TextAlignment::Centre,
                      bool bold = false);
 // The screens' baked look: plate, button and its pressed picture, the framed button's pieces, the
 // paths' emblems and the glow.

@@ -52,7 +52,7 @@ Pressable PlateButton(GameObject& parent, const std::string& name, const Engine:
     }
     auto& button = object.AddComponent<Engine::Button>();
     ScreenBuilders::GivePress(button, art);
-    Engine::Label& label = Words(object, "Label", Covering(), size, Engine::TextAlignment::Center, true);
+    Engine::Label& label = Words(object, "Label", Covering(), size, Engine::TextAlignment::Centre, true);
     label.Text = words;
     return {&button, &label};
 }
@@ -72,7 +72,7 @@ void BuildPlayPage(GameObject& canvas, TitleScreen& title, const ScreenBuilders:
     title.PlayPage = page;
     title.Hud.push_back(Group(page));
     GameObject& logo = Rect(page, "Logo", At({.5f, 1}, {.5f, 1}, {0, -170}, {1000, 260}));
-    Words(logo, "Name", At({.5f, 1}, {.5f, 1}, {0, 0}, {1000, 180}), 170, Engine::TextAlignment::Center, true)
+    Words(logo, "Name", At({.5f, 1}, {.5f, 1}, {0, 0}, {1000, 180}), 170, Engine::TextAlignment::Centre, true)
         .Text = "OMBREL";
     Words(logo, "Line", At({.5f, 0}, {.5f, 0}, {0, 0}, {1000, 70}), 40).Text = "weave against the dark";
     Pressable music =

@@ -1,4 +1,5 @@
 #include "game/screens/screen_builders.h"
+#include "engine/runtime/shared.h"
 
 #include <algorithm>
 #include <string>
@@ -45,8 +46,7 @@ GameObject& Element(GameObject& parent, const std::string& name, const RectLayou
     return object;
 }
 
-Engine::UiImage& Picture(GameObject& object, std::shared_ptr<const Engine::Sprite> sprite,
-                         Engine::Colour colour) {
+Engine::UiImage& Picture(GameObject& object, Engine::Shared<Engine::Sprite> sprite, Engine::Colour colour) {
     auto& image = object.AddComponent<Engine::UiImage>();
     image.Sprite = std::move(sprite);
     // A plate with nine-slice borders keeps its rim at every size; a picture without borders draws whole.
@@ -56,7 +56,7 @@ Engine::UiImage& Picture(GameObject& object, std::shared_ptr<const Engine::Sprit
 }
 
 Engine::Label& Text(GameObject& parent, const std::string& name, const RectLayout& layout, float size,
-                    Engine::TextAlignment alignment = Engine::TextAlignment::Center, std::string text = "") {
+                    Engine::TextAlignment alignment = Engine::TextAlignment::Centre, std::string text = "") {
     auto& label = Element(parent, name, layout).AddComponent<Engine::Label>();
     label.Text = std::move(text);
     label.FontSize = size;
@@ -90,7 +90,7 @@ Pressable MakeButton(GameObject& parent, const std::string& name, const RectLayo
     auto& button = object.AddComponent<Engine::Button>();
     GivePress(button, art);
     Engine::Label& label =
-        Text(object, "Label", Cover(), art.FontSize, Engine::TextAlignment::Center, std::move(words));
+        Text(object, "Label", Cover(), art.FontSize, Engine::TextAlignment::Centre, std::move(words));
     return {&button, &label};
 }
 
@@ -132,7 +132,7 @@ void GivePress(Engine::Button& button, const ScreenArt& art) {
 
 void GiveFrame(GameObject& button, const ScreenArt& art) {
     auto& frame = button.AddComponent<ButtonArt>();
-    auto piece = [&](const char* name, const SpriteRef& sprite) {
+    auto piece = [&](const char* name, const Engine::Shared<Engine::Sprite>& sprite) {
         GameObject& object = Element(button, name, Cover());
         Engine::UiImage& image = Picture(object, sprite, Engine::Colour::White());
         image.Type = Engine::ImageType::Simple;
@@ -151,7 +151,7 @@ void GiveFrame(GameObject& button, const ScreenArt& art) {
 PauseScreen& BuildPause(GameObject& parent, const ScreenArt& art) {
     auto& screen = Root<PauseScreen>(parent, "Pause");
     GameObject& panel = PanelOf(screen, art, {760, 860});
-    Text(panel, "Title", Band(60, 120), art.FontSize * 1.6f, Engine::TextAlignment::Center, "PAUSED");
+    Text(panel, "Title", Band(60, 120), art.FontSize * 1.6f, Engine::TextAlignment::Centre, "PAUSED");
     // A button's height apart and more: a thumb reaching for RESUME must not land on MENU.
     screen.ResumeButton =
         MakeButton(panel, "Resume", At({0, 40}, {520, 140}), art, "RESUME", Look::Framed).Button;
@@ -180,7 +180,7 @@ RankingsScreen& BuildRankings(GameObject& parent, const ScreenArt& art, int rows
     const float size = art.FontSize * 0.8f;
     screen.Header = Text(root, "Header", Band(40, 100), art.FontSize);
     screen.Empty =
-        Text(root, "Empty", Band(400, 120), art.FontSize, Engine::TextAlignment::Center, "No runs yet.");
+        Text(root, "Empty", Band(400, 120), art.FontSize, Engine::TextAlignment::Centre, "No runs yet.");
     constexpr float RowHeight = 110;
     for (int i = 0; i < rows; ++i) {
         GameObject& row = Element(root, "Row" + std::to_string(i), Band(180 + RowHeight * i, RowHeight - 10));
@@ -234,16 +234,16 @@ TutorialMenu& BuildTutorialMenu(GameObject& parent, const ScreenArt& art) {
     auto& menu = Root<TutorialMenu>(parent, "Lessons");
     const auto& lessons = Core::Lessons::All();
     GameObject& panel = PanelOf(menu, art, {900, 420 + 170 * static_cast<float>(lessons.size())});
-    Text(panel, "Title", Band(40, 110), art.FontSize * 1.3f, Engine::TextAlignment::Center, "LESSONS");
+    Text(panel, "Title", Band(40, 110), art.FontSize * 1.3f, Engine::TextAlignment::Centre, "LESSONS");
     for (std::size_t i = 0; i < lessons.size(); ++i) {
         GameObject& button = Element(panel, lessons[i].Id, Band(170 + 170 * static_cast<float>(i), 150));
         ButtonFace(button, art);
         menu.LessonButtons.push_back(&button.AddComponent<Engine::Button>());
         GivePress(*menu.LessonButtons.back(), art);
         Text(button, "Title", {{0, .45f}, {1, 1}, {.5f, .5f}, {0, 0}, {-40, 0}}, art.FontSize,
-             Engine::TextAlignment::Center, ScreenText::Upper(lessons[i].Title));
+             Engine::TextAlignment::Centre, ScreenText::Upper(lessons[i].Title));
         Text(button, "Line", {{0, 0}, {1, .5f}, {.5f, .5f}, {0, 0}, {-40, 0}}, art.FontSize * 0.6f,
-             Engine::TextAlignment::Center, lessons[i].Line);
+             Engine::TextAlignment::Centre, lessons[i].Line);
     }
     menu.AllButton =
         MakeButton(panel, "All", {{.5f, 0}, {.5f, 0}, {.5f, 0}, {-200, 40}, {360, 130}}, art, "ALL").Button;
@@ -291,7 +291,7 @@ SkillsScreen& BuildSkills(GameObject& parent, const ScreenArt& art) {
         record.Emblem = &emblem;
         Engine::Label& name =
             Text(tab, "Name", At({0, -26}, {TabWidth - 12, 34}), art.FontSize * 0.52f,
-                 Engine::TextAlignment::Center, ScreenText::Upper(Core::Skills::PoolName(path)));
+                 Engine::TextAlignment::Centre, ScreenText::Upper(Core::Skills::PoolName(path)));
         name.Wrap = false;
         record.Points =
             Text(tab, "Points", {{0, 0}, {1, 0}, {.5f, 0}, {0, 6}, {0, 30}}, art.FontSize * 0.48f);
@@ -372,7 +372,7 @@ SkillsScreen& BuildSkills(GameObject& parent, const ScreenArt& art) {
             GameObject& band = Element(card, "NameBand", {{0, 0}, {1, 0}, {.5f, 0}, {0, 10}, {-20, 40}});
             Picture(band, nullptr, CardNameBand).RaycastTarget = false;
             Engine::Label& name =
-                Text(band, "Name", Cover(), art.FontSize * 0.5f, Engine::TextAlignment::Center, node->Name);
+                Text(band, "Name", Cover(), art.FontSize * 0.5f, Engine::TextAlignment::Centre, node->Name);
             name.Wrap = false;
             name.Colour = CardName;
             screen.Cards.push_back(record);

@@ -5,6 +5,7 @@
 
 #include "engine/render/sprite.h"
 #include "engine/runtime/game_object.h"
+#include "engine/runtime/shared.h"
 #include "engine/ui/button.h"
 #include "game/screens/confirm_dialog.h"
 #include "game/screens/pause_screen.h"
@@ -16,26 +17,24 @@
 
 namespace Ombrel::Game::ScreenBuilders {
 
-using SpriteRef = std::shared_ptr<const Engine::Sprite>;
-
 // The large framed button's five pieces, laid out by a ButtonArt (the strip serves both sides).
 struct FrameArt {
-    SpriteRef CapLeft, Strip, Middle, CapRight;
+    Engine::Shared<Engine::Sprite> CapLeft, Strip, Middle, CapRight;
 };
 
 // The look the builders share. Every picture is optional: without one, panels and buttons are
 // plain blocks of their colour.
 struct ScreenArt {
     // A nine-slice plate behind panels (and buttons, when there is no button picture).
-    SpriteRef Plate;
+    Engine::Shared<Engine::Sprite> Plate;
     // A nine-slice button, and the picture it shows while held down.
-    SpriteRef Button, ButtonPressed;
+    Engine::Shared<Engine::Sprite> Button, ButtonPressed;
     // The large framed buttons' pieces; such buttons are plain buttons without them.
     FrameArt Frame;
     // Each skill path's picture, in path order: on its tab and on its cards.
-    std::array<SpriteRef, 5> Emblems;
+    std::array<Engine::Shared<Engine::Sprite>, 5> Emblems;
     // A soft round glow behind the selected card.
-    SpriteRef Glow;
+    Engine::Shared<Engine::Sprite> Glow;
     float FontSize = 44;
 };
 

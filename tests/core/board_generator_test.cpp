@@ -133,18 +133,18 @@ struct WeavableCase {
 
 TEST(HasWeavableMoveTest, FindsLineMakingSwapsOnly) {
     const std::vector<WeavableCase> cases{
-        {"A S A", false},
-        {"A A S A", true},
-        {"A S A A", true},
+        {.board = "A S A", .weavable = false},
+        {.board = "A A S A", .weavable = true},
+        {.board = "A S A A", .weavable = true},
         // Two stones of one type and tier never count as a swap; another tier does.
-        {"A A A", false},
-        {"A A2 A", true},
+        {.board = "A A A", .weavable = false},
+        {.board = "A A2 A", .weavable = true},
         // Diagonal neighbours count.
-        {"A A S V\nS V M A", true},
+        {.board = "A A S V\nS V M A", .weavable = true},
         // A void holds no stone to swap with, nor does an empty cell.
-        {"A A . A", false},
-        {"A A _ A", false},
-        {DeadBoard, false},
+        {.board = "A A . A", .weavable = false},
+        {.board = "A A _ A", .weavable = false},
+        {.board = DeadBoard, .weavable = false},
     };
     for (const WeavableCase& c : cases) {
         Board board = BoardText::Parse(c.board);

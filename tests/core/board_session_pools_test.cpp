@@ -82,11 +82,12 @@ TEST(BoardSessionPoolTest, EachActionWithoutABoss) {
         std::int32_t BoughtMs;
     };
     // 12 spent at 150 % is 18 damage; Restore heals nobody without a fight.
-    const std::vector<ActionCase> cases{{StoneType::Attack, 18, 0, 0},
-                                        {StoneType::Defense, 0, 1, 0},
-                                        {StoneType::Vitality, 0, 0, 0},
-                                        {StoneType::Arcane, 18, 0, 0},
-                                        {StoneType::Rune, 0, 0, 3000}};
+    const std::vector<ActionCase> cases{
+        {.Type = StoneType::Attack, .Damage = 18, .Blocks = 0, .BoughtMs = 0},
+        {.Type = StoneType::Defense, .Damage = 0, .Blocks = 1, .BoughtMs = 0},
+        {.Type = StoneType::Vitality, .Damage = 0, .Blocks = 0, .BoughtMs = 0},
+        {.Type = StoneType::Arcane, .Damage = 18, .Blocks = 0, .BoughtMs = 0},
+        {.Type = StoneType::Rune, .Damage = 0, .Blocks = 0, .BoughtMs = 3000}};
     for (const ActionCase& c : cases) {
         SCOPED_TRACE(StoneTypes::IndexOf(c.Type));
         BoardSession session = Session();
@@ -126,8 +127,10 @@ TEST(BoardSessionPoolTest, RestoreHealsOrWards) {
         std::int32_t Healed;
         bool Warded;
     };
-    const std::vector<RestoreCase> cases{
-        {0, 0, 0, false}, {0, 50, 0, true}, {10, 50, 10, false}, {20, 0, 12, false}};
+    const std::vector<RestoreCase> cases{{.Hurt = 0, .WardPct = 0, .Healed = 0, .Warded = false},
+                                         {.Hurt = 0, .WardPct = 50, .Healed = 0, .Warded = true},
+                                         {.Hurt = 10, .WardPct = 50, .Healed = 10, .Warded = false},
+                                         {.Hurt = 20, .WardPct = 0, .Healed = 12, .Warded = false}};
     for (const RestoreCase& c : cases) {
         SCOPED_TRACE(c.Hurt * 1000 + c.WardPct);
         Ruleset rules;

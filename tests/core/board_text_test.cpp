@@ -34,15 +34,15 @@ TEST(BoardTextTest, Tokens) {
         Cell cell;
     };
     const Case cases[] = {
-        {"A3c", Cell::Special(StoneType::Attack, 3, BurstAxis::Column)},
-        {"a2C", Cell::Special(StoneType::Attack, 2, BurstAxis::Column)},
-        {"A2x", Cell::Special(StoneType::Attack, 2, BurstAxis::Row)},
-        {"A2cZZ", Cell::Special(StoneType::Attack, 2, BurstAxis::Column)},
-        {"A0c", Cell::Special(StoneType::Attack, 0, BurstAxis::Column)},
-        {"m", Cell::Stone(StoneType::Arcane)},
-        {"s", Cell::Stone(StoneType::Defense)},
-        {".", Cell::Void(StoneType::Attack)},
-        {"_", Cell::EmptyCell},
+        {.token = "A3c", .cell = Cell::Special(StoneType::Attack, 3, BurstAxis::Column)},
+        {.token = "a2C", .cell = Cell::Special(StoneType::Attack, 2, BurstAxis::Column)},
+        {.token = "A2x", .cell = Cell::Special(StoneType::Attack, 2, BurstAxis::Row)},
+        {.token = "A2cZZ", .cell = Cell::Special(StoneType::Attack, 2, BurstAxis::Column)},
+        {.token = "A0c", .cell = Cell::Special(StoneType::Attack, 0, BurstAxis::Column)},
+        {.token = "m", .cell = Cell::Stone(StoneType::Arcane)},
+        {.token = "s", .cell = Cell::Stone(StoneType::Defense)},
+        {.token = ".", .cell = Cell::Void(StoneType::Attack)},
+        {.token = "_", .cell = Cell::EmptyCell},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.token);
@@ -69,14 +69,14 @@ TEST(BoardTextTest, MalformedTextThrowsItsMessage) {
         const char* message;
     };
     const Case cases[] = {
-        {"", "Empty board."},
-        {" \n\t\n\r\n", "Empty board."},
-        {"A S\nV", "Ragged board at row 1."},
-        {"A S\n\nV M\nV M R", "Ragged board at row 2."},
-        {"A x", "Unknown stone letter 'x'."},
-        {"A 3", "Unknown stone letter '3'."},
-        {"A Sx", "Bad special tier 'x' in cell 'Sx'."},
-        {"A S-", "Bad special tier '-' in cell 'S-'."},
+        {.text = "", .message = "Empty board."},
+        {.text = " \n\t\n\r\n", .message = "Empty board."},
+        {.text = "A S\nV", .message = "Ragged board at row 1."},
+        {.text = "A S\n\nV M\nV M R", .message = "Ragged board at row 2."},
+        {.text = "A x", .message = "Unknown stone letter 'x'."},
+        {.text = "A 3", .message = "Unknown stone letter '3'."},
+        {.text = "A Sx", .message = "Bad special tier 'x' in cell 'Sx'."},
+        {.text = "A S-", .message = "Bad special tier '-' in cell 'S-'."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

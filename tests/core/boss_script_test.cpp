@@ -42,20 +42,46 @@ struct Expected {
 
 TEST(BossScriptTest, TheFiveBossesAreAsDesigned) {
     const std::vector<Expected> cases = {
-        {BossScript::TheReader(), 150, 6000, 8000, 2, 2,
-         "5000:1/1x1@7000+ 12000:1/1x2@7000+ 10000:1/2x1@8000+ 8000:0/1x1@6000+ "},
-        {BossScript::TheDrainer(), 220, 5500, 7000, 2, 2,
-         "5000:5/1x1@6000+ 9000:8/1x1@7000+ 9000:5/2x1@6000+ 9000:1/2x1@7000+ 7000:0/1x1@6000+ "},
-        {BossScript::TheCorrupted(), 300, 5000, 7000, 2, 2,
-         "5000:3/1x1@8000+ 8000:5/1x1@6000+ 8000:3/1x1@8000+ 0:1/2x1@7000- 9000:5/2x1@6000+ "
-         "7000:0/1x1@6000+ "},
-        {BossScript::TheWarden(), 400, 4500, 6000, 2, 2,
-         "5000:6/1x2@6000+ 8000:1/2x1@6500+ 9000:7/1x2@6000+ 9000:6/1x2@6000+ 0:2/1x2@6500- "
-         "11000:7/1x2@6000+ "
-         "0:1/2x1@6500- 7000:0/1x1@6000+ "},
-        {BossScript::TheTrueForm(), 150, 4000, 6000, 3, 3,
-         "5000:1/2x1@7000+ 0:7/2x1@6000+ 8000:3/2x1@7000+ 0:2/2x1@7000- 8000:5/2x1@6000+ 8000:7/2x1@6000+ "
-         "0:6/1x2@6000- 10000:1/3x1@8000+ 7000:0/1x1@6000+ "},
+        {.script = BossScript::TheReader(),
+         .maxHp = 150,
+         .minCountdown = 6000,
+         .rest = 8000,
+         .maxFrozen = 2,
+         .maxVoids = 2,
+         .shape = "5000:1/1x1@7000+ 12000:1/1x2@7000+ 10000:1/2x1@8000+ 8000:0/1x1@6000+ "},
+        {.script = BossScript::TheDrainer(),
+         .maxHp = 220,
+         .minCountdown = 5500,
+         .rest = 7000,
+         .maxFrozen = 2,
+         .maxVoids = 2,
+         .shape = "5000:5/1x1@6000+ 9000:8/1x1@7000+ 9000:5/2x1@6000+ 9000:1/2x1@7000+ 7000:0/1x1@6000+ "},
+        {.script = BossScript::TheCorrupted(),
+         .maxHp = 300,
+         .minCountdown = 5000,
+         .rest = 7000,
+         .maxFrozen = 2,
+         .maxVoids = 2,
+         .shape = "5000:3/1x1@8000+ 8000:5/1x1@6000+ 8000:3/1x1@8000+ 0:1/2x1@7000- 9000:5/2x1@6000+ "
+                  "7000:0/1x1@6000+ "},
+        {.script = BossScript::TheWarden(),
+         .maxHp = 400,
+         .minCountdown = 4500,
+         .rest = 6000,
+         .maxFrozen = 2,
+         .maxVoids = 2,
+         .shape = "5000:6/1x2@6000+ 8000:1/2x1@6500+ 9000:7/1x2@6000+ 9000:6/1x2@6000+ 0:2/1x2@6500- "
+                  "11000:7/1x2@6000+ "
+                  "0:1/2x1@6500- 7000:0/1x1@6000+ "},
+        {.script = BossScript::TheTrueForm(),
+         .maxHp = 150,
+         .minCountdown = 4000,
+         .rest = 6000,
+         .maxFrozen = 3,
+         .maxVoids = 3,
+         .shape = "5000:1/2x1@7000+ 0:7/2x1@6000+ 8000:3/2x1@7000+ 0:2/2x1@7000- 8000:5/2x1@6000+ "
+                  "8000:7/2x1@6000+ "
+                  "0:6/1x2@6000- 10000:1/3x1@8000+ 7000:0/1x1@6000+ "},
     };
     for (const Expected& c : cases) {
         SCOPED_TRACE(c.script.Name);

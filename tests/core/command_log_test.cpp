@@ -89,15 +89,16 @@ TEST(CommandLogTest, AcceptsTheTextsOtherWritersMayProduce) {
     std::string crlf;
     for (char c : Header + body) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     const std::vector<Accepted> cases = {
-        {"CRLF line ends", crlf},
-        {"a leading plus", Header + "m +1200 +2 3 3 +3\np 2500 +1\n"},
-        {"white space around a number", Header + "m 1200\t 2 3 3 3\np 2500 1\n"},
-        {"unknown and blank lines", Header + "\nnote hello there\n   \nm 1200 2 3 3 3\nx\np 2500 1\n\n"},
-        {"extra fields and no last line end", Header + "m 1200 2 3 3 3 9 9\np 2500 1"},
-        {"header lines in another order",
-         "ombrel-echo 9\nend 4000\nbuild\nboss 0\nboss 1\nstage 1\nruleset 0.2.0\n"
-         "seed 42\n" +
-             body},
+        {.name = "CRLF line ends", .text = crlf},
+        {.name = "a leading plus", .text = Header + "m +1200 +2 3 3 +3\np 2500 +1\n"},
+        {.name = "white space around a number", .text = Header + "m 1200\t 2 3 3 3\np 2500 1\n"},
+        {.name = "unknown and blank lines",
+         .text = Header + "\nnote hello there\n   \nm 1200 2 3 3 3\nx\np 2500 1\n\n"},
+        {.name = "extra fields and no last line end", .text = Header + "m 1200 2 3 3 3 9 9\np 2500 1"},
+        {.name = "header lines in another order",
+         .text = "ombrel-echo 9\nend 4000\nbuild\nboss 0\nboss 1\nstage 1\nruleset 0.2.0\n"
+                 "seed 42\n" +
+                 body},
     };
     for (const Accepted& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,31 +126,33 @@ struct Rejected {
 TEST(CommandLogTest, RefusesMalformedText) {
     const std::string head = "ombrel-echo 1\n";
     const std::vector<Rejected> cases = {
-        {"Not an Ombrel echo.\n", "Not an Ombrel echo."},
-        {"", "Not an Ombrel echo."},
-        {" ombrel-echo 1\n", "Not an Ombrel echo."},
-        {"seed 42\nombrel-echo 1\n", "Not an Ombrel echo."},
-        {head + "m 1200 2 3 3\n", "Missing field on echo line 2.", true},
-        {head + "end\n", "Missing field on echo line 2.", true},
-        {head + "seed 1\n\np 10\n", "Missing field on echo line 4.", true},
-        {head + "t 5\n", "Missing field on echo line 2.", true},
-        {head + "\nm 1200  2 3 3 3\n", "Malformed number '' on echo line 3."},
-        {head + "m 12x0 2 3 3 3\n", "Malformed number '12x0' on echo line 2."},
-        {head + "m 1200 2 3 3 +\n", "Malformed number '+' on echo line 2."},
-        {head + "e 1e3\n", "Malformed number '1e3' on echo line 2."},
-        {head + "p 2500 5\n", "Number '5' out of range on echo line 2."},
-        {head + "c 2500 -1\n", "Number '-1' out of range on echo line 2."},
-        {head + "s 0 6\n", "Number '6' out of range on echo line 2."},
-        {head + "s 0 0\n", "Number '0' out of range on echo line 2."},
-        {head + "stage 9\n", "Number '9' out of range on echo line 2."},
-        {head + "m 2147483648 0 0 0 0\n", "Number '2147483648' out of range on echo line 2."},
-        {head + "end -2147483649\n", "Number '-2147483649' out of range on echo line 2."},
-        {head + "seed -1\n", "Number '-1' out of range on echo line 2."},
-        {head + "seed 18446744073709551616\n", "Number '18446744073709551616' out of range on echo line 2."},
-        {head + "e 99999999999999999999999999x\n",
-         "Malformed number '99999999999999999999999999x' on echo line 2."},
-        {head + "build a\tb\n", "White space inside a field on echo line 2."},
-        {head + "ruleset 0.2\v0\n", "White space inside a field on echo line 2."},
+        {.text = "Not an Ombrel echo.\n", .message = "Not an Ombrel echo."},
+        {.text = "", .message = "Not an Ombrel echo."},
+        {.text = " ombrel-echo 1\n", .message = "Not an Ombrel echo."},
+        {.text = "seed 42\nombrel-echo 1\n", .message = "Not an Ombrel echo."},
+        {.text = head + "m 1200 2 3 3\n", .message = "Missing field on echo line 2.", .missing = true},
+        {.text = head + "end\n", .message = "Missing field on echo line 2.", .missing = true},
+        {.text = head + "seed 1\n\np 10\n", .message = "Missing field on echo line 4.", .missing = true},
+        {.text = head + "t 5\n", .message = "Missing field on echo line 2.", .missing = true},
+        {.text = head + "\nm 1200  2 3 3 3\n", .message = "Malformed number '' on echo line 3."},
+        {.text = head + "m 12x0 2 3 3 3\n", .message = "Malformed number '12x0' on echo line 2."},
+        {.text = head + "m 1200 2 3 3 +\n", .message = "Malformed number '+' on echo line 2."},
+        {.text = head + "e 1e3\n", .message = "Malformed number '1e3' on echo line 2."},
+        {.text = head + "p 2500 5\n", .message = "Number '5' out of range on echo line 2."},
+        {.text = head + "c 2500 -1\n", .message = "Number '-1' out of range on echo line 2."},
+        {.text = head + "s 0 6\n", .message = "Number '6' out of range on echo line 2."},
+        {.text = head + "s 0 0\n", .message = "Number '0' out of range on echo line 2."},
+        {.text = head + "stage 9\n", .message = "Number '9' out of range on echo line 2."},
+        {.text = head + "m 2147483648 0 0 0 0\n",
+         .message = "Number '2147483648' out of range on echo line 2."},
+        {.text = head + "end -2147483649\n", .message = "Number '-2147483649' out of range on echo line 2."},
+        {.text = head + "seed -1\n", .message = "Number '-1' out of range on echo line 2."},
+        {.text = head + "seed 18446744073709551616\n",
+         .message = "Number '18446744073709551616' out of range on echo line 2."},
+        {.text = head + "e 99999999999999999999999999x\n",
+         .message = "Malformed number '99999999999999999999999999x' on echo line 2."},
+        {.text = head + "build a\tb\n", .message = "White space inside a field on echo line 2."},
+        {.text = head + "ruleset 0.2\v0\n", .message = "White space inside a field on echo line 2."},
     };
     for (const Rejected& c : cases) {
         SCOPED_TRACE(c.text);

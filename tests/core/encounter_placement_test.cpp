@@ -36,15 +36,23 @@ TEST(EncounterPlacementTest, WhichStonesMayCarryWhat) {
         bool expected;
     };
     const std::vector<Row> rows = {
-        {"A", false, false, K::Threat, true},        {"S", false, false, K::Threat, false},
-        {"R", false, false, K::Threat, false},       {"A", true, false, K::Threat, false},
-        {"A", false, true, K::Threat, true},         {"A", false, true, K::ArcaneThreat, true},
-        {"M", false, false, K::ArcaneThreat, false}, {"S", false, false, K::ArcaneThreat, true},
-        {"V", false, false, K::Infection, false},    {"A", false, true, K::Infection, false},
-        {"S", false, false, K::Frozen, true},        {"R", false, false, K::Frozen, false},
-        {"S", false, true, K::Frozen, false},        {"M", false, false, K::Weaken, true},
-        {"R", false, false, K::Void, false},         {"_", false, false, K::Threat, false},
-        {".", false, false, K::Frozen, false},
+        {.cell = "A", .afflicted = false, .bound = false, .kind = K::Threat, .expected = true},
+        {.cell = "S", .afflicted = false, .bound = false, .kind = K::Threat, .expected = false},
+        {.cell = "R", .afflicted = false, .bound = false, .kind = K::Threat, .expected = false},
+        {.cell = "A", .afflicted = true, .bound = false, .kind = K::Threat, .expected = false},
+        {.cell = "A", .afflicted = false, .bound = true, .kind = K::Threat, .expected = true},
+        {.cell = "A", .afflicted = false, .bound = true, .kind = K::ArcaneThreat, .expected = true},
+        {.cell = "M", .afflicted = false, .bound = false, .kind = K::ArcaneThreat, .expected = false},
+        {.cell = "S", .afflicted = false, .bound = false, .kind = K::ArcaneThreat, .expected = true},
+        {.cell = "V", .afflicted = false, .bound = false, .kind = K::Infection, .expected = false},
+        {.cell = "A", .afflicted = false, .bound = true, .kind = K::Infection, .expected = false},
+        {.cell = "S", .afflicted = false, .bound = false, .kind = K::Frozen, .expected = true},
+        {.cell = "R", .afflicted = false, .bound = false, .kind = K::Frozen, .expected = false},
+        {.cell = "S", .afflicted = false, .bound = true, .kind = K::Frozen, .expected = false},
+        {.cell = "M", .afflicted = false, .bound = false, .kind = K::Weaken, .expected = true},
+        {.cell = "R", .afflicted = false, .bound = false, .kind = K::Void, .expected = false},
+        {.cell = "_", .afflicted = false, .bound = false, .kind = K::Threat, .expected = false},
+        {.cell = ".", .afflicted = false, .bound = false, .kind = K::Frozen, .expected = false},
     };
     const Coord at(0, 0);
     const std::vector<Coord> bound = {Coord(3, 3), at};

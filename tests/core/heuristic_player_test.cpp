@@ -66,9 +66,9 @@ TEST(HeuristicPlayerTest, ScoresAnswersAndShortfalls) {
     };
     // A level-2 threat on (0,0) needs a pattern of four.
     const Case cases[] = {
-        {"A A A A\nS V M R\nV M R S", 4 + 12},
-        {"A A A S\nS V M R\nV M R S", 3 - 8},
-        {"A A A A A\nS V M R V\nV M R S M", 5 + 3 + 12},
+        {.board = "A A A A\nS V M R\nV M R S", .expected = 4 + 12},
+        {.board = "A A A S\nS V M R\nV M R S", .expected = 3 - 8},
+        {.board = "A A A A A\nS V M R V\nV M R S M", .expected = 5 + 3 + 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.board);

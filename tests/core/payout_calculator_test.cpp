@@ -16,9 +16,13 @@ struct GroupCase {
 
 TEST(PayoutCalculatorTest, ForGroupSplitsWeightByType) {
     const std::vector<GroupCase> cases{
-        {StoneType::Attack, 5, 5, 5},  {StoneType::Arcane, 5, 3, 1},   {StoneType::Rune, 3, 2, 1},
-        {StoneType::Defense, 4, 4, 0}, {StoneType::Vitality, 7, 7, 0}, {StoneType::Arcane, 1, 1, 0},
-        {StoneType::Rune, 9, 5, 2},
+        {.type = StoneType::Attack, .weight = 5, .poolGain = 5, .damage = 5},
+        {.type = StoneType::Arcane, .weight = 5, .poolGain = 3, .damage = 1},
+        {.type = StoneType::Rune, .weight = 3, .poolGain = 2, .damage = 1},
+        {.type = StoneType::Defense, .weight = 4, .poolGain = 4, .damage = 0},
+        {.type = StoneType::Vitality, .weight = 7, .poolGain = 7, .damage = 0},
+        {.type = StoneType::Arcane, .weight = 1, .poolGain = 1, .damage = 0},
+        {.type = StoneType::Rune, .weight = 9, .poolGain = 5, .damage = 2},
     };
     for (const GroupCase& c : cases) {
         PayoutEntry entry = PayoutCalculator::ForGroup(Ruleset(), c.type, 3, c.weight);

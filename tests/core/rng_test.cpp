@@ -103,17 +103,17 @@ TEST(PctTest, RoundsHalfUpAndFloorsNegatives) {
         std::int32_t value, pct, expected;
     };
     const Case cases[] = {
-        {5, 50, 3},
-        {3, 50, 2},
-        {-5, 50, -2},
-        {-3, 50, -1},
-        {7, 150, 11},
-        {-1, 1, 0},
-        {-1, 51, -1},
-        {0, 100, 0},
-        {2000000000, 100, 2000000000},
-        {2000000000, 50, 1000000000},
-        {-2000000000, 100, -2000000000},
+        {.value = 5, .pct = 50, .expected = 3},
+        {.value = 3, .pct = 50, .expected = 2},
+        {.value = -5, .pct = 50, .expected = -2},
+        {.value = -3, .pct = 50, .expected = -1},
+        {.value = 7, .pct = 150, .expected = 11},
+        {.value = -1, .pct = 1, .expected = 0},
+        {.value = -1, .pct = 51, .expected = -1},
+        {.value = 0, .pct = 100, .expected = 0},
+        {.value = 2000000000, .pct = 100, .expected = 2000000000},
+        {.value = 2000000000, .pct = 50, .expected = 1000000000},
+        {.value = -2000000000, .pct = 100, .expected = -2000000000},
     };
     for (const Case& c : cases) EXPECT_EQ(Pct::Round(c.value, c.pct), c.expected) << c.value << " " << c.pct;
 }

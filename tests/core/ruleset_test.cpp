@@ -74,18 +74,18 @@ TEST(RulesetTest, WindowPerMoveUnderExtremeBuilds) {
         std::int32_t Start, Step, Floor, Move, Window;
     };
     const Case cases[] = {
-        {2000, 0, 500, INT32_MAX, 2000},
-        {2000, -1, 500, 3, 2001},
-        {INT32_MAX, -1, 500, 3, INT32_MAX},
-        {2000, INT32_MAX, 500, 3, 500},
-        {2000, 1, INT32_MIN, 1000, -994004},
-        {2000, 1, INT32_MIN, 46343, INT32_MIN},
-        {2000, 1, INT32_MIN, INT32_MAX, INT32_MIN},
-        {2000, 2, INT32_MIN, INT32_MAX, INT32_MIN},
-        {2000, -2, 500, INT32_MAX, INT32_MAX},
-        {INT32_MIN, INT32_MIN, 500, INT32_MAX, INT32_MAX},
-        {INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN},
-        {-5, -1, INT32_MIN, 4, -1},
+        {.Start = 2000, .Step = 0, .Floor = 500, .Move = INT32_MAX, .Window = 2000},
+        {.Start = 2000, .Step = -1, .Floor = 500, .Move = 3, .Window = 2001},
+        {.Start = INT32_MAX, .Step = -1, .Floor = 500, .Move = 3, .Window = INT32_MAX},
+        {.Start = 2000, .Step = INT32_MAX, .Floor = 500, .Move = 3, .Window = 500},
+        {.Start = 2000, .Step = 1, .Floor = INT32_MIN, .Move = 1000, .Window = -994004},
+        {.Start = 2000, .Step = 1, .Floor = INT32_MIN, .Move = 46343, .Window = INT32_MIN},
+        {.Start = 2000, .Step = 1, .Floor = INT32_MIN, .Move = INT32_MAX, .Window = INT32_MIN},
+        {.Start = 2000, .Step = 2, .Floor = INT32_MIN, .Move = INT32_MAX, .Window = INT32_MIN},
+        {.Start = 2000, .Step = -2, .Floor = 500, .Move = INT32_MAX, .Window = INT32_MAX},
+        {.Start = INT32_MIN, .Step = INT32_MIN, .Floor = 500, .Move = INT32_MAX, .Window = INT32_MAX},
+        {.Start = INT32_MIN, .Step = INT32_MAX, .Floor = INT32_MIN, .Move = INT32_MAX, .Window = INT32_MIN},
+        {.Start = -5, .Step = -1, .Floor = INT32_MIN, .Move = 4, .Window = -1},
     };
     for (const Case& c : cases) {
         Ruleset rules;

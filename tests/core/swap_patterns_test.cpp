@@ -60,32 +60,52 @@ TEST(SwapPatternsTest, GathersWhatTheFinderFindsThroughTheSwap) {
         std::vector<std::string> patterns;
     };
     const Case cases[] = {
-        {"NoLine", "A S V\nM R A", {0, 0}, {1, 0}, {}},
-        {"RowThroughTheTarget", "S A A\nA V M", {0, 0}, {0, 1}, {"A: (0,0) (1,0) (2,0)"}},
+        {.name = "NoLine", .board = "A S V\nM R A", .a = {0, 0}, .b = {1, 0}, .patterns = {}},
+        {.name = "RowThroughTheTarget",
+         .board = "S A A\nA V M",
+         .a = {0, 0},
+         .b = {0, 1},
+         .patterns = {"A: (0,0) (1,0) (2,0)"}},
         // The row the swap makes crosses a column that was already there, which crosses a row beyond
         // the swapped cells' lines: the whole chain is one pattern.
-        {"ChainBeyondTheSwappedLines",
-         "S V A M M M\n"
-         "A A V A R M\n"
-         "V S M A S M\n"
-         "R A A A S R",
-         {2, 0},
-         {2, 1},
-         {"A: (0,1) (1,1) (2,1) (3,1) (3,2) (1,3) (2,3) (3,3)"}},
+        {.name = "ChainBeyondTheSwappedLines",
+         .board = "S V A M M M\n"
+                  "A A V A R M\n"
+                  "V S M A S M\n"
+                  "R A A A S R",
+         .a = {2, 0},
+         .b = {2, 1},
+         .patterns = {"A: (0,1) (1,1) (2,1) (3,1) (3,2) (1,3) (2,3) (3,3)"}},
         // Each swapped stone makes its own pattern; the one whose first cell comes first is listed first.
-        {"TwoPatternsInBoardOrder",
-         "S M V S\n"
-         "A M A A\n"
-         "M A M R",
-         {1, 2},
-         {1, 1},
-         {"A: (0,1) (1,1) (2,1) (3,1)", "M: (0,2) (1,2) (2,2)"}},
+        {.name = "TwoPatternsInBoardOrder",
+         .board = "S M V S\n"
+                  "A M A A\n"
+                  "M A M R",
+         .a = {1, 2},
+         .b = {1, 1},
+         .patterns = {"A: (0,1) (1,1) (2,1) (3,1)", "M: (0,2) (1,2) (2,2)"}},
         // Both swapped stones stand in one pattern: listed once.
-        {"OnePatternThroughBoth", "A A2 A S\nV M R V", {0, 0}, {1, 0}, {"A: (0,0) (1,0) (2,0)"}},
+        {.name = "OnePatternThroughBoth",
+         .board = "A A2 A S\nV M R V",
+         .a = {0, 0},
+         .b = {1, 0},
+         .patterns = {"A: (0,0) (1,0) (2,0)"}},
         // Only stones count: a void or a hole breaks the line.
-        {"VoidBreaksTheRow", "A A . S A\nS V M A V", {3, 0}, {3, 1}, {}},
-        {"HoleBreaksTheRow", "A A _ S A\nS V M A V", {3, 0}, {3, 1}, {}},
-        {"SpecialsCountAsTheirType", "A2 S A4c\nV A M", {1, 0}, {1, 1}, {"A: (0,0) (1,0) (2,0)"}},
+        {.name = "VoidBreaksTheRow",
+         .board = "A A . S A\nS V M A V",
+         .a = {3, 0},
+         .b = {3, 1},
+         .patterns = {}},
+        {.name = "HoleBreaksTheRow",
+         .board = "A A _ S A\nS V M A V",
+         .a = {3, 0},
+         .b = {3, 1},
+         .patterns = {}},
+        {.name = "SpecialsCountAsTheirType",
+         .board = "A2 S A4c\nV A M",
+         .a = {1, 0},
+         .b = {1, 1},
+         .patterns = {"A: (0,0) (1,0) (2,0)"}},
     };
     SwapPatterns gathered;
     for (const Case& c : cases) {

@@ -52,6 +52,8 @@ expect "layout" $'#pragma once\nnamespace Ombrel {\nint  Twice(int n){return 2*n
 expect "width_" $'#pragma once\n\nnamespace Ombrel {\n\nclass Box {\n  private:\n    int width_ = 0;\n};\n\n}  // namespace Ombrel'
 expect "kSize" $'#pragma once\n\nnamespace Ombrel {\n\nconstexpr int kSize = 4;\n\n}  // namespace Ombrel'
 expect "SetColor" $'#pragma once\n\nnamespace Ombrel {\n\nvoid SetColor(int rgba);\n\n}  // namespace Ombrel'
+expect "Centre" $'#pragma once\n\nnamespace Ombrel {\n\n// The middle.\nint Center();\n\n}  // namespace Ombrel'
+expect "alias SpriteRef" $'#pragma once\n\n#include <memory>\n\nnamespace Ombrel {\n\n// A picture.\nstruct Sprite {};\n// Its owner.\nusing SpriteRef = std::shared_ptr<const Sprite>;\n\n}  // namespace Ombrel'
 expect "plain data Point" $'#pragma once\n\nnamespace Ombrel {\n\nclass Point {\n  public:\n    int X = 0;\n};\n\n}  // namespace Ombrel'
 
 # The comment rule: each case is a header and the line the message must name.

@@ -60,17 +60,52 @@ TEST(LessonProgressTest, EveryStartingBoardIsPlacedExactlyAsScripted) {
         std::int32_t playerHp;
     };
     const std::vector<Expected> cases = {
-        {0, 0, "", "", {}, 30},
-        {0, 3, "", "", {}, 30},
-        {1, 0, "1/1(2,1)612000:12000 ", "1@12000(2,1)1/1 ", {}, 30},
-        {1, 1, "1/2(1,4)612000:12000 ", "1@12000(1,4)1/2 ", {}, 30},
-        {1, 2, "3/1(2,1)612000:12000 ", "1@12000(2,1)3/1 ", {}, 30},
-        {1, 3, "3/1(3,1)14500:12000 ", "1@12000(3,1)3/1 ", {}, 30},
-        {2, 0, "", "", {.Guard = 9}, 30},
-        {2, 2, "5/0(4,3)0:0 5/0(5,4)0:0 ", "1@12000(4,3)5/0 1@12000(5,4)5/0 ", {}, 30},
-        {2, 3, "", "", {.Essence = 12}, 18},
-        {3, 0, "6/1(2,1)612000:12000 ", "1@12000(2,1)6/1 ", {}, 30},
-        {3, 1, "7/0(4,3)612000:12000 ", "1@12000(4,3)7/0 ", {}, 30},
+        {.lesson = 0, .index = 0, .afflictions = "", .events = "", .pools = {}, .playerHp = 30},
+        {.lesson = 0, .index = 3, .afflictions = "", .events = "", .pools = {}, .playerHp = 30},
+        {.lesson = 1,
+         .index = 0,
+         .afflictions = "1/1(2,1)612000:12000 ",
+         .events = "1@12000(2,1)1/1 ",
+         .pools = {},
+         .playerHp = 30},
+        {.lesson = 1,
+         .index = 1,
+         .afflictions = "1/2(1,4)612000:12000 ",
+         .events = "1@12000(1,4)1/2 ",
+         .pools = {},
+         .playerHp = 30},
+        {.lesson = 1,
+         .index = 2,
+         .afflictions = "3/1(2,1)612000:12000 ",
+         .events = "1@12000(2,1)3/1 ",
+         .pools = {},
+         .playerHp = 30},
+        {.lesson = 1,
+         .index = 3,
+         .afflictions = "3/1(3,1)14500:12000 ",
+         .events = "1@12000(3,1)3/1 ",
+         .pools = {},
+         .playerHp = 30},
+        {.lesson = 2, .index = 0, .afflictions = "", .events = "", .pools = {.Guard = 9}, .playerHp = 30},
+        {.lesson = 2,
+         .index = 2,
+         .afflictions = "5/0(4,3)0:0 5/0(5,4)0:0 ",
+         .events = "1@12000(4,3)5/0 1@12000(5,4)5/0 ",
+         .pools = {},
+         .playerHp = 30},
+        {.lesson = 2, .index = 3, .afflictions = "", .events = "", .pools = {.Essence = 12}, .playerHp = 18},
+        {.lesson = 3,
+         .index = 0,
+         .afflictions = "6/1(2,1)612000:12000 ",
+         .events = "1@12000(2,1)6/1 ",
+         .pools = {},
+         .playerHp = 30},
+        {.lesson = 3,
+         .index = 1,
+         .afflictions = "7/0(4,3)612000:12000 ",
+         .events = "1@12000(4,3)7/0 ",
+         .pools = {},
+         .playerHp = 30},
     };
     std::size_t ownBoards = 0;
     for (const Lesson& lesson : Lessons::All())
@@ -237,7 +272,9 @@ TEST(LessonProgressTest, TheWeavingLessonBindsExtendsAndForgesInOneWeave) {
         std::int32_t tick, window;
         std::size_t longest;
     };
-    const std::vector<Move> moves = {{1000, 6000, 3}, {2000, 5700, 4}, {3000, 4800, 5}};
+    const std::vector<Move> moves = {{.tick = 1000, .window = 6000, .longest = 3},
+                                     {.tick = 2000, .window = 5700, .longest = 4},
+                                     {.tick = 3000, .window = 4800, .longest = 5}};
     for (const Move& m : moves) {
         const LessonStep& step = *progress.Step();
         const MoveOutcome outcome = session->Submit(m.tick, *step.From, *step.To);
@@ -299,34 +336,55 @@ TEST(LessonProgressTest, GoalsAreNotMetByTheWrongPlay) {
         Coord from, to;
     };
     const std::vector<Case> cases = {
-        {"a refused first move", 0, 0, nullptr, false, {0, 0}, {1, 0}},
-        {"a weave of three against four", 0, 1, nullptr, false, {2, 0}, {2, 1}},
-        {"a threat whose price is four, met by three",
-         1,
-         0,
-         [](BoardSession& s) { Testing::Afflict(s.EditBoard(), Coord(2, 1), K::Threat, 2, 600000); },
-         true,
-         {},
-         {}},
-        {"an infection answered where corruption is asked",
-         1,
-         4,
-         [](BoardSession& s) { Testing::Afflict(s.EditBoard(), Coord(3, 1), K::Infection, 1, 600000); },
-         true,
-         {},
-         {}},
-        {"a guard pool one short", 2, 0, [](BoardSession& s) { s.Totals.Guard = 8; }, true, {}, {}},
-        {"a frost off the line",
-         3,
-         0,
-         [](BoardSession& s) {
-             Board& b = s.EditBoard();
-             b[Coord(2, 1)] = b[Coord(2, 1)].Cleansed();
-             Testing::Afflict(b, Coord(5, 5), K::Frozen, 1);
-         },
-         true,
-         {},
-         {}},
+        {.name = "a refused first move",
+         .lesson = 0,
+         .index = 0,
+         .before = nullptr,
+         .scripted = false,
+         .from = {0, 0},
+         .to = {1, 0}},
+        {.name = "a weave of three against four",
+         .lesson = 0,
+         .index = 1,
+         .before = nullptr,
+         .scripted = false,
+         .from = {2, 0},
+         .to = {2, 1}},
+        {.name = "a threat whose price is four, met by three",
+         .lesson = 1,
+         .index = 0,
+         .before =
+             [](BoardSession& s) { Testing::Afflict(s.EditBoard(), Coord(2, 1), K::Threat, 2, 600000); },
+         .scripted = true,
+         .from = {},
+         .to = {}},
+        {.name = "an infection answered where corruption is asked",
+         .lesson = 1,
+         .index = 4,
+         .before =
+             [](BoardSession& s) { Testing::Afflict(s.EditBoard(), Coord(3, 1), K::Infection, 1, 600000); },
+         .scripted = true,
+         .from = {},
+         .to = {}},
+        {.name = "a guard pool one short",
+         .lesson = 2,
+         .index = 0,
+         .before = [](BoardSession& s) { s.Totals.Guard = 8; },
+         .scripted = true,
+         .from = {},
+         .to = {}},
+        {.name = "a frost off the line",
+         .lesson = 3,
+         .index = 0,
+         .before =
+             [](BoardSession& s) {
+                 Board& b = s.EditBoard();
+                 b[Coord(2, 1)] = b[Coord(2, 1)].Cleansed();
+                 Testing::Afflict(b, Coord(5, 5), K::Frozen, 1);
+             },
+         .scripted = true,
+         .from = {},
+         .to = {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -390,8 +448,11 @@ TEST(LessonProgressTest, AnchorAndRewindGoBackToTheLastOwnBoard) {
         std::int32_t index, anchor;
     };
     const std::vector<Case> cases = {
-        {0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {0, 3, 3}, {1, 4, 3},
-        {1, 2, 2}, {2, 1, 0}, {3, 1, 1}, {0, 4, 4}, {3, 2, 2},
+        {.lesson = 0, .index = 0, .anchor = 0}, {.lesson = 0, .index = 1, .anchor = 0},
+        {.lesson = 0, .index = 2, .anchor = 0}, {.lesson = 0, .index = 3, .anchor = 3},
+        {.lesson = 1, .index = 4, .anchor = 3}, {.lesson = 1, .index = 2, .anchor = 2},
+        {.lesson = 2, .index = 1, .anchor = 0}, {.lesson = 3, .index = 1, .anchor = 1},
+        {.lesson = 0, .index = 4, .anchor = 4}, {.lesson = 3, .index = 2, .anchor = 2},
     };
     for (const Case& c : cases) {
         LessonProgress progress = At(c.lesson, c.index);

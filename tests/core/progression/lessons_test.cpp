@@ -17,8 +17,10 @@ TEST(LessonsTest, FourLessonsInOrderFindableByExactId) {
         std::string id, title;
         std::size_t steps;
     };
-    const std::vector<Case> cases = {
-        {"weaving", "Weaving", 4}, {"threats", "Threats", 5}, {"pools", "Pools", 4}, {"locks", "Locks", 2}};
+    const std::vector<Case> cases = {{.id = "weaving", .title = "Weaving", .steps = 4},
+                                     {.id = "threats", .title = "Threats", .steps = 5},
+                                     {.id = "pools", .title = "Pools", .steps = 4},
+                                     {.id = "locks", .title = "Locks", .steps = 2}};
     ASSERT_EQ(Lessons::All().size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Lesson& lesson = Lessons::All()[i];
@@ -43,9 +45,11 @@ TEST(LessonsTest, EveryBoardTextIsASixBySixBoardWithNothingStanding) {
         std::string_view name, text;
     };
     const std::vector<Case> cases = {
-        {"Base", Lessons::Base},           {"Weaving1", Lessons::Weaving1}, {"Weaving4", Lessons::Weaving4},
-        {"Guard3", Lessons::Guard3},       {"Guard4", Lessons::Guard4},     {"Vitality3", Lessons::Vitality3},
-        {"Vitality4", Lessons::Vitality4}, {"Rune3", Lessons::Rune3},       {"Rune3Torn", Lessons::Rune3Torn},
+        {.name = "Base", .text = Lessons::Base},           {.name = "Weaving1", .text = Lessons::Weaving1},
+        {.name = "Weaving4", .text = Lessons::Weaving4},   {.name = "Guard3", .text = Lessons::Guard3},
+        {.name = "Guard4", .text = Lessons::Guard4},       {.name = "Vitality3", .text = Lessons::Vitality3},
+        {.name = "Vitality4", .text = Lessons::Vitality4}, {.name = "Rune3", .text = Lessons::Rune3},
+        {.name = "Rune3Torn", .text = Lessons::Rune3Torn},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name));
@@ -170,8 +174,9 @@ TEST(LessonsTest, AStepAllowsOnlyItsScriptedMoveEitherWayRound) {
         bool allowed;
     };
     const std::vector<Case> cases = {
-        {{2, 0}, {2, 1}, true},  {{2, 1}, {2, 0}, true},  {{2, 0}, {3, 0}, false},
-        {{2, 0}, {2, 0}, false}, {{1, 0}, {1, 1}, false}, {{2, 1}, {3, 1}, false},
+        {.a = {2, 0}, .b = {2, 1}, .allowed = true},  {.a = {2, 1}, .b = {2, 0}, .allowed = true},
+        {.a = {2, 0}, .b = {3, 0}, .allowed = false}, {.a = {2, 0}, .b = {2, 0}, .allowed = false},
+        {.a = {1, 0}, .b = {1, 1}, .allowed = false}, {.a = {2, 1}, .b = {3, 1}, .allowed = false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(first.Allows(c.a, c.b), c.allowed) << c.a.ToString() << c.b.ToString();

@@ -33,12 +33,24 @@ TEST(RunRecordTest, LedgerOrder) {
         RunRecord Worse;
     };
     const Case cases[] = {
-        {"higher score whatever the stage", MakeRun(1, true, 500, 5, 1000), MakeRun(2, true, 400, 5, 9000)},
-        {"scored before unscored", MakeRun(1, true, 0, 5, 1000), MakeRun(2, false, 0, 4, 90000)},
-        {"unscored: higher stage", MakeRun(1, false, 999, 4, 1000), MakeRun(2, false, 0, 3, 9000)},
-        {"same stage: longer run", MakeRun(1, false, 0, 3, 9000), MakeRun(2, false, 0, 3, 8000)},
-        {"same length: later recording", MakeRun(1, false, 0, 3, 9000, 5), MakeRun(2, false, 0, 3, 9000, 4)},
-        {"unscored ignores the score", MakeRun(1, false, 0, 3, 9000), MakeRun(2, false, 900, 3, 8000)},
+        {.What = "higher score whatever the stage",
+         .Better = MakeRun(1, true, 500, 5, 1000),
+         .Worse = MakeRun(2, true, 400, 5, 9000)},
+        {.What = "scored before unscored",
+         .Better = MakeRun(1, true, 0, 5, 1000),
+         .Worse = MakeRun(2, false, 0, 4, 90000)},
+        {.What = "unscored: higher stage",
+         .Better = MakeRun(1, false, 999, 4, 1000),
+         .Worse = MakeRun(2, false, 0, 3, 9000)},
+        {.What = "same stage: longer run",
+         .Better = MakeRun(1, false, 0, 3, 9000),
+         .Worse = MakeRun(2, false, 0, 3, 8000)},
+        {.What = "same length: later recording",
+         .Better = MakeRun(1, false, 0, 3, 9000, 5),
+         .Worse = MakeRun(2, false, 0, 3, 9000, 4)},
+        {.What = "unscored ignores the score",
+         .Better = MakeRun(1, false, 0, 3, 9000),
+         .Worse = MakeRun(2, false, 900, 3, 8000)},
     };
     for (const Case& c : cases) {
         EXPECT_LT(RunRecord::Compare(c.Better, c.Worse), 0) << c.What;

@@ -83,20 +83,21 @@ TEST(RunTallyTest, Answers) {
         std::vector<StatMap::Entry> Counts;
     };
     const Case cases[] = {
-        {Answer(AfflictionKind::Threat, AnswerHow::Matched, 3),
-         {{Stat::ThreatsAnswered, 1}, {Stat::HighestThreatAnswered, 3}}},
-        {Answer(AfflictionKind::ArcaneThreat, AnswerHow::Remote, 2),
-         {{Stat::RemoteAnswers, 1}, {Stat::ArcaneAnswered, 1}, {Stat::HighestThreatAnswered, 2}}},
-        {Answer(AfflictionKind::Infection, AnswerHow::Remote),
-         {{Stat::RemoteAnswers, 1}, {Stat::InfectionsCleansed, 1}}},
-        {Answer(AfflictionKind::Corruption, AnswerHow::Matched), {{Stat::CorruptionsCleansed, 1}}},
-        {Answer(AfflictionKind::Weaken, AnswerHow::Matched), {{Stat::HollowWoken, 1}}},
-        {Answer(AfflictionKind::Frozen, AnswerHow::Matched), {{Stat::FrozenReleased, 1}}},
-        {Answer(AfflictionKind::Void, AnswerHow::Remote),
-         {{Stat::RemoteAnswers, 1}, {Stat::VoidsRestored, 1}}},
-        {Answer(AfflictionKind::Threat, AnswerHow::Remote, 2, 1), {}},
-        {Answer(AfflictionKind::Threat, AnswerHow::BrokenEarly, 2), {}},
-        {Answer(AfflictionKind::Corruption, AnswerHow::Jumped, 2), {}},
+        {.Event = Answer(AfflictionKind::Threat, AnswerHow::Matched, 3),
+         .Counts = {{Stat::ThreatsAnswered, 1}, {Stat::HighestThreatAnswered, 3}}},
+        {.Event = Answer(AfflictionKind::ArcaneThreat, AnswerHow::Remote, 2),
+         .Counts = {{Stat::RemoteAnswers, 1}, {Stat::ArcaneAnswered, 1}, {Stat::HighestThreatAnswered, 2}}},
+        {.Event = Answer(AfflictionKind::Infection, AnswerHow::Remote),
+         .Counts = {{Stat::RemoteAnswers, 1}, {Stat::InfectionsCleansed, 1}}},
+        {.Event = Answer(AfflictionKind::Corruption, AnswerHow::Matched),
+         .Counts = {{Stat::CorruptionsCleansed, 1}}},
+        {.Event = Answer(AfflictionKind::Weaken, AnswerHow::Matched), .Counts = {{Stat::HollowWoken, 1}}},
+        {.Event = Answer(AfflictionKind::Frozen, AnswerHow::Matched), .Counts = {{Stat::FrozenReleased, 1}}},
+        {.Event = Answer(AfflictionKind::Void, AnswerHow::Remote),
+         .Counts = {{Stat::RemoteAnswers, 1}, {Stat::VoidsRestored, 1}}},
+        {.Event = Answer(AfflictionKind::Threat, AnswerHow::Remote, 2, 1), .Counts = {}},
+        {.Event = Answer(AfflictionKind::Threat, AnswerHow::BrokenEarly, 2), .Counts = {}},
+        {.Event = Answer(AfflictionKind::Corruption, AnswerHow::Jumped, 2), .Counts = {}},
     };
     for (const Case& c : cases) {
         ResolutionStep step = Step(StepKind::Weave, {});

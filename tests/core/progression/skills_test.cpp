@@ -57,26 +57,41 @@ TEST(SkillsTest, ShownTexts) {
         const char* Price;
     };
     const Case cases[] = {
-        {"momentum.edge2", "Edge II", "Attack stones hit 20 % harder", nullptr},
-        {"guard.affinity", "Blue Affinity", "Defense falls a quarter more often", nullptr},
-        {"essence.affinity2", "Green Affinity II", "Vitality falls half again as often", nullptr},
-        {"mana.well", "Font", "Mana holds 10 more", nullptr},
-        {"essence.well2", "Deep Well II", "Essence holds 20 more", nullptr},
-        {"mana.thrift", "Focus", "Mana Storm costs 9", nullptr},
-        {"resonance.thrift2", "Cadence II", "Reweave costs 7", nullptr},
-        {"momentum.rampage", "Rampage",
-         "The whole pool as one strike at 200 %, and for 10 s every Attack pattern forges one tier higher",
-         "Restore heals a quarter less"},
-        {"essence.bloodlust", "Bloodlust",
-         "The whole pool and 30 % of your health as one strike: 175 % of the pool, 200 % of the blood. Never "
-         "below 1, never healed",
-         "Paid in blood, every time"},
-        {"resonance.stillness", "Stillness",
-         "The whole pool: every clock on the board \u2014 Threats, rot, the move window \u2014 holds for 6 "
-         "s. "
-         "The boss's script does not",
-         nullptr},
-        {"resonance.power2", "Long Breath II", "Reweave buys 7 s", nullptr},
+        {.Id = "momentum.edge2",
+         .Name = "Edge II",
+         .Line = "Attack stones hit 20 % harder",
+         .Price = nullptr},
+        {.Id = "guard.affinity",
+         .Name = "Blue Affinity",
+         .Line = "Defense falls a quarter more often",
+         .Price = nullptr},
+        {.Id = "essence.affinity2",
+         .Name = "Green Affinity II",
+         .Line = "Vitality falls half again as often",
+         .Price = nullptr},
+        {.Id = "mana.well", .Name = "Font", .Line = "Mana holds 10 more", .Price = nullptr},
+        {.Id = "essence.well2", .Name = "Deep Well II", .Line = "Essence holds 20 more", .Price = nullptr},
+        {.Id = "mana.thrift", .Name = "Focus", .Line = "Mana Storm costs 9", .Price = nullptr},
+        {.Id = "resonance.thrift2", .Name = "Cadence II", .Line = "Reweave costs 7", .Price = nullptr},
+        {.Id = "momentum.rampage",
+         .Name = "Rampage",
+         .Line = "The whole pool as one strike at 200 %, and for 10 s every Attack pattern forges one tier "
+                 "higher",
+         .Price = "Restore heals a quarter less"},
+        {.Id = "essence.bloodlust",
+         .Name = "Bloodlust",
+         .Line = "The whole pool and 30 % of your health as one strike: 175 % of the pool, 200 % of the "
+                 "blood. Never "
+                 "below 1, never healed",
+         .Price = "Paid in blood, every time"},
+        {.Id = "resonance.stillness",
+         .Name = "Stillness",
+         .Line = "The whole pool: every clock on the board \u2014 Threats, rot, the move window \u2014 holds "
+                 "for 6 "
+                 "s. "
+                 "The boss's script does not",
+         .Price = nullptr},
+        {.Id = "resonance.power2", .Name = "Long Breath II", .Line = "Reweave buys 7 s", .Price = nullptr},
     };
     for (const Case& c : cases) {
         const Node* node = Skills::Find(c.Id);
@@ -97,10 +112,14 @@ TEST(SkillsTest, Prerequisites) {
         int Rank;
     };
     const Case cases[] = {
-        {"guard.stance", std::nullopt, 1}, {"guard.stance2", Rung::Root, 1},
-        {"guard.well", Rung::Root, 1},     {"guard.thrift2", Rung::Thrift, 1},
-        {"guard.power", Rung::Thrift, 1},  {"guard.power2", Rung::Power, 1},
-        {"guard.riposte", Rung::Power, 1}, {"guard.shieldstorm", Rung::Power, 1},
+        {.Id = "guard.stance", .Requires = std::nullopt, .Rank = 1},
+        {.Id = "guard.stance2", .Requires = Rung::Root, .Rank = 1},
+        {.Id = "guard.well", .Requires = Rung::Root, .Rank = 1},
+        {.Id = "guard.thrift2", .Requires = Rung::Thrift, .Rank = 1},
+        {.Id = "guard.power", .Requires = Rung::Thrift, .Rank = 1},
+        {.Id = "guard.power2", .Requires = Rung::Power, .Rank = 1},
+        {.Id = "guard.riposte", .Requires = Rung::Power, .Rank = 1},
+        {.Id = "guard.shieldstorm", .Requires = Rung::Power, .Rank = 1},
     };
     for (const Case& c : cases) {
         const Node* node = Skills::Find(c.Id);
@@ -124,10 +143,14 @@ TEST(BuildTest, TakeRefusesInOrderOnASmallBudget) {
         BuildRefusal Why;
     };
     const Step steps[] = {
-        {"momentum.edge", BuildRefusal::None},       {"momentum.power", BuildRefusal::Missing},
-        {"momentum.edge", BuildRefusal::Taken},      {"momentum.edge2", BuildRefusal::None},
-        {"momentum.nothing", BuildRefusal::Unknown}, {"momentum.affinity", BuildRefusal::None},
-        {"momentum.well", BuildRefusal::Budget},     {"momentum.affinity2", BuildRefusal::Budget},
+        {.Id = "momentum.edge", .Why = BuildRefusal::None},
+        {.Id = "momentum.power", .Why = BuildRefusal::Missing},
+        {.Id = "momentum.edge", .Why = BuildRefusal::Taken},
+        {.Id = "momentum.edge2", .Why = BuildRefusal::None},
+        {.Id = "momentum.nothing", .Why = BuildRefusal::Unknown},
+        {.Id = "momentum.affinity", .Why = BuildRefusal::None},
+        {.Id = "momentum.well", .Why = BuildRefusal::Budget},
+        {.Id = "momentum.affinity2", .Why = BuildRefusal::Budget},
     };
     for (const Step& step : steps) {
         const BuildCheck asked = Build::CanTake(&career, step.Id);
@@ -188,10 +211,10 @@ TEST(BuildTest, BuildIdFollowsTheTableNotThePlacements) {
         const char* Id;
     };
     const Case cases[] = {
-        {"", ""},
-        {" guard.stance ++ nope +momentum.edge\t+guard.stance", "momentum.edge+guard.stance"},
-        {"+", ""},
-        {"momentum.edge2", "momentum.edge2"},
+        {.Text = "", .Id = ""},
+        {.Text = " guard.stance ++ nope +momentum.edge\t+guard.stance", .Id = "momentum.edge+guard.stance"},
+        {.Text = "+", .Id = ""},
+        {.Text = "momentum.edge2", .Id = "momentum.edge2"},
     };
     for (const Case& c : cases) EXPECT_EQ(Build::Parse(c.Text).Serialize(), c.Id) << c.Text;
 }

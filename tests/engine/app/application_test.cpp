@@ -248,10 +248,12 @@ TEST(Application, EachWayOutTellsTheComponentsOnce) {
         bool CallsQuit;
     };
     const Case cases[] = {
-        {"window closed", {Of(SDL_QUIT)}, false},
-        {"terminated by the system", {Of(SDL_APP_TERMINATING), Of(SDL_QUIT)}, false},
-        {"Quit called", {}, true},
-        {"last frame reached", {}, false},
+        {.Name = "window closed", .Events = {Of(SDL_QUIT)}, .CallsQuit = false},
+        {.Name = "terminated by the system",
+         .Events = {Of(SDL_APP_TERMINATING), Of(SDL_QUIT)},
+         .CallsQuit = false},
+        {.Name = "Quit called", .Events = {}, .CallsQuit = true},
+        {.Name = "last frame reached", .Events = {}, .CallsQuit = false},
     };
     for (const Case& c : cases) {
         Testing::TempFolder temp;

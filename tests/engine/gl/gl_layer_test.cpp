@@ -63,9 +63,12 @@ TEST(ReadbackTest, ReturnsRowsTopDownAndRestoresBinding) {
         Rgba8 expected;
     };
     const Case cases[] = {
-        {0, 5, {255, 0, 0, 255}}, {2, 4, {255, 0, 0, 255}},  // bottom-left corner is red
-        {3, 5, {0, 0, 255, 255}}, {0, 3, {0, 0, 255, 255}},  // just outside it
-        {0, 0, {0, 0, 255, 255}}, {7, 0, {0, 0, 255, 255}},  // the top row
+        {.x = 0, .y = 5, .expected = {255, 0, 0, 255}},
+        {.x = 2, .y = 4, .expected = {255, 0, 0, 255}},  // bottom-left corner is red
+        {.x = 3, .y = 5, .expected = {0, 0, 255, 255}},
+        {.x = 0, .y = 3, .expected = {0, 0, 255, 255}},  // just outside it
+        {.x = 0, .y = 0, .expected = {0, 0, 255, 255}},
+        {.x = 7, .y = 0, .expected = {0, 0, 255, 255}},  // the top row
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(Near(image.At(c.x, c.y), c.expected)) << "pixel " << c.x << "," << c.y;

@@ -32,9 +32,9 @@ TEST(RectTest, OverlapIgnoresTouchingEdges) {
         bool overlaps;
     };
     const Case cases[] = {
-        {{1, 1, 2, 2}, true},    {{2, 0, 1, 1}, false},
-        {{0, -1, 1, 1}, false},  {{0.5f, 0.5f, 0.1f, 0.1f}, true},
-        {{-3, -3, 1, 1}, false},
+        {.other = {1, 1, 2, 2}, .overlaps = true},    {.other = {2, 0, 1, 1}, .overlaps = false},
+        {.other = {0, -1, 1, 1}, .overlaps = false},  {.other = {0.5f, 0.5f, 0.1f, 0.1f}, .overlaps = true},
+        {.other = {-3, -3, 1, 1}, .overlaps = false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(r.Overlaps(c.other), c.overlaps) << c.other.x << "," << c.other.y;

@@ -1,4 +1,5 @@
 #include "engine/render/sprite_renderer.h"
+#include "engine/runtime/shared.h"
 #include "tests/engine/render/render_fixture.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,8 @@ using namespace Testing;
 // gather each texture's sprites into one draw call.
 struct AlternatingRow {
     TestFrame frame{128, 16, 8};
-    std::shared_ptr<const Sprite> red = Sprite::Whole(Texture::FromImage(Image::Filled(4, 4, Red)), 4);
-    std::shared_ptr<const Sprite> blue = Sprite::Whole(Texture::FromImage(Image::Filled(4, 4, Blue)), 4);
+    Shared<Sprite> red = Sprite::Whole(Texture::FromImage(Image::Filled(4, 4, Red)), 4);
+    Shared<Sprite> blue = Sprite::Whole(Texture::FromImage(Image::Filled(4, 4, Blue)), 4);
     std::vector<SpriteRenderer*> sprites;
     AlternatingRow(float spacing, int order = 0) {
         for (int i = 0; i < 6; ++i) {

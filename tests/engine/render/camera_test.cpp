@@ -27,10 +27,10 @@ TEST(CameraTest, MapsViewCornersAndCentreToScreenPixels) {
         Vector3 screen;
     };
     const Case cases[] = {
-        {"centre", {3, -2, 0}, {540, 1200, 0}},
-        {"lower left", {3 - halfWidth, -2 - 6.67f, 0}, {0, 0, 0}},
-        {"upper right", {3 + halfWidth, -2 + 6.67f, 0}, {1080, 2400, 0}},
-        {"depth passes through", {3, -2 + 6.67f / 2, 4}, {540, 1800, 4}},
+        {.name = "centre", .world = {3, -2, 0}, .screen = {540, 1200, 0}},
+        {.name = "lower left", .world = {3 - halfWidth, -2 - 6.67f, 0}, .screen = {0, 0, 0}},
+        {.name = "upper right", .world = {3 + halfWidth, -2 + 6.67f, 0}, .screen = {1080, 2400, 0}},
+        {.name = "depth passes through", .world = {3, -2 + 6.67f / 2, 4}, .screen = {540, 1800, 4}},
     };
     for (const Case& c : cases) {
         ExpectNear(camera.WorldToScreenPoint(c.world), c.screen, c.name);
@@ -46,10 +46,18 @@ TEST(CameraTest, RoundTripsAtAnySizeAspectAndPlace) {
         std::optional<float> aspect;
     };
     const Case cases[] = {
-        {1080, 2400, 6.67f, {0, 0, 0}, {}},
-        {800, 600, 1.5f, {-12.5f, 40, 0}, {}},
-        {640, 480, 10, {1, 1, 0}, 0.5f},  // override wins over the pixel size
-        {1, 0, 3, {0, 0, 0}, {}},         // a height below 1 counts as 1
+        {.width = 1080, .height = 2400, .size = 6.67f, .position = {0, 0, 0}, .aspect = {}},
+        {.width = 800, .height = 600, .size = 1.5f, .position = {-12.5f, 40, 0}, .aspect = {}},
+        {.width = 640,
+         .height = 480,
+         .size = 10,
+         .position = {1, 1, 0},
+         .aspect = 0.5f},  // override wins over the pixel size
+        {.width = 1,
+         .height = 0,
+         .size = 3,
+         .position = {0, 0, 0},
+         .aspect = {}},  // a height below 1 counts as 1
     };
     const Vector3 points[] = {{0, 0, 0}, {1.25f, -3.5f, 2}, {-7, 9, 0}};
     World world;

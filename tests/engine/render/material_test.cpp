@@ -51,14 +51,18 @@ TEST(ShaderTest, BadSourcesReportWhatIsWrong) {
         const char* expected;
     };
     const Case cases[] = {
-        {"no fragment", "#stage vertex\nvoid main() {}\n", "no fragment stage"},
-        {"unknown stage", "#stage geometry\n", "unknown stage"},
-        {"syntax", "#stage fragment\nout vec4 o;\nvoid main() { o = vec4(1) }\n", "fragment stage failed"},
-        {"bad default", "#property _X 1 2\n#stage fragment\nout vec4 o;\nvoid main() { o = vec4(1); }\n",
-         "#property"},
-        {"unsupported uniform",
-         "#stage fragment\nuniform vec2 _Offset;\nout vec4 o;\nvoid main() { o = vec4(_Offset, 0, 1); }\n",
-         "_Offset"},
+        {.name = "no fragment", .source = "#stage vertex\nvoid main() {}\n", .expected = "no fragment stage"},
+        {.name = "unknown stage", .source = "#stage geometry\n", .expected = "unknown stage"},
+        {.name = "syntax",
+         .source = "#stage fragment\nout vec4 o;\nvoid main() { o = vec4(1) }\n",
+         .expected = "fragment stage failed"},
+        {.name = "bad default",
+         .source = "#property _X 1 2\n#stage fragment\nout vec4 o;\nvoid main() { o = vec4(1); }\n",
+         .expected = "#property"},
+        {.name = "unsupported uniform",
+         .source = "#stage fragment\nuniform vec2 _Offset;\nout vec4 o;\nvoid main() { o = vec4(_Offset, 0, "
+                   "1); }\n",
+         .expected = "_Offset"},
     };
     for (const Case& c : cases) {
         try {

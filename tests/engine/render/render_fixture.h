@@ -8,6 +8,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/world_render_pass.h"
 #include "engine/render/world_renderer.h"
+#include "engine/runtime/shared.h"
 #include "engine/runtime/world.h"
 #include "tests/engine/gl/headless.h"
 
@@ -60,8 +61,7 @@ struct TestFrame {
     Rgba8 At(const Image& image, Vector2 point) const { return At(image, camera, point); }
 
     // An object at a place with a renderer showing a sprite.
-    SpriteRenderer& Sprite(std::shared_ptr<const Engine::Sprite> sprite, Vector2 at, Colour colour,
-                           int order = 0) {
+    SpriteRenderer& Sprite(Engine::Shared<Engine::Sprite> sprite, Vector2 at, Colour colour, int order = 0) {
         GameObject& object = world.CreateObject("Sprite");
         object.GetTransform().SetLocalPosition(Vector3(at));
         auto& renderer = object.AddComponent<SpriteRenderer>();
@@ -73,7 +73,7 @@ struct TestFrame {
 };
 
 // A 1 × 1 unit white square from the run-time white texture (4 × 4 pixels at 4 per unit).
-inline std::shared_ptr<const Sprite> WhiteSquare() {
+inline Shared<Sprite> WhiteSquare() {
     return Sprite::Whole(Texture::White(), 4);
 }
 

@@ -38,13 +38,31 @@ TEST(SpriteDrawingTest, HigherOrderDrawsOnTopAndEqualOrdersKeepCreationOrder) {
         int firstTie = 0, secondTie = 0;
     };
     const Case cases[] = {
-        {"first higher", 3, -2, Red},
-        {"second higher", -2, 3, Blue},
-        {"equal: made later on top", 7, 7, Blue},
-        {"equal, the first with the higher tie-break", 7, 7, Red, 1, 0},
-        {"the tie-break never beats the order", 7, 8, Blue, 5, 0},
-        {"a negative tie-break stays below", 7, 7, Red, 0, -3},
-        {"the extreme orders", std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), Red},
+        {.name = "first higher", .firstOrder = 3, .secondOrder = -2, .expectedOnTop = Red},
+        {.name = "second higher", .firstOrder = -2, .secondOrder = 3, .expectedOnTop = Blue},
+        {.name = "equal: made later on top", .firstOrder = 7, .secondOrder = 7, .expectedOnTop = Blue},
+        {.name = "equal, the first with the higher tie-break",
+         .firstOrder = 7,
+         .secondOrder = 7,
+         .expectedOnTop = Red,
+         .firstTie = 1,
+         .secondTie = 0},
+        {.name = "the tie-break never beats the order",
+         .firstOrder = 7,
+         .secondOrder = 8,
+         .expectedOnTop = Blue,
+         .firstTie = 5,
+         .secondTie = 0},
+        {.name = "a negative tie-break stays below",
+         .firstOrder = 7,
+         .secondOrder = 7,
+         .expectedOnTop = Red,
+         .firstTie = 0,
+         .secondTie = -3},
+        {.name = "the extreme orders",
+         .firstOrder = std::numeric_limits<int>::max(),
+         .secondOrder = std::numeric_limits<int>::min(),
+         .expectedOnTop = Red},
     };
     for (const Case& c : cases) {
         TestFrame frame(32, 32, 8);
@@ -179,12 +197,15 @@ TEST(SpriteTest, RejectsBadShapes) {
         SpriteBorder border;
     };
     const Case cases[] = {
-        {"rect past the texture", {2, 0, 4, 4}, 4, {}},
-        {"empty rect", {0, 0, 0, 4}, 4, {}},
-        {"negative origin", {-1, 0, 2, 2}, 4, {}},
-        {"zero pixels per unit", {0, 0, 4, 4}, 0, {}},
-        {"borders wider than the rect", {0, 0, 4, 4}, 4, {3, 0, 2, 0}},
-        {"negative border", {0, 0, 4, 4}, 4, {0, -1, 0, 0}},
+        {.name = "rect past the texture", .rect = {2, 0, 4, 4}, .pixelsPerUnit = 4, .border = {}},
+        {.name = "empty rect", .rect = {0, 0, 0, 4}, .pixelsPerUnit = 4, .border = {}},
+        {.name = "negative origin", .rect = {-1, 0, 2, 2}, .pixelsPerUnit = 4, .border = {}},
+        {.name = "zero pixels per unit", .rect = {0, 0, 4, 4}, .pixelsPerUnit = 0, .border = {}},
+        {.name = "borders wider than the rect",
+         .rect = {0, 0, 4, 4},
+         .pixelsPerUnit = 4,
+         .border = {3, 0, 2, 0}},
+        {.name = "negative border", .rect = {0, 0, 4, 4}, .pixelsPerUnit = 4, .border = {0, -1, 0, 0}},
     };
     for (const Case& c : cases) {
         EXPECT_THROW(Sprite::Create(texture, c.rect, {0.5f, 0.5f}, c.pixelsPerUnit, c.border),
@@ -199,7 +220,7 @@ TEST(SpriteTest, MeasuresInWorldUnitsAroundItsPivot) {
     auto texture = Texture::Blank(64, 32);
     auto sprite = Sprite::Create(texture, {16, 0, 32, 16}, {0, 1}, 16);
     EXPECT_EQ(sprite->Size(), (Vector2{2, 1}));
-    EXPECT_EQ(sprite->LocalBounds().center, (Vector2{1, -0.5f}));
+    EXPECT_EQ(sprite->LocalBounds().centre, (Vector2{1, -0.5f}));
     EXPECT_EQ(sprite->LocalBounds().extents, (Vector2{1, 0.5f}));
     EXPECT_EQ(sprite->Uv(), (Rect{0.25f, 0, 0.5f, 0.5f}));
 }

@@ -43,8 +43,9 @@ TEST(WorldTextTest, AlignsInItsBoxAroundTheObject) {
         float expectedCentreX;  // world units, for the ink's middle
     };
     // The digit is about 0.6 units wide in a 2-unit box centred on the object at x = 1.
-    const Case cases[] = {
-        {TextAlignment::Center, 1}, {TextAlignment::Left, 0.3f}, {TextAlignment::Right, 1.7f}};
+    const Case cases[] = {{.alignment = TextAlignment::Centre, .expectedCentreX = 1},
+                          {.alignment = TextAlignment::Left, .expectedCentreX = 0.3f},
+                          {.alignment = TextAlignment::Right, .expectedCentreX = 1.7f}};
     for (const Case& c : cases) {
         TextScene scene;
         scene.text.Owner().GetTransform().SetLocalPosition({1, 0});

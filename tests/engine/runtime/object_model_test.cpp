@@ -439,24 +439,31 @@ TEST(Transforms, AKeptWorldMapFollowsEveryChangeAboveIt) {
         std::function<void(GameObject& grand, GameObject& parent, GameObject& leaf, GameObject& other)> Apply;
     };
     const Case cases[] = {
-        {"grandparent moved",
-         [](auto& g, auto&, auto&, auto&) {
-             g.GetTransform().SetLocalPosition({3, -2, 0});
-         }},
-        {"grandparent turned", [](auto& g, auto&, auto&, auto&) { g.GetTransform().SetLocalRotation(30); }},
-        {"grandparent scaled",
-         [](auto& g, auto&, auto&, auto&) {
-             g.GetTransform().SetLocalScale({2, 0.5f});
-         }},
-        {"parent placed in the world",
-         [](auto&, auto& p, auto&, auto&) {
-             p.GetTransform().SetPosition({7, 7, 0});
-         }},
-        {"parent turned in the world",
-         [](auto&, auto& p, auto&, auto&) { p.GetTransform().SetRotation(-45); }},
-        {"leaf moved under another", [](auto&, auto&, auto& l, auto& o) { l.SetParent(&o, false); }},
-        {"leaf made a root", [](auto&, auto&, auto& l, auto&) { l.SetParent(nullptr, false); }},
-        {"parent moved under another", [](auto&, auto& p, auto&, auto& o) { p.SetParent(&o, false); }},
+        {.Change = "grandparent moved",
+         .Apply =
+             [](auto& g, auto&, auto&, auto&) {
+                 g.GetTransform().SetLocalPosition({3, -2, 0});
+             }},
+        {.Change = "grandparent turned",
+         .Apply = [](auto& g, auto&, auto&, auto&) { g.GetTransform().SetLocalRotation(30); }},
+        {.Change = "grandparent scaled",
+         .Apply =
+             [](auto& g, auto&, auto&, auto&) {
+                 g.GetTransform().SetLocalScale({2, 0.5f});
+             }},
+        {.Change = "parent placed in the world",
+         .Apply =
+             [](auto&, auto& p, auto&, auto&) {
+                 p.GetTransform().SetPosition({7, 7, 0});
+             }},
+        {.Change = "parent turned in the world",
+         .Apply = [](auto&, auto& p, auto&, auto&) { p.GetTransform().SetRotation(-45); }},
+        {.Change = "leaf moved under another",
+         .Apply = [](auto&, auto&, auto& l, auto& o) { l.SetParent(&o, false); }},
+        {.Change = "leaf made a root",
+         .Apply = [](auto&, auto&, auto& l, auto&) { l.SetParent(nullptr, false); }},
+        {.Change = "parent moved under another",
+         .Apply = [](auto&, auto& p, auto&, auto& o) { p.SetParent(&o, false); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Change);

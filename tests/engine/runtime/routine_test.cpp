@@ -317,17 +317,26 @@ TEST(Routines, StopWithTheirOwner) {
         bool StillRunning;
     };
     const std::vector<Case> cases = {
-        {"component destroyed", [](Fixture& f) { f.world.Destroy(*f.host); }, false},
-        {"object destroyed", [](Fixture& f) { f.world.Destroy(f.host->Owner()); }, false},
-        {"object switched off", [](Fixture& f) { f.host->Owner().SetActive(false); }, false},
-        {"parent switched off",
-         [](Fixture& f) {
-             auto& parent = f.world.CreateObject("parent");
-             f.host->Owner().SetParent(&parent);
-             parent.SetActive(false);
-         },
-         false},
-        {"component only disabled", [](Fixture& f) { f.host->SetEnabled(false); }, true},
+        {.Name = "component destroyed",
+         .Act = [](Fixture& f) { f.world.Destroy(*f.host); },
+         .StillRunning = false},
+        {.Name = "object destroyed",
+         .Act = [](Fixture& f) { f.world.Destroy(f.host->Owner()); },
+         .StillRunning = false},
+        {.Name = "object switched off",
+         .Act = [](Fixture& f) { f.host->Owner().SetActive(false); },
+         .StillRunning = false},
+        {.Name = "parent switched off",
+         .Act =
+             [](Fixture& f) {
+                 auto& parent = f.world.CreateObject("parent");
+                 f.host->Owner().SetParent(&parent);
+                 parent.SetActive(false);
+             },
+         .StillRunning = false},
+        {.Name = "component only disabled",
+         .Act = [](Fixture& f) { f.host->SetEnabled(false); },
+         .StillRunning = true},
     };
     for (const auto& c : cases) {
         Fixture f;

@@ -126,10 +126,10 @@ TEST(AssetReaders, EachReadsItsFileWholeAndRefusesOneMissingAFolderEmptyOrCutSho
             bool Named;  // whether the error must name the file
         };
         const Bad bad[] = {
-            {"missing", folder / "missing", true},
-            {"folder", folder / "in_place_of_a_file", true},
-            {"empty", write("empty", 0), false},
-            {"cut short", write("cut_short", bytes->size() / 2), false},
+            {.Name = "missing", .Path = folder / "missing", .Named = true},
+            {.Name = "folder", .Path = folder / "in_place_of_a_file", .Named = true},
+            {.Name = "empty", .Path = write("empty", 0), .Named = false},
+            {.Name = "cut short", .Path = write("cut_short", bytes->size() / 2), .Named = false},
         };
         for (const Bad& b : bad) {
             SCOPED_TRACE(b.Name);

@@ -26,9 +26,11 @@ TEST(FileSource, SeeksFromEachOriginAndReadsShortAtTheEnd) {
         const char* Next;  // the bytes read from there, at most three
     };
     const Case cases[] = {
-        {4, FileSource::From::Start, 4, "456"}, {-5, FileSource::From::Current, 2, "234"},
-        {-2, FileSource::From::End, 8, "89"},   {0, FileSource::From::End, 10, ""},
-        {-10, FileSource::From::End, 0, "012"},
+        {.Offset = 4, .From = FileSource::From::Start, .Position = 4, .Next = "456"},
+        {.Offset = -5, .From = FileSource::From::Current, .Position = 2, .Next = "234"},
+        {.Offset = -2, .From = FileSource::From::End, .Position = 8, .Next = "89"},
+        {.Offset = 0, .From = FileSource::From::End, .Position = 10, .Next = ""},
+        {.Offset = -10, .From = FileSource::From::End, .Position = 0, .Next = "012"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Position);

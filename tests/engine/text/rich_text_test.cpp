@@ -32,31 +32,32 @@ TEST(RichTextTest, ParsesTagsIntoRuns) {
         std::vector<std::string> runs;
     };
     const Case cases[] = {
-        {"plain", {"plain|100|r|#ffffffff"}},
-        {"<size=60%>The Weave slips</size>\nScore",
-         {"The Weave slips|60|r|#ffffffff", "\nScore|100|r|#ffffffff"}},
-        {"<size=24>abs</size>", {"abs|24|r|#ffffffff"}},
+        {.text = "plain", .runs = {"plain|100|r|#ffffffff"}},
+        {.text = "<size=60%>The Weave slips</size>\nScore",
+         .runs = {"The Weave slips|60|r|#ffffffff", "\nScore|100|r|#ffffffff"}},
+        {.text = "<size=24>abs</size>", .runs = {"abs|24|r|#ffffffff"}},
         // Percentages are of the label's size, also when nested, and closing restores the outer size.
-        {"<size=60%>a<size=46%>b</size>c</size>d",
-         {"a|60|r|#ffffffff", "b|46|r|#ffffffff", "c|60|r|#ffffffff", "d|100|r|#ffffffff"}},
-        {"<color=#FF8000>warm</color> <color=#00ff0080>half</color>",
-         {"warm|100|r|#ff8000ff", " |100|r|#ffffffff", "half|100|r|#00ff0080"}},
-        {"<b>bold <size=50%>small</size></b> plain",
-         {"bold |100|b|#ffffffff", "small|50|b|#ffffffff", " plain|100|r|#ffffffff"}},
+        {.text = "<size=60%>a<size=46%>b</size>c</size>d",
+         .runs = {"a|60|r|#ffffffff", "b|46|r|#ffffffff", "c|60|r|#ffffffff", "d|100|r|#ffffffff"}},
+        {.text = "<color=#FF8000>warm</color> <color=#00ff0080>half</color>",
+         .runs = {"warm|100|r|#ff8000ff", " |100|r|#ffffffff", "half|100|r|#00ff0080"}},
+        {.text = "<b>bold <size=50%>small</size></b> plain",
+         .runs = {"bold |100|b|#ffffffff", "small|50|b|#ffffffff", " plain|100|r|#ffffffff"}},
         // Kinds nest on their own: closing the size keeps the colour.
-        {"<color=#ff0000><size=50%>x</color>y</size>", {"x|50|r|#ff0000ff", "y|50|r|#ffffffff"}},
+        {.text = "<color=#ff0000><size=50%>x</color>y</size>",
+         .runs = {"x|50|r|#ff0000ff", "y|50|r|#ffffffff"}},
         // Not markup: shown as written.
-        {"a < b > c", {"a < b > c|100|r|#ffffffff"}},
-        {"<size=big>x", {"<size=big>x|100|r|#ffffffff"}},
-        {"<color=red>x", {"<color=red>x|100|r|#ffffffff"}},
-        {"<i>x</i>", {"<i>x</i>|100|r|#ffffffff"}},
-        {"x <size=50%", {"x <size=50%|100|r|#ffffffff"}},
-        {"<size=-5>x", {"<size=-5>x|100|r|#ffffffff"}},
-        {"<size=inf>x", {"<size=inf>x|100|r|#ffffffff"}},
-        {"<size=nan%>x", {"<size=nan%>x|100|r|#ffffffff"}},
+        {.text = "a < b > c", .runs = {"a < b > c|100|r|#ffffffff"}},
+        {.text = "<size=big>x", .runs = {"<size=big>x|100|r|#ffffffff"}},
+        {.text = "<color=red>x", .runs = {"<color=red>x|100|r|#ffffffff"}},
+        {.text = "<i>x</i>", .runs = {"<i>x</i>|100|r|#ffffffff"}},
+        {.text = "x <size=50%", .runs = {"x <size=50%|100|r|#ffffffff"}},
+        {.text = "<size=-5>x", .runs = {"<size=-5>x|100|r|#ffffffff"}},
+        {.text = "<size=inf>x", .runs = {"<size=inf>x|100|r|#ffffffff"}},
+        {.text = "<size=nan%>x", .runs = {"<size=nan%>x|100|r|#ffffffff"}},
         // A stray closing tag is dropped; an open tag runs to the end.
-        {"</size>a<b>b", {"a|100|r|#ffffffff", "b|100|b|#ffffffff"}},
-        {"", {}},
+        {.text = "</size>a<b>b", .runs = {"a|100|r|#ffffffff", "b|100|b|#ffffffff"}},
+        {.text = "", .runs = {}},
     };
     for (const Case& c : cases) EXPECT_EQ(Parse(c.text), c.runs) << c.text;
 }

@@ -48,7 +48,7 @@ TEST_F(TextLayoutTest, NestedSizeLinesStackByTheirOwnHeights) {
     // A run's closing callout: the reward list at 46 % inside a 60 % block.
     TextSettings settings;
     settings.FontSize = 100;
-    settings.Alignment = TextAlignment::Center;
+    settings.Alignment = TextAlignment::Centre;
     const TextLayout layout =
         LayOut("Score 1234\n<size=60%>+3 skill points\n<size=46%>First\nSecond</size></size>", settings);
     ASSERT_EQ(layout.Lines.size(), 4u);
@@ -121,9 +121,9 @@ TEST_F(TextLayoutTest, AlignsLinesAndTheBlock) {
     settings.FontSize = 40;
     const Rect box{-200, -100, 400, 200};
     const Case cases[] = {
-        {TextAlignment::Left, TextVerticalAlignment::Top, 0, 100},
-        {TextAlignment::Center, TextVerticalAlignment::Middle, 0.5f, 0},
-        {TextAlignment::Right, TextVerticalAlignment::Bottom, 1, -100},
+        {.h = TextAlignment::Left, .v = TextVerticalAlignment::Top, .left = 0, .top = 100},
+        {.h = TextAlignment::Centre, .v = TextVerticalAlignment::Middle, .left = 0.5f, .top = 0},
+        {.h = TextAlignment::Right, .v = TextVerticalAlignment::Bottom, .left = 1, .top = -100},
     };
     for (const Case& c : cases) {
         settings.Alignment = c.h;
@@ -187,7 +187,7 @@ TEST_F(TextLayoutTest, GameSymbolsHaveInkInTheAtlas) {
     // The em dash is a long thin bar, the minus a shorter one at the same height as the middle dot.
     EXPECT_GT(quads[2].Position.width, 2.5f * quads[2].Position.height);
     EXPECT_LT(quads[3].Position.width, quads[2].Position.width);
-    EXPECT_NEAR(quads[0].Position.Center().y, quads[3].Position.Center().y, 3.0f);
+    EXPECT_NEAR(quads[0].Position.Centre().y, quads[3].Position.Centre().y, 3.0f);
 }
 
 }  // namespace

@@ -23,47 +23,51 @@ struct LayoutCase {
 TEST(RectLayoutTest, PlacesRectanglesForAnchorPivotAndSizeCases) {
     const Rect parent{-200, -150, 400, 300};
     const LayoutCase cases[] = {
-        {"centred", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}}, {100, 50}, {-50, -25}, {0, 0}},
-        {"centred, moved",
-         {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {30, -20}, {100, 50}},
-         {100, 50},
-         {-20, -45},
-         {30, -20}},
-        {"bottom-left anchor, pivot corner",
-         {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {50, 40}},
-         {50, 40},
-         {-190, -130},
-         {-190, -130}},
-        {"top centre, pivot top",
-         {{.5f, 1}, {.5f, 1}, {.5f, 1}, {0, -26}, {300, 60}},
-         {300, 60},
-         {-150, 64},
-         {0, 124}},
-        {"top right, pivot top right",
-         {{1, 1}, {1, 1}, {1, 1}, {-24, -26}, {80, 80}},
-         {80, 80},
-         {96, 44},
-         {176, 124}},
-        {"stretched over parent",
-         {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}},
-         {400, 300},
-         {-200, -150},
-         {0, 0}},
-        {"stretched, inset 10",
-         {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -20}},
-         {380, 280},
-         {-190, -140},
-         {0, 0}},
-        {"stretched horizontally, bottom strip",
-         {{0, 0}, {1, 0}, {.5f, 0}, {0, 5}, {0, 40}},
-         {400, 40},
-         {-200, -145},
-         {0, -145}},
-        {"left half, pivot right",
-         {{0, 0}, {.5f, 1}, {1, .5f}, {0, 0}, {0, 0}},
-         {200, 300},
-         {-200, -150},
-         {0, 0}},
+        {.name = "centred",
+         .layout = {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}},
+         .size = {100, 50},
+         .min = {-50, -25},
+         .position = {0, 0}},
+        {.name = "centred, moved",
+         .layout = {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {30, -20}, {100, 50}},
+         .size = {100, 50},
+         .min = {-20, -45},
+         .position = {30, -20}},
+        {.name = "bottom-left anchor, pivot corner",
+         .layout = {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {50, 40}},
+         .size = {50, 40},
+         .min = {-190, -130},
+         .position = {-190, -130}},
+        {.name = "top centre, pivot top",
+         .layout = {{.5f, 1}, {.5f, 1}, {.5f, 1}, {0, -26}, {300, 60}},
+         .size = {300, 60},
+         .min = {-150, 64},
+         .position = {0, 124}},
+        {.name = "top right, pivot top right",
+         .layout = {{1, 1}, {1, 1}, {1, 1}, {-24, -26}, {80, 80}},
+         .size = {80, 80},
+         .min = {96, 44},
+         .position = {176, 124}},
+        {.name = "stretched over parent",
+         .layout = {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}},
+         .size = {400, 300},
+         .min = {-200, -150},
+         .position = {0, 0}},
+        {.name = "stretched, inset 10",
+         .layout = {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -20}},
+         .size = {380, 280},
+         .min = {-190, -140},
+         .position = {0, 0}},
+        {.name = "stretched horizontally, bottom strip",
+         .layout = {{0, 0}, {1, 0}, {.5f, 0}, {0, 5}, {0, 40}},
+         .size = {400, 40},
+         .min = {-200, -145},
+         .position = {0, -145}},
+        {.name = "left half, pivot right",
+         .layout = {{0, 0}, {.5f, 1}, {1, .5f}, {0, 0}, {0, 0}},
+         .size = {200, 300},
+         .min = {-200, -150},
+         .position = {0, 0}},
     };
     for (const LayoutCase& c : cases) {
         const Vector2 size = c.layout.Size(parent.Size());
@@ -115,9 +119,13 @@ TEST(CanvasScalerTest, ScalesToTheReferenceResolution) {
         float factor;
     };
     const Case cases[] = {
-        {{1080, 1920}, 0.5f, 1.0f},  {{540, 960}, 0.5f, 0.5f},     {{1080, 2400}, 0.0f, 1.0f},
-        {{1080, 2400}, 1.0f, 1.25f}, {{1080, 2400}, 0.5f, 1.118f}, {{720, 1280}, 0.0f, 0.6667f},
-        {{0, 0}, 0.5f, 1.0f},
+        {.screen = {1080, 1920}, .match = 0.5f, .factor = 1.0f},
+        {.screen = {540, 960}, .match = 0.5f, .factor = 0.5f},
+        {.screen = {1080, 2400}, .match = 0.0f, .factor = 1.0f},
+        {.screen = {1080, 2400}, .match = 1.0f, .factor = 1.25f},
+        {.screen = {1080, 2400}, .match = 0.5f, .factor = 1.118f},
+        {.screen = {720, 1280}, .match = 0.0f, .factor = 0.6667f},
+        {.screen = {0, 0}, .match = 0.5f, .factor = 1.0f},
     };
     for (const Case& c : cases) {
         CanvasScaler scaler{{1080, 1920}, c.match};
@@ -134,11 +142,11 @@ TEST(CanvasScalerTest, ExpandingKeepsTheWholeReferenceOnEveryShape) {
         Vector2 screen, canvas;
     };
     const Case cases[] = {
-        {"the reference", {1080, 2340}, {1080, 2340}},
-        {"a smaller phone of its shape", {720, 1560}, {1080, 2340}},
-        {"a narrower phone grows taller", {1080, 2520}, {1080, 2520}},
-        {"a tablet grows wider", {1536, 2048}, {1755, 2340}},
-        {"a landscape screen grows wider", {2340, 1080}, {5070, 2340}},
+        {.name = "the reference", .screen = {1080, 2340}, .canvas = {1080, 2340}},
+        {.name = "a smaller phone of its shape", .screen = {720, 1560}, .canvas = {1080, 2340}},
+        {.name = "a narrower phone grows taller", .screen = {1080, 2520}, .canvas = {1080, 2520}},
+        {.name = "a tablet grows wider", .screen = {1536, 2048}, .canvas = {1755, 2340}},
+        {.name = "a landscape screen grows wider", .screen = {2340, 1080}, .canvas = {5070, 2340}},
     };
     for (const Case& c : cases) ExpectNear(scaler.CanvasSize(c.screen), c.canvas, c.name);
 }
@@ -155,10 +163,12 @@ TEST(ScreenMappingTest, MapsScreenPointsIntoRotatedAndScaledRectangles) {
         Vector2 local;
     };
     const Case cases[] = {
-        {{370, 680}, {0, 0}},       // the child's pivot: centre (270, 480) + (200, 400) * 0.5
-        {{370, 690}, {10, 0}},      // 20 units up on screen is the child's +x after the quarter turn
-        {{360, 680}, {0, 10}},      // left on screen is the child's +y
-        {{270, 480}, {-200, 100}},  // the canvas centre: (-200, -400) units away, halved and turned back
+        {.screen = {370, 680}, .local = {0, 0}},  // the child's pivot: centre (270, 480) + (200, 400) * 0.5
+        {.screen = {370, 690},
+         .local = {10, 0}},  // 20 units up on screen is the child's +x after the quarter turn
+        {.screen = {360, 680}, .local = {0, 10}},  // left on screen is the child's +y
+        {.screen = {270, 480},
+         .local = {-200, 100}},  // the canvas centre: (-200, -400) units away, halved and turned back
     };
     for (const Case& c : cases) {
         const auto local = ScreenPointToLocalPoint(child, c.screen);

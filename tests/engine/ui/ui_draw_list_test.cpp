@@ -45,8 +45,9 @@ TEST(UiDrawListTest, ClipsToTheViewAndKeepsTextureCoordinatesInStep) {
         float area;
     };
     const Case cases[] = {
-        {{0, 0, 100, 100}, 10000}, {{-50, -50, 500, 500}, 10000}, {{25, 0, 50, 100}, 5000},
-        {{90, 90, 50, 50}, 100},   {{200, 0, 50, 50}, 0},         {{10, 10, 0, 50}, 0},
+        {.clip = {0, 0, 100, 100}, .area = 10000}, {.clip = {-50, -50, 500, 500}, .area = 10000},
+        {.clip = {25, 0, 50, 100}, .area = 5000},  {.clip = {90, 90, 50, 50}, .area = 100},
+        {.clip = {200, 0, 50, 50}, .area = 0},     {.clip = {10, 10, 0, 50}, .area = 0},
     };
     for (const Case& c : cases) {
         UiDrawList list;

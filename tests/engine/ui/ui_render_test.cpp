@@ -2,6 +2,7 @@
 #include "engine/render/render_target.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/runtime/shared.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
@@ -82,7 +83,7 @@ TEST_F(UiFrameTest, LabelDrawsEveryGlyphSharpAndInItsColour) {
         "2 \xE2\x80\x94 <color=#E04A5A>\xE2\x88\x92"
         "3</color>";
     label.FontSize = 56;
-    label.Alignment = TextAlignment::Center;
+    label.Alignment = TextAlignment::Centre;
     label.Vertical = TextVerticalAlignment::Middle;
     label.Colour = {0.96f, 0.91f, 0.80f, 1};
     const Image image = Draw("label");
@@ -124,7 +125,7 @@ TEST_F(UiFrameTest, NestedSizeLinesOfARunsEndDrawAtTheirSizes) {
         "<size=60%>The Weave slips</size>\nScore 48213\n<size=46%>wave 7 \xC2\xB7 312 s</size>\n"
         "<size=60%>+3 skill points\n<size=46%><b>Fill a pool to the brim</b>\nand 2 more</size></size>";
     label.FontSize = 120;
-    label.Alignment = TextAlignment::Center;
+    label.Alignment = TextAlignment::Centre;
     label.Vertical = TextVerticalAlignment::Middle;
     label.Colour = {0.88f, 0.17f, 0.33f, 1};
     const Image image = Draw("callout");
@@ -161,9 +162,12 @@ TEST_F(UiFrameTest, RadialFillOfAQuarterCoversTheTopRightQuadrant) {
         bool filled;
     };
     const Probe probes[] = {
-        {{20, 180}, true},    {{180, 20}, true},   {{100, 100}, true},    {{195, 195}, true},
-        {{-20, 180}, false},  {{180, -20}, false}, {{-100, -100}, false}, {{-100, 100}, false},
-        {{100, -100}, false}, {{210, 100}, false}, {{100, 210}, false},
+        {.at = {20, 180}, .filled = true},     {.at = {180, 20}, .filled = true},
+        {.at = {100, 100}, .filled = true},    {.at = {195, 195}, .filled = true},
+        {.at = {-20, 180}, .filled = false},   {.at = {180, -20}, .filled = false},
+        {.at = {-100, -100}, .filled = false}, {.at = {-100, 100}, .filled = false},
+        {.at = {100, -100}, .filled = false},  {.at = {210, 100}, .filled = false},
+        {.at = {100, 210}, .filled = false},
     };
     for (const Probe& p : probes) {
         const Rgba8 seen = At(frame, Screen(p.at));
@@ -200,7 +204,7 @@ TEST_F(UiFrameTest, ImagesShowTheirPicturesKeptInAspectAndTexturesByTheirUvRect)
 
 // An 8 x 8 picture: a 2-pixel red border around a green centre, sliced with 20 UI units per border
 // (0.1 texture pixels per unit), under a canvas scaler that is not 1.
-std::shared_ptr<const Sprite> SlicedTestSprite() {
+Shared<Sprite> SlicedTestSprite() {
     Image picture = Image::Filled(8, 8, {255, 0, 0, 255});
     for (int y = 2; y < 6; ++y) {
         for (int x = 2; x < 6; ++x) picture.Set(x, y, {0, 255, 0, 255});
@@ -227,11 +231,16 @@ TEST_F(UiFrameTest, SlicedImageKeepsItsBordersAtTheirSizeAtEverySize) {
             Rgba8 colour;
         };
         const Probe probes[] = {
-            {{-half.x + in, 0}, red},       {{half.x - in, 0}, red},          // left and right borders
-            {{0, half.y - in}, red},        {{0, -half.y + in}, red},         // top and bottom borders
-            {{-half.x + 20 - in, 0}, red},  {{-half.x + 20 + in, 0}, green},  // the border ends at 20 units
-            {{half.x - 20 + in, 0}, red},   {{0, half.y - 20 - in}, green},
-            {{half.x + in, 0}, Background}, {{0, -half.y - in}, Background},
+            {.at = {-half.x + in, 0}, .colour = red},
+            {.at = {half.x - in, 0}, .colour = red},  // left and right borders
+            {.at = {0, half.y - in}, .colour = red},
+            {.at = {0, -half.y + in}, .colour = red},  // top and bottom borders
+            {.at = {-half.x + 20 - in, 0}, .colour = red},
+            {.at = {-half.x + 20 + in, 0}, .colour = green},  // the border ends at 20 units
+            {.at = {half.x - 20 + in, 0}, .colour = red},
+            {.at = {0, half.y - 20 - in}, .colour = green},
+            {.at = {half.x + in, 0}, .colour = Background},
+            {.at = {0, -half.y - in}, .colour = Background},
         };
         for (const Probe& p : probes) {
             EXPECT_TRUE(Near(At(shot, Screen(p.at)), p.colour)) << name << " at " << p.at.x << "," << p.at.y;

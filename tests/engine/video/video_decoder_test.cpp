@@ -49,9 +49,9 @@ TEST(VideoDecoder, ReportsEachBakedClipsTrueLengthFrameCountAndSize) {
         double Length;
     };
     const Case cases[] = {
-        {"boss_reader_loop.webm", 256, 256, 60, 4.0},
-        {"boss_true_form_attack.webm", 256, 256, 45, 3.0},
-        {"intro.webm", 288, 512, 60, 4.0},
+        {.File = "boss_reader_loop.webm", .Width = 256, .Height = 256, .Frames = 60, .Length = 4.0},
+        {.File = "boss_true_form_attack.webm", .Width = 256, .Height = 256, .Frames = 45, .Length = 3.0},
+        {.File = "intro.webm", .Width = 288, .Height = 512, .Frames = 60, .Length = 4.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File);
@@ -126,7 +126,10 @@ TEST(VideoDecoder, SeeksToTheFrameThatHoldsTheTimeAlsoWhilePaused) {
         std::int64_t Frame;
     };
     // Forward and back, across key frames (one a second), to the last frame and beyond the end.
-    const Case cases[] = {{2.0, 30}, {0.5, 7}, {1.01, 15}, {0.99, 14}, {3.97, 59}, {9.0, 59}, {-1.0, 0}};
+    const Case cases[] = {{.Seconds = 2.0, .Frame = 30},  {.Seconds = 0.5, .Frame = 7},
+                          {.Seconds = 1.01, .Frame = 15}, {.Seconds = 0.99, .Frame = 14},
+                          {.Seconds = 3.97, .Frame = 59}, {.Seconds = 9.0, .Frame = 59},
+                          {.Seconds = -1.0, .Frame = 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Seconds);
         decoder.Seek(c.Seconds);
@@ -192,9 +195,9 @@ TEST(VideoDecoder, AClipThatCannotPlayRaisesTheErrorOnceAndLeavesTheDecoderUsabl
         std::string Path;
     };
     const Case cases[] = {
-        {"missing", (folder / "missing.webm").string()},
-        {"garbage", garbage.string()},
-        {"sound only", std::string(OMBREL_ASSET_DIR) + "/sounds/stone_moved.wav"},
+        {.Name = "missing", .Path = (folder / "missing.webm").string()},
+        {.Name = "garbage", .Path = garbage.string()},
+        {.Name = "sound only", .Path = std::string(OMBREL_ASSET_DIR) + "/sounds/stone_moved.wav"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -5,6 +5,7 @@
 #include "core/board_text.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
+#include "engine/runtime/shared.h"
 #include "engine/runtime/transform.h"
 #include "game/board/board_camera.h"
 #include "game/board/board_frame.h"
@@ -200,7 +201,7 @@ namespace {
 
 const char* const Board3 = "A S V\nM R A\nS V M";
 
-SpriteRef SlicedWhite() {
+Engine::Shared<Engine::Sprite> SlicedWhite() {
     return Engine::Sprite::Whole(Engine::Texture::White(), 4, {1, 1, 1, 1});
 }
 

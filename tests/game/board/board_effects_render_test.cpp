@@ -11,6 +11,7 @@
 #include "engine/math/animation_math.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
+#include "engine/runtime/shared.h"
 #include "game/board/board_view.h"
 #include "game/board/camera_shake.h"
 #include "game/board/detonation_fx.h"
@@ -32,7 +33,7 @@ using Engine::Pi;
 constexpr int Pixels = 240;
 constexpr float PerUnit = 60;  // 4 units across: a 3 × 3 board with half a cell to spare each side
 
-SpriteRef Baked(const std::string& name, float perUnit = 100) {
+Engine::Shared<Engine::Sprite> Baked(const std::string& name, float perUnit = 100) {
     return Engine::Sprite::Whole(
         Engine::Texture::Load(std::filesystem::path(OMBREL_ASSET_DIR) / "sprites" / (name + ".png")), perUnit,
         {}, name);

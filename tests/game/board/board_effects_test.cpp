@@ -7,6 +7,7 @@
 #include "core/board_text.h"
 #include "engine/math/animation_math.h"
 #include "engine/runtime/game_object.h"
+#include "engine/runtime/shared.h"
 #include "game/board/camera_shake.h"
 #include "game/board/detonation_fx.h"
 #include "game/board/shards.h"
@@ -395,7 +396,7 @@ TEST_F(ThreatMarksTest, EachKindShowsItsLookChipAndShade) {
                     {nullptr, "", 1},        {"physical", "4", 1}, {"void", "3", 1}};
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
-        const SpriteRef sprite = Marks.SpriteShowing(i);
+        const Engine::Shared<Engine::Sprite> sprite = Marks.SpriteShowing(i);
         EXPECT_EQ(sprite ? sprite->Name() : std::string(), expected[i].Sprite ? expected[i].Sprite : "");
         EXPECT_EQ(Marks.DigitShowing(i), expected[i].Digit);
         EXPECT_FLOAT_EQ(Marks.ProgressShowing(i), expected[i].Progress);

@@ -7,6 +7,7 @@
 
 #include "core/board_text.h"
 #include "engine/render/texture.h"
+#include "engine/runtime/shared.h"
 #include "engine/runtime/world.h"
 #include "game/board/board_view.h"
 #include "game/board/stone_view.h"
@@ -14,7 +15,7 @@
 namespace Ombrel::Game::Testing {
 
 // One unit square (a white texture at 4 pixels per unit): heights of 1 keep scale checks simple.
-inline SpriteRef UnitSprite(std::string name = "") {
+inline Engine::Shared<Engine::Sprite> UnitSprite(std::string name = "") {
     return Engine::Sprite::Whole(Engine::Texture::White(), 4, {}, std::move(name));
 }
 

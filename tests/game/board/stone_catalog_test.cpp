@@ -1,4 +1,5 @@
 #include "game/board/stone_catalog.h"
+#include "engine/runtime/shared.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ namespace {
 
 using Core::StoneType;
 
-SpriteRef NewSprite(const std::string& name) {
+Engine::Shared<Engine::Sprite> NewSprite(const std::string& name) {
     return Engine::Sprite::Whole(Engine::Texture::White(), 4, {}, name);
 }
 

@@ -1,4 +1,5 @@
 #include "game/board/stone_view.h"
+#include "engine/runtime/shared.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,8 @@ std::shared_ptr<Engine::Shader> FaceShader() {
                                 std::string(OMBREL_ASSET_DIR) + "/shaders/stone_face.glsl");
 }
 
-StoneCatalog OneTypeCatalog(StoneType type, Engine::Colour accent, SpriteRef face = UnitSprite("face")) {
+StoneCatalog OneTypeCatalog(StoneType type, Engine::Colour accent,
+                            Engine::Shared<Engine::Sprite> face = UnitSprite("face")) {
     StoneClassArt art;
     art.Type = type;
     art.Accent = accent;

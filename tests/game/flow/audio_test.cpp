@@ -9,6 +9,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_source_component.h"
+#include "engine/runtime/shared.h"
 #include "engine/runtime/world.h"
 #include "engine/storage/preferences.h"
 #include "engine/ui/button.h"
@@ -30,7 +31,7 @@ class AudioTest : public ::testing::Test {
 
     AudioTest() { world.GetTime().SetCaptureStep(Step); }
 
-    std::shared_ptr<const Engine::AudioClip> Load(const std::string& name) {
+    Engine::Shared<Engine::AudioClip> Load(const std::string& name) {
         auto clip = Engine::AudioClip::Load(world.Service<Engine::AudioDevice>(),
                                             std::string(OMBREL_ASSET_DIR) + "/" + name);
         EXPECT_NE(clip, nullptr) << name;

@@ -12,6 +12,7 @@
 #include "core/board_text.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
+#include "engine/runtime/shared.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/rect_transform.h"
 #include "game/board/board_input.h"
@@ -36,7 +37,7 @@ class SpyCues : public AudioCues {
   public:
     // Fills every slot with its own clip (one small sound loaded once per slot).
     void Arm(Engine::World& world) {
-        auto slot = [&](Clip& clip, std::string name) {
+        auto slot = [&](Engine::Shared<Engine::AudioClip>& clip, std::string name) {
             clip = Engine::AudioClip::Load(world.Service<Engine::AudioDevice>(),
                                            std::string(OMBREL_ASSET_DIR) + "/sounds/heal.wav");
             _names.emplace_back(clip, std::move(name));
@@ -58,11 +59,11 @@ class SpyCues : public AudioCues {
             slot(StrikeLightning, "StrikeLightning");
         slot(Heal, "Heal"), slot(PlayerDeath, "PlayerDeath");
     }
-    void Play(const Clip& clip) override {
+    void Play(const Engine::Shared<Engine::AudioClip>& clip) override {
         for (const auto& [known, name] : _names)
             if (known == clip) Heard.push_back(name);
     }
-    std::string NameOf(const Clip& clip) const {
+    std::string NameOf(const Engine::Shared<Engine::AudioClip>& clip) const {
         for (const auto& [known, name] : _names)
             if (known == clip) return name;
         return "";
@@ -74,7 +75,7 @@ class SpyCues : public AudioCues {
     std::vector<std::string> Heard;
 
   private:
-    std::vector<std::pair<Clip, std::string>> _names;
+    std::vector<std::pair<Engine::Shared<Engine::AudioClip>, std::string>> _names;
 };
 
 // Hears every callout, with its colour and hold, and whether it was placed over the board.

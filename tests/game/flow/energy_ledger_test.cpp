@@ -68,10 +68,14 @@ struct ShareCase {
 
 TEST_F(EnergyLedgerTest, MotesGoToTheOrbForAttackingTypesAndTheRestToTheVessel) {
     const std::vector<ShareCase> cases = {
-        {StoneType::Attack, 2, true, 1, 1},   {StoneType::Arcane, 2, true, 1, 1},
-        {StoneType::Rune, 2, true, 1, 1},     {StoneType::Defense, 2, true, 0, 2},
-        {StoneType::Vitality, 2, true, 0, 2}, {StoneType::Attack, 5, true, 2, 3},
-        {StoneType::Attack, 1, true, 0, 1},   {StoneType::Rune, 2, false, 0, 2},
+        {.Type = StoneType::Attack, .PerStone = 2, .WithOrb = true, .ToOrb = 1, .ToVessel = 1},
+        {.Type = StoneType::Arcane, .PerStone = 2, .WithOrb = true, .ToOrb = 1, .ToVessel = 1},
+        {.Type = StoneType::Rune, .PerStone = 2, .WithOrb = true, .ToOrb = 1, .ToVessel = 1},
+        {.Type = StoneType::Defense, .PerStone = 2, .WithOrb = true, .ToOrb = 0, .ToVessel = 2},
+        {.Type = StoneType::Vitality, .PerStone = 2, .WithOrb = true, .ToOrb = 0, .ToVessel = 2},
+        {.Type = StoneType::Attack, .PerStone = 5, .WithOrb = true, .ToOrb = 2, .ToVessel = 3},
+        {.Type = StoneType::Attack, .PerStone = 1, .WithOrb = true, .ToOrb = 0, .ToVessel = 1},
+        {.Type = StoneType::Rune, .PerStone = 2, .WithOrb = false, .ToOrb = 0, .ToVessel = 2},
     };
     for (const ShareCase& c : cases) {
         EnergyLedger ledger(&View, Rig.Hud, Rig.Motes, c.WithOrb ? Engine::Ref<AttackOrb>(Rig.Orb) : nullptr,

@@ -88,17 +88,23 @@ TEST_F(DirectorBossTest, EachEventKindSaysAndSoundsItsOwnLine) {
     EncounterEvent drain = event(EncounterEventKind::Placed, StoneType::Defense);
     drain.Affliction = AfflictionKind::Drain;
     const std::vector<EventCase> cases = {
-        {event(EncounterEventKind::Drained, StoneType::Attack, 2), "Drained  \u00b7  \u22122 Momentum",
-         "ThreatPlaced"},
-        {event(EncounterEventKind::Drained, StoneType::Rune, 30), "Drained  \u00b7  \u221230 Resonance",
-         "ThreatPlaced"},
-        {drain, "Drain on Guard", "ThreatPlaced"},
-        {event(EncounterEventKind::DrainLifted, StoneType::Arcane), "Drain answered", "ThreatAnswered"},
-        {event(EncounterEventKind::Blocked), "Blocked", "ThreatAnswered"},
-        {event(EncounterEventKind::Escalated), "Corrupted", "CorruptedStone"},
-        {event(EncounterEventKind::WaveBroken, StoneType::Attack, 0, 3), "Breakthrough 3", "BossDefeated"},
-        {event(EncounterEventKind::Rotted), "", ""},
-        {event(EncounterEventKind::PlayerDown), "", "PlayerDeath", true},
+        {.Event = event(EncounterEventKind::Drained, StoneType::Attack, 2),
+         .Text = "Drained  \u00b7  \u22122 Momentum",
+         .Cue = "ThreatPlaced"},
+        {.Event = event(EncounterEventKind::Drained, StoneType::Rune, 30),
+         .Text = "Drained  \u00b7  \u221230 Resonance",
+         .Cue = "ThreatPlaced"},
+        {.Event = drain, .Text = "Drain on Guard", .Cue = "ThreatPlaced"},
+        {.Event = event(EncounterEventKind::DrainLifted, StoneType::Arcane),
+         .Text = "Drain answered",
+         .Cue = "ThreatAnswered"},
+        {.Event = event(EncounterEventKind::Blocked), .Text = "Blocked", .Cue = "ThreatAnswered"},
+        {.Event = event(EncounterEventKind::Escalated), .Text = "Corrupted", .Cue = "CorruptedStone"},
+        {.Event = event(EncounterEventKind::WaveBroken, StoneType::Attack, 0, 3),
+         .Text = "Breakthrough 3",
+         .Cue = "BossDefeated"},
+        {.Event = event(EncounterEventKind::Rotted), .Text = "", .Cue = ""},
+        {.Event = event(EncounterEventKind::PlayerDown), .Text = "", .Cue = "PlayerDeath", .Over = true},
     };
     for (const EventCase& c : cases) {
         Said.Heard.clear();

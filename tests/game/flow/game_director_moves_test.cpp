@@ -216,19 +216,22 @@ TEST_F(DirectorMovesTest, ARealStallIsLetGoWithItsEndStepsRunAndTheBoardResynced
         bool InTheSwap = false;  // stalled before the resolution begins to play
     };
     const Case cases[] = {
-        {"weave ended", [&] { Director.ResolveNow(); }, {MoveVerdict::Accepted, MoveVerdict::Resolved}},
-        {"closing move",
-         [&] { Director.RequestMove(CloseFrom, CloseTo, 0); },
-         {MoveVerdict::Accepted, MoveVerdict::ClosingMove}},
-        {"closing move's swap",
-         [&] { Director.RequestMove(CloseFrom, CloseTo, 0); },
-         {MoveVerdict::Accepted, MoveVerdict::ClosingMove},
-         true},
-        {"window ran out",
-         [&] {
-             for (int i = 0; i < 2000 && !Director.Resolving(); ++i) Step();
-         },
-         {MoveVerdict::Accepted, MoveVerdict::Resolved}},
+        {.Name = "weave ended",
+         .Resolve = [&] { Director.ResolveNow(); },
+         .Played = {MoveVerdict::Accepted, MoveVerdict::Resolved}},
+        {.Name = "closing move",
+         .Resolve = [&] { Director.RequestMove(CloseFrom, CloseTo, 0); },
+         .Played = {MoveVerdict::Accepted, MoveVerdict::ClosingMove}},
+        {.Name = "closing move's swap",
+         .Resolve = [&] { Director.RequestMove(CloseFrom, CloseTo, 0); },
+         .Played = {MoveVerdict::Accepted, MoveVerdict::ClosingMove},
+         .InTheSwap = true},
+        {.Name = "window ran out",
+         .Resolve =
+             [&] {
+                 for (int i = 0; i < 2000 && !Director.Resolving(); ++i) Step();
+             },
+         .Played = {MoveVerdict::Accepted, MoveVerdict::Resolved}},
     };
     for (const Case& c : cases) {
         PlayKnown();

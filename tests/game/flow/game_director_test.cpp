@@ -51,15 +51,15 @@ struct SeedCase {
 
 TEST_F(DirectorTest, FixedSeedIsReadOnlyAsAnUnsigned64BitDecimal) {
     const std::vector<SeedCase> cases = {
-        {"0", true, 0},
-        {"18446744073709551615", true, 18446744073709551615ull},
-        {"18446744073709551616", false, 0},
-        {"-1", false, 0},
-        {"+5", false, 0},
-        {" 5", false, 0},
-        {"5 ", false, 0},
-        {"12a", false, 0},
-        {"", false, 0},
+        {.Text = "0", .Fixed = true, .Seed = 0},
+        {.Text = "18446744073709551615", .Fixed = true, .Seed = 18446744073709551615ull},
+        {.Text = "18446744073709551616", .Fixed = false, .Seed = 0},
+        {.Text = "-1", .Fixed = false, .Seed = 0},
+        {.Text = "+5", .Fixed = false, .Seed = 0},
+        {.Text = " 5", .Fixed = false, .Seed = 0},
+        {.Text = "5 ", .Fixed = false, .Seed = 0},
+        {.Text = "12a", .Fixed = false, .Seed = 0},
+        {.Text = "", .Fixed = false, .Seed = 0},
     };
     Step();
     for (const SeedCase& c : cases) {

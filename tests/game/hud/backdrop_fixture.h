@@ -14,6 +14,7 @@
 #include "engine/gl/image.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/runtime/shared.h"
 #include "engine/runtime/world.h"
 #include "game/hud/boss_backdrop.h"
 #include "tests/engine/gl/headless.h"
@@ -22,8 +23,8 @@
 namespace Ombrel::Game::Testing {
 
 // A clip record as the header of a file would give it.
-inline ClipRef MakeClip(std::string name, double seconds, int width = 256, int height = 256,
-                        double rate = 15) {
+inline Engine::Shared<Engine::VideoClip> MakeClip(std::string name, double seconds, int width = 256,
+                                                  int height = 256, double rate = 15) {
     auto clip = std::make_shared<Engine::VideoClip>();
     clip->Path = std::move(name);
     clip->Width = width;
@@ -35,7 +36,7 @@ inline ClipRef MakeClip(std::string name, double seconds, int width = 256, int h
 }
 
 // A still of width × height pixels at 100 pixels a unit.
-inline std::shared_ptr<const Engine::Sprite> MakeStill(int width = 288, int height = 512) {
+inline Engine::Shared<Engine::Sprite> MakeStill(int width = 288, int height = 512) {
     auto texture = Engine::Texture::FromImage(Engine::Image::Filled(width, height, {0, 255, 0, 255}));
     return Engine::Sprite::Whole(texture, 100);
 }
@@ -52,7 +53,7 @@ class FakeDecoder final : public BackdropDecoder {
     int Stops = 0;
     double LastSeek = -1;
 
-    void SetClip(const ClipRef& clip) override {
+    void SetClip(const Engine::Shared<Engine::VideoClip>& clip) override {
         if (SameClip(clip, _clip)) return;
         _clip = clip;
         _opening = _prepared = false;
@@ -60,7 +61,7 @@ class FakeDecoder final : public BackdropDecoder {
         _frame = -1;
         _clock = 0;
     }
-    const ClipRef& Clip() const override { return _clip; }
+    const Engine::Shared<Engine::VideoClip>& Clip() const override { return _clip; }
     void SetLooping(bool looping) override { _looping = looping; }
     bool IsLooping() const override { return _looping; }
     void SetTarget(Engine::RenderTarget* target) override { Target = target; }
@@ -162,7 +163,7 @@ class FakeDecoder final : public BackdropDecoder {
         _awaiting = true;
     }
 
-    ClipRef _clip;
+    Engine::Shared<Engine::VideoClip> _clip;
     bool _looping = false;
     bool _opening = false;
     int _openLeft = 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/runtime/shared.h"
 #include "engine/video/video_decoder.h"
 #include "game/hud/boss_backdrop.h"
 #include "tests/engine/log/log_capture.h"
@@ -37,7 +38,7 @@ struct BackdropFrame : TestFrame {
         world.GetTime().SetCaptureStep(1.0 / 60);
     }
 
-    static std::shared_ptr<const Engine::Sprite> GreenStill() {
+    static Engine::Shared<Engine::Sprite> GreenStill() {
         return Engine::Sprite::Whole(
             Engine::Texture::FromImage(Engine::Image::Filled(288, 512, {0, 255, 0, 255})), 32);
     }

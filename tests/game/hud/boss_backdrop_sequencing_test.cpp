@@ -194,9 +194,24 @@ TEST_F(SequencingTest, WithoutAnAttackClipOrDecodersAnAttackIsAModeChangeThatThe
         double Recovery;
     };
     const Case cases[] = {
-        {"no clips", false, false, false, 4, 2},
-        {"recovery clip only", false, false, true, 4, 1},
-        {"headless", true, true, true, 4, 1},
+        {.Name = "no clips",
+         .Headless = false,
+         .HasAttack = false,
+         .HasRecovery = false,
+         .Lead = 4,
+         .Recovery = 2},
+        {.Name = "recovery clip only",
+         .Headless = false,
+         .HasAttack = false,
+         .HasRecovery = true,
+         .Lead = 4,
+         .Recovery = 1},
+        {.Name = "headless",
+         .Headless = true,
+         .HasAttack = true,
+         .HasRecovery = true,
+         .Lead = 4,
+         .Recovery = 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -287,8 +302,12 @@ TEST_F(SequencingTest, TheWatchdogRestartsAStoppedPictureFromTheLoop) {
     };
     // An attack without a clip of its own leaves the loop shown, which can stall during the attack.
     const Case cases[] = {
-        {"loop", false, "[Ombrel] The boss's picture stalled in Base; back to the base."},
-        {"attack", true, "[Ombrel] The boss's picture stalled in Attack; back to the base."},
+        {.Name = "loop",
+         .Attack = false,
+         .Warning = "[Ombrel] The boss's picture stalled in Base; back to the base."},
+        {.Name = "attack",
+         .Attack = true,
+         .Warning = "[Ombrel] The boss's picture stalled in Attack; back to the base."},
     };
     backdrop->VariationChance = 0;
     for (const Case& c : cases) {
@@ -447,10 +466,30 @@ TEST_F(SequencingTest, WithoutAClipToDecodeTheShotIsTimedOverTheStill) {
     // The shot lasts the clip's length (2 s) when there is one, else 4 s; a clip that does not open is
     // given 6 s first.
     const Case cases[] = {
-        {"no clip", true, false, false, false, 4},
-        {"motion off", false, false, true, false, 2},
-        {"headless", true, true, true, false, 2},
-        {"a clip that never opens", true, false, true, true, 6 + 2},
+        {.Name = "no clip",
+         .Motion = true,
+         .Headless = false,
+         .HasClip = false,
+         .BrokenClip = false,
+         .Seconds = 4},
+        {.Name = "motion off",
+         .Motion = false,
+         .Headless = false,
+         .HasClip = true,
+         .BrokenClip = false,
+         .Seconds = 2},
+        {.Name = "headless",
+         .Motion = true,
+         .Headless = true,
+         .HasClip = true,
+         .BrokenClip = false,
+         .Seconds = 2},
+        {.Name = "a clip that never opens",
+         .Motion = true,
+         .Headless = false,
+         .HasClip = true,
+         .BrokenClip = true,
+         .Seconds = 6 + 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

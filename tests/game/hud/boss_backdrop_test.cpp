@@ -1,4 +1,5 @@
 #include "game/hud/boss_backdrop.h"
+#include "engine/runtime/shared.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ using Testing::BackdropTest;
 using Testing::MakeClip;
 using Testing::MakeStill;
 
-BossLook Look(ClipRef loop) {
+BossLook Look(Engine::Shared<Engine::VideoClip> loop) {
     BossLook look;
     look.Still = MakeStill();
     look.Loop = std::move(loop);
@@ -29,9 +30,9 @@ TEST_F(BackdropTest, TheBandCoversTheStillsTopShareAndFadesOnlyWhenItEndsAbove) 
         float Band, Fade;
     };
     const Case cases[] = {
-        {"square clip", 256, 256, 0.5625f, 0.12f},
-        {"clip of the still's shape", 288, 512, 1, 0},
-        {"clip taller than the still", 100, 400, 1, 0},
+        {.Name = "square clip", .Width = 256, .Height = 256, .Band = 0.5625f, .Fade = 0.12f},
+        {.Name = "clip of the still's shape", .Width = 288, .Height = 512, .Band = 1, .Fade = 0},
+        {.Name = "clip taller than the still", .Width = 100, .Height = 400, .Band = 1, .Fade = 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -97,10 +98,26 @@ TEST_F(BackdropTest, EachWashPeaksHalfWayAndSwitchesTheWashOffWhenDone) {
         float Peak, Seconds;
     };
     const Case cases[] = {
-        {"tell", [](BossBackdrop& b) { b.Telegraph(false); }, {1, 0.82f, 0.55f}, 0.16f, 0.9f},
-        {"arcane tell", [](BossBackdrop& b) { b.Telegraph(true); }, {0.72f, 0.55f, 1}, 0.16f, 0.9f},
-        {"release", [](BossBackdrop& b) { b.Release(); }, {1, 1, 1}, 0.3f, 0.35f},
-        {"hit", [](BossBackdrop& b) { b.Hit(); }, {1, 0.9f, 0.9f}, 0.12f, 0.22f},
+        {.Name = "tell",
+         .Start = [](BossBackdrop& b) { b.Telegraph(false); },
+         .Colour = {1, 0.82f, 0.55f},
+         .Peak = 0.16f,
+         .Seconds = 0.9f},
+        {.Name = "arcane tell",
+         .Start = [](BossBackdrop& b) { b.Telegraph(true); },
+         .Colour = {0.72f, 0.55f, 1},
+         .Peak = 0.16f,
+         .Seconds = 0.9f},
+        {.Name = "release",
+         .Start = [](BossBackdrop& b) { b.Release(); },
+         .Colour = {1, 1, 1},
+         .Peak = 0.3f,
+         .Seconds = 0.35f},
+        {.Name = "hit",
+         .Start = [](BossBackdrop& b) { b.Hit(); },
+         .Colour = {1, 0.9f, 0.9f},
+         .Peak = 0.12f,
+         .Seconds = 0.22f},
     };
     const auto* wash = backdrop->Owner().Find("Wash")->GetComponent<Engine::SpriteRenderer>();
     world.GetTime().SetCaptureStep(0.005);
@@ -247,9 +264,9 @@ TEST_F(BackdropTest, WithoutMotionALoopOrADecoderTheStillAndWashesShowAlone) {
         bool Band;
     };
     const Case cases[] = {
-        {"motion off", false, false, true, false},
-        {"no loop", true, false, false, false},
-        {"headless", true, true, true, true},
+        {.Name = "motion off", .Motion = false, .Headless = false, .HasLoop = true, .Band = false},
+        {.Name = "no loop", .Motion = true, .Headless = false, .HasLoop = false, .Band = false},
+        {.Name = "headless", .Motion = true, .Headless = true, .HasLoop = true, .Band = true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

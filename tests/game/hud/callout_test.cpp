@@ -104,10 +104,10 @@ TEST_F(CalloutTest, OneCallSlamsHoldsAndFadesRising) {
     // 0.02 s: x = 0.125; 0.08 s: mid-slam; 0.40 s: holding; 0.90 s: 0.543 of the fade.
     const float k = (0.90f - 0.16f - 0.55f) / 0.35f;
     const std::vector<Moment> moments{
-        {1, 2.4f + Callout::Ease(0.125f) * (1 - 2.4f), 0.375f, 0},
-        {4, 2.4f - 1.2125f * 1.4f, 1, 0},
-        {20, 1, 1, 0},
-        {45, 1, 1 - k * k, k * 46},
+        {.Frames = 1, .Scale = 2.4f + Callout::Ease(0.125f) * (1 - 2.4f), .Alpha = 0.375f, .Raised = 0},
+        {.Frames = 4, .Scale = 2.4f - 1.2125f * 1.4f, .Alpha = 1, .Raised = 0},
+        {.Frames = 20, .Scale = 1, .Alpha = 1, .Raised = 0},
+        {.Frames = 45, .Scale = 1, .Alpha = 1 - k * k, .Raised = k * 46},
     };
     int done = 0;
     for (const Moment& m : moments) {
@@ -251,11 +251,11 @@ TEST_F(CalloutTest, ACallNearAnEdgeMovesInwardUntilItsWordsAndTheirRiseFitTheScr
         Vector2 Shown;  // in the parent's space, about the screen's centre
     };
     const Case cases[] = {
-        {"the middle", {0, 1, 0}, {0, 120}},
-        {"a left edge cell", {-4, 0, 0}, {-right, 0}},
-        {"a right edge cell", {4, -1, 0}, {right, -120}},
-        {"the top right corner", {4.4f, 7.9f, 0}, {right, top}},
-        {"the bottom edge", {1, -7.9f, 0}, {120, -960 + m + words.y / 2}},
+        {.Where = "the middle", .World = {0, 1, 0}, .Shown = {0, 120}},
+        {.Where = "a left edge cell", .World = {-4, 0, 0}, .Shown = {-right, 0}},
+        {.Where = "a right edge cell", .World = {4, -1, 0}, .Shown = {right, -120}},
+        {.Where = "the top right corner", .World = {4.4f, 7.9f, 0}, .Shown = {right, top}},
+        {.Where = "the bottom edge", .World = {1, -7.9f, 0}, .Shown = {120, -960 + m + words.y / 2}},
     };
     for (const Case& c : cases) {
         Out->Clear();
@@ -276,7 +276,7 @@ TEST(CalloutFrame, DrawsTheWordInItsColourAndNothingAfterItFades) {
     Engine::GameObject& object = frame.Element("Callout", *frame.Root, {0, 200}, {900, 240});
     auto& label = object.AddComponent<Engine::Label>();
     label.FontSize = 120;
-    label.Alignment = Engine::TextAlignment::Center;
+    label.Alignment = Engine::TextAlignment::Centre;
     label.Vertical = Engine::TextVerticalAlignment::Middle;
     auto& group = object.AddComponent<Engine::CanvasGroup>();
     auto& callout = object.AddComponent<Callout>();
@@ -312,7 +312,7 @@ TEST(CalloutFrame, APlacedCallIsDrawnOverItsWorldPoint) {
     Engine::GameObject& object = frame.Element("Callout", hud, {0, 400}, {300, 120});
     auto& label = object.AddComponent<Engine::Label>();
     label.FontSize = 80;
-    label.Alignment = Engine::TextAlignment::Center;
+    label.Alignment = Engine::TextAlignment::Centre;
     label.Vertical = Engine::TextVerticalAlignment::Middle;
     auto& group = object.AddComponent<Engine::CanvasGroup>();
     auto& callout = object.AddComponent<Callout>();

@@ -13,6 +13,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/runtime/shared.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
@@ -32,7 +33,7 @@
 
 namespace Ombrel::Game::Testing {
 
-inline std::shared_ptr<const Engine::Sprite> HudArt(const std::string& name, float border = 0) {
+inline Engine::Shared<Engine::Sprite> HudArt(const std::string& name, float border = 0) {
     const std::string path = std::string(OMBREL_ASSET_DIR) + "/sprites/" + name + ".png";
     return Engine::Sprite::Whole(Engine::Texture::Load(path), 100, {border, border, border, border}, name);
 }
@@ -112,8 +113,7 @@ struct HudRig {
         rect.SetAnchoredPosition(at);
         return rect;
     }
-    static Engine::UiImage& Picture(Engine::RectTransform& rect,
-                                    std::shared_ptr<const Engine::Sprite> sprite) {
+    static Engine::UiImage& Picture(Engine::RectTransform& rect, Engine::Shared<Engine::Sprite> sprite) {
         auto& image = rect.Owner().AddComponent<Engine::UiImage>();
         image.Sprite = std::move(sprite);
         image.Type = Engine::ImageType::Sliced;
@@ -121,7 +121,7 @@ struct HudRig {
         return image;
     }
     static Engine::Label& Text(Engine::RectTransform& rect, const std::string& text, float size,
-                               Engine::TextAlignment alignment = Engine::TextAlignment::Center) {
+                               Engine::TextAlignment alignment = Engine::TextAlignment::Centre) {
         auto& label = rect.Owner().AddComponent<Engine::Label>();
         label.Text = text;
         label.FontSize = size;

@@ -121,7 +121,7 @@ class Finger : public Engine::Component {
         Engine::GameObject* object = GetWorld().FindObject(name);
         ASSERT_NE(object, nullptr) << name;
         const Engine::RectTransform& rect = Engine::RectTransformOf(*object);
-        const Vector3 centre = rect.GetTransform().TransformPoint(Vector3(rect.GetRect().Center()));
+        const Vector3 centre = rect.GetTransform().TransformPoint(Vector3(rect.GetRect().Centre()));
         for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
             SDL_Event event = Touch(type, {centre.x, centre.y}, GetWorld());
             SDL_PushEvent(&event);
@@ -399,7 +399,7 @@ TEST(BoardScene, TouchesOverTheBoardReachItAndTheHudsButtonsTakeTheirOwn) {
             EXPECT_FALSE(input.IsPointerOverUi()) << x << "," << y;
         }
     for (const char* button : {"PauseButton", "MusicButton", "Vessel0", "Vessel4"}) {
-        input.PointerMove(run.ScreenRect(button).Center());
+        input.PointerMove(run.ScreenRect(button).Centre());
         EXPECT_TRUE(input.IsPointerOverUi()) << button;
     }
 }

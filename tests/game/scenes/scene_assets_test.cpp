@@ -1,4 +1,5 @@
 #include "game/scenes/scene_assets.h"
+#include "engine/runtime/shared.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +28,13 @@ TEST(SceneAssets, NamesMapToTheBakedFiles) {
         const char* File;
     };
     const Case cases[] = {
-        {AssetKind::Sprite, "stone_rune_4_glow", "sprites/stone_rune_4_glow.png"},
-        {AssetKind::Sound, "stone_moved", "sounds/stone_moved.wav"},
-        {AssetKind::Music, "board", "music/board.ogg"},
-        {AssetKind::Clip, "boss_true_form_idle_alt", "clips/boss_true_form_idle_alt.webm"},
-        {AssetKind::Shader, "threat_ring", "shaders/threat_ring.glsl"},
+        {.Kind = AssetKind::Sprite, .Name = "stone_rune_4_glow", .File = "sprites/stone_rune_4_glow.png"},
+        {.Kind = AssetKind::Sound, .Name = "stone_moved", .File = "sounds/stone_moved.wav"},
+        {.Kind = AssetKind::Music, .Name = "board", .File = "music/board.ogg"},
+        {.Kind = AssetKind::Clip,
+         .Name = "boss_true_form_idle_alt",
+         .File = "clips/boss_true_form_idle_alt.webm"},
+        {.Kind = AssetKind::Shader, .Name = "threat_ring", .File = "shaders/threat_ring.glsl"},
     };
     for (const Case& c : cases) EXPECT_EQ(AssetFile(c.Kind, c.Name), std::filesystem::path(c.File)) << c.Name;
     // Every baked file named this way exists in the build's bake.
@@ -50,7 +53,7 @@ TEST(SceneAssets, TheStoneCatalogueHoldsEveryTypeInThePaletteColourWithAllTiers)
         EXPECT_EQ(art->Type, type);
         EXPECT_EQ(stones.Accent(type), (Engine::Colour{tone.R, tone.G, tone.B, 1})) << tone.Name;
         for (int tier = 0; tier < StoneClassArt::TierSlots; ++tier) {
-            const SpriteRef face = stones.Normal(type, tier);
+            const Engine::Shared<Engine::Sprite> face = stones.Normal(type, tier);
             ASSERT_NE(face, nullptr) << tone.Name << " " << tier;
             ASSERT_NE(stones.Highlight(type, tier), nullptr) << tone.Name << " " << tier;
             EXPECT_EQ(face->Name(), "stone_" + std::string(tone.Name) + "_" + std::to_string(tier));
@@ -68,7 +71,7 @@ TEST(SceneAssets, EachBossStageHasItsStillAndEveryClip) {
     for (int stage = 1; stage <= 5; ++stage) {
         const BossLook look = assets.Look(stage);
         EXPECT_NE(look.Still, nullptr) << stage;
-        for (const ClipRef& clip :
+        for (const Engine::Shared<Engine::VideoClip>& clip :
              {look.Loop, look.Idle, look.IdleAlt, look.Attack, look.Recovery, look.Appears, look.Defeated}) {
             ASSERT_NE(clip, nullptr) << stage;
             EXPECT_GT(clip->FrameCount, 0u) << clip->Path;
@@ -109,11 +112,21 @@ TEST(SceneAssets, AFolderInAnAssetsPlaceIsMissingAndAnEmptyFileFailsItsLoad) {
         bool EmptyFails;  // a clip's header read from nothing is a clip of zeros, which fails where it plays
     };
     const Case cases[] = {
-        {AssetKind::Sprite, [&](std::string_view name) { return assets.Sprite(name) != nullptr; }, true},
-        {AssetKind::Shader, [&](std::string_view name) { return assets.Shader(name) != nullptr; }, true},
-        {AssetKind::Clip, [&](std::string_view name) { return assets.Clip(name) != nullptr; }, false},
-        {AssetKind::Sound, [&](std::string_view name) { return assets.Sound(name) != nullptr; }, true},
-        {AssetKind::Music, [&](std::string_view name) { return assets.Music(name) != nullptr; }, true},
+        {.Kind = AssetKind::Sprite,
+         .Loads = [&](std::string_view name) { return assets.Sprite(name) != nullptr; },
+         .EmptyFails = true},
+        {.Kind = AssetKind::Shader,
+         .Loads = [&](std::string_view name) { return assets.Shader(name) != nullptr; },
+         .EmptyFails = true},
+        {.Kind = AssetKind::Clip,
+         .Loads = [&](std::string_view name) { return assets.Clip(name) != nullptr; },
+         .EmptyFails = false},
+        {.Kind = AssetKind::Sound,
+         .Loads = [&](std::string_view name) { return assets.Sound(name) != nullptr; },
+         .EmptyFails = true},
+        {.Kind = AssetKind::Music,
+         .Loads = [&](std::string_view name) { return assets.Music(name) != nullptr; },
+         .EmptyFails = true},
     };
     for (const Case& c : cases) {
         const std::filesystem::path folder = root.Path() / AssetFile(c.Kind, "folder");

@@ -296,9 +296,9 @@ TEST_P(ScreenSizes, EveryScreenFitsWholeAndNothingRunsIntoAnything) {
         const float cellX = std::string(fight) == "fight_left" ? board.x + board.width / 12
                                                                : board.Max().x - board.width / 12;
         if (std::string(fight) == "fight_left")
-            EXPECT_GE(words.Center().x, cellX - 1) << where << ": moved inward, never past its side";
+            EXPECT_GE(words.Centre().x, cellX - 1) << where << ": moved inward, never past its side";
         else
-            EXPECT_LE(words.Center().x, cellX + 1) << where;
+            EXPECT_LE(words.Centre().x, cellX + 1) << where;
         EXPECT_LT(std::min(words.x, screen.width - words.Max().x), 0.1f * screen.width)
             << where << ": kept by its edge";
     }

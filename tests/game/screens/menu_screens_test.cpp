@@ -158,30 +158,56 @@ TEST(PauseScreenTest, ResumeRaisesResumedAndMenuAsksBeforeLeaving) {
         bool asking;  // the question still up afterwards
     };
     const std::vector<Case> cases = {
-        {"resume", true, [](Paused& p) { ScreenParts::Click(*p.resume); }, 1, 0, false},
-        {"menu asks and waits", true, [](Paused& p) { ScreenParts::Click(*p.menu); }, 0, 0, true},
-        {"leave confirmed", true,
-         [](Paused& p) {
-             ScreenParts::Click(*p.menu);
-             ScreenParts::Click(*p.question.yes);
-         },
-         0, 1, false},
-        {"stay", true,
-         [](Paused& p) {
-             ScreenParts::Click(*p.menu);
-             ScreenParts::Click(*p.question.no);
-             p.question.dialog->Yes();
-         },
-         0, 0, false},
-        {"unpaused while asking drops the question", true,
-         [](Paused& p) {
-             ScreenParts::Click(*p.menu);
-             p.pause->Hide();
-             p.question.dialog->Yes();
-         },
-         0, 0, false},
-        {"no question: menu leaves at once", false, [](Paused& p) { ScreenParts::Click(*p.menu); }, 0, 1,
-         false},
+        {.name = "resume",
+         .asks = true,
+         .press = [](Paused& p) { ScreenParts::Click(*p.resume); },
+         .resumed = 1,
+         .left = 0,
+         .asking = false},
+        {.name = "menu asks and waits",
+         .asks = true,
+         .press = [](Paused& p) { ScreenParts::Click(*p.menu); },
+         .resumed = 0,
+         .left = 0,
+         .asking = true},
+        {.name = "leave confirmed",
+         .asks = true,
+         .press =
+             [](Paused& p) {
+                 ScreenParts::Click(*p.menu);
+                 ScreenParts::Click(*p.question.yes);
+             },
+         .resumed = 0,
+         .left = 1,
+         .asking = false},
+        {.name = "stay",
+         .asks = true,
+         .press =
+             [](Paused& p) {
+                 ScreenParts::Click(*p.menu);
+                 ScreenParts::Click(*p.question.no);
+                 p.question.dialog->Yes();
+             },
+         .resumed = 0,
+         .left = 0,
+         .asking = false},
+        {.name = "unpaused while asking drops the question",
+         .asks = true,
+         .press =
+             [](Paused& p) {
+                 ScreenParts::Click(*p.menu);
+                 p.pause->Hide();
+                 p.question.dialog->Yes();
+             },
+         .resumed = 0,
+         .left = 0,
+         .asking = false},
+        {.name = "no question: menu leaves at once",
+         .asks = false,
+         .press = [](Paused& p) { ScreenParts::Click(*p.menu); },
+         .resumed = 0,
+         .left = 1,
+         .asking = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,24 +247,30 @@ TEST(ConfirmDialogTest, TheActionRunsOnceOnYesAndNeverAfterNoOrAReplacement) {
         int first, second;  // runs of the first and of the second action
     };
     const std::vector<Case> cases = {
-        {"yes runs the action once",
-         [](Dialog& d) {
-             ScreenParts::Click(*d.yes);
-             ScreenParts::Click(*d.yes);
-         },
-         1, 0},
-        {"no drops it",
-         [](Dialog& d) {
-             ScreenParts::Click(*d.no);
-             d.dialog->Yes();
-         },
-         0, 0},
-        {"showing again replaces it",
-         [](Dialog& d) {
-             d.dialog->Show("t", "b", "y", nullptr, "n");
-             d.dialog->Yes();
-         },
-         0, 0},
+        {.name = "yes runs the action once",
+         .press =
+             [](Dialog& d) {
+                 ScreenParts::Click(*d.yes);
+                 ScreenParts::Click(*d.yes);
+             },
+         .first = 1,
+         .second = 0},
+        {.name = "no drops it",
+         .press =
+             [](Dialog& d) {
+                 ScreenParts::Click(*d.no);
+                 d.dialog->Yes();
+             },
+         .first = 0,
+         .second = 0},
+        {.name = "showing again replaces it",
+         .press =
+             [](Dialog& d) {
+                 d.dialog->Show("t", "b", "y", nullptr, "n");
+                 d.dialog->Yes();
+             },
+         .first = 0,
+         .second = 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,12 +357,18 @@ TEST(RankingsScreenTest, HeaderCountsTheRunsAndNamesTheBest) {
         std::string header;
     };
     const std::vector<Case> cases = {
-        {"one scored run", LedgerOf({MakeRun(5, true, 420)}), "1 RUN   \xC2\xB7   BEST  420"},
-        {"an unscored best", LedgerOf({MakeRun(3, false), MakeRun(2, false)}),
-         "2 RUNS   \xC2\xB7   BEST  Stage 3"},
-        {"an unscored True Form", LedgerOf({MakeRun(5, false)}), "1 RUN   \xC2\xB7   BEST  True Form"},
-        {"a scored run of 0", LedgerOf({MakeRun(5, true, 0), MakeRun(4, false)}),
-         "2 RUNS   \xC2\xB7   BEST  0"},
+        {.name = "one scored run",
+         .ledger = LedgerOf({MakeRun(5, true, 420)}),
+         .header = "1 RUN   \xC2\xB7   BEST  420"},
+        {.name = "an unscored best",
+         .ledger = LedgerOf({MakeRun(3, false), MakeRun(2, false)}),
+         .header = "2 RUNS   \xC2\xB7   BEST  Stage 3"},
+        {.name = "an unscored True Form",
+         .ledger = LedgerOf({MakeRun(5, false)}),
+         .header = "1 RUN   \xC2\xB7   BEST  True Form"},
+        {.name = "a scored run of 0",
+         .ledger = LedgerOf({MakeRun(5, true, 0), MakeRun(4, false)}),
+         .header = "2 RUNS   \xC2\xB7   BEST  0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -371,9 +409,27 @@ TEST(RankingsScreenTest, RowsShowTheRunsInLedgerOrderWithTheirColours) {
         Engine::Colour colour, scoreColour;
     };
     const std::vector<Expect> rows = {
-        {"1", "True Form", "10:00", "610", "wave 3", s.Gold, s.Gold},
-        {"2", "True Form", "1:02:03", "300", "wave 1", s.Parchment, s.Parchment},
-        {"3", "Stage 3", "1:35", "\xE2\x80\x94", "", s.Muted, s.Muted},
+        {.rank = "1",
+         .stage = "True Form",
+         .time = "10:00",
+         .score = "610",
+         .note = "wave 3",
+         .colour = s.Gold,
+         .scoreColour = s.Gold},
+        {.rank = "2",
+         .stage = "True Form",
+         .time = "1:02:03",
+         .score = "300",
+         .note = "wave 1",
+         .colour = s.Parchment,
+         .scoreColour = s.Parchment},
+        {.rank = "3",
+         .stage = "Stage 3",
+         .time = "1:35",
+         .score = "\xE2\x80\x94",
+         .note = "",
+         .colour = s.Muted,
+         .scoreColour = s.Muted},
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE("row " + std::to_string(i));
@@ -460,10 +516,14 @@ TEST_F(RewardsScreenTest, HeaderShowsTheBudgetOverTheCapAndTheEarnedPointsBeyond
         std::string header;
     };
     const std::vector<Case> cases = {
-        {"nothing earned", Core::Career(), "SKILL POINTS  0 / 50"},
-        {"two challenges", Testing::CareerWith({"weave", "tier2"}), "SKILL POINTS  3 / 50"},
-        {"past the cap", Testing::FullCareer(),
-         "SKILL POINTS  50 / 50   \xC2\xB7   " + std::to_string(Core::Challenges::TotalPoints()) + " earned"},
+        {.name = "nothing earned", .career = Core::Career(), .header = "SKILL POINTS  0 / 50"},
+        {.name = "two challenges",
+         .career = Testing::CareerWith({"weave", "tier2"}),
+         .header = "SKILL POINTS  3 / 50"},
+        {.name = "past the cap",
+         .career = Testing::FullCareer(),
+         .header = "SKILL POINTS  50 / 50   \xC2\xB7   " + std::to_string(Core::Challenges::TotalPoints()) +
+                   " earned"},
     };
     for (Case c : cases) {
         SCOPED_TRACE(c.name);

@@ -159,9 +159,24 @@ TEST_F(SkillsScreenTest, ANodeThatCannotBeTakenSaysWhyAndIsDrawnLockedOnlyWhenWa
         bool locked;  // drawn locked rather than open
     };
     const std::vector<Case> cases = {
-        {"the rung below missing", {}, false, "momentum.edge2", "NEEDS THE RUNG BELOW", true},
-        {"a charge without the rung below", {}, false, "momentum.rampage", "NEEDS THE RUNG BELOW", true},
-        {"not enough points", {"momentum.edge"}, true, "momentum.edge2", "NOT ENOUGH POINTS", false},
+        {.name = "the rung below missing",
+         .placed = {},
+         .poor = false,
+         .node = "momentum.edge2",
+         .label = "NEEDS THE RUNG BELOW",
+         .locked = true},
+        {.name = "a charge without the rung below",
+         .placed = {},
+         .poor = false,
+         .node = "momentum.rampage",
+         .label = "NEEDS THE RUNG BELOW",
+         .locked = true},
+        {.name = "not enough points",
+         .placed = {"momentum.edge"},
+         .poor = true,
+         .node = "momentum.edge2",
+         .label = "NOT ENOUGH POINTS",
+         .locked = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -21,12 +21,16 @@ TEST_F(DamagedLinesTest, SkippedLinesAreCountedAndTheFileKeptBeforeTheFirstSave)
     run.Id = 9;
     run.Stage = 5;
     const StoreCase cases[] = {
-        {"career.txt", "career 1\nstage 3\nstage x\nfrobnicate\nstat Weaves 4\n", [] { CareerStore::Load(); },
-         [] { CareerStore::Save(CareerStore::Load()); }},
-        {"runs.txt",
-         "ledger 1\nrun 7 2025-06-01T00:00:00Z 1 3 500 0 0 0 0 42 -\nrun 8 2025-06-01T00:00:00Z 1 3 500 0 0\n"
-         "garbage\n",
-         [] { RunLedgerStore::Load(); }, [run] { RunLedgerStore::Record(run, nullptr); }},
+        {.File = "career.txt",
+         .Damaged = "career 1\nstage 3\nstage x\nfrobnicate\nstat Weaves 4\n",
+         .Load = [] { CareerStore::Load(); },
+         .Save = [] { CareerStore::Save(CareerStore::Load()); }},
+        {.File = "runs.txt",
+         .Damaged = "ledger 1\nrun 7 2025-06-01T00:00:00Z 1 3 500 0 0 0 0 42 -\nrun 8 2025-06-01T00:00:00Z 1 "
+                    "3 500 0 0\n"
+                    "garbage\n",
+         .Load = [] { RunLedgerStore::Load(); },
+         .Save = [run] { RunLedgerStore::Record(run, nullptr); }},
     };
     for (const StoreCase& c : cases) {
         SCOPED_TRACE(c.File);
@@ -54,16 +58,16 @@ TEST_F(DamagedLinesTest, SkippedLinesAreCountedAndTheFileKeptBeforeTheFirstSave)
 // A file saved again by a desktop editor, with a byte order mark and CR LF line ends, reads whole.
 TEST_F(DamagedLinesTest, AnEditorsByteOrderMarkAndLineEndsDamageNothing) {
     const StoreCase cases[] = {
-        {"career.txt",
-         "\xEF\xBB\xBF"
-         "career 1\r\nstage 3\r\nstat Weaves 4\r\n",
-         [] { EXPECT_EQ(CareerStore::Load().HighestStage(), 3); },
-         [] { CareerStore::Save(CareerStore::Load()); }},
-        {"runs.txt",
-         "\xEF\xBB\xBF"
-         "ledger 1\r\nrun 7 2025-06-01T00:00:00Z 1 3 500 0 0 0 0 42 -\r\n",
-         [] { EXPECT_EQ(RunLedgerStore::Load().Count(), 1); },
-         [] { RunLedgerStore::Record(Core::RunRecord{}, nullptr); }},
+        {.File = "career.txt",
+         .Damaged = "\xEF\xBB\xBF"
+                    "career 1\r\nstage 3\r\nstat Weaves 4\r\n",
+         .Load = [] { EXPECT_EQ(CareerStore::Load().HighestStage(), 3); },
+         .Save = [] { CareerStore::Save(CareerStore::Load()); }},
+        {.File = "runs.txt",
+         .Damaged = "\xEF\xBB\xBF"
+                    "ledger 1\r\nrun 7 2025-06-01T00:00:00Z 1 3 500 0 0 0 0 42 -\r\n",
+         .Load = [] { EXPECT_EQ(RunLedgerStore::Load().Count(), 1); },
+         .Save = [] { RunLedgerStore::Record(Core::RunRecord{}, nullptr); }},
     };
     for (const StoreCase& c : cases) {
         SCOPED_TRACE(c.File);

@@ -105,8 +105,8 @@ TEST_F(RunLedgerStoreTest, FailedRecordsLeaveEveryOldFileAsItWas) {
     };
     const Core::CommandLog echo = LogOf(100, 30);
     const Case cases[] = {
-        {"a disk full before the echo is whole", 200},
-        {"a disk full before the ledger is whole", 1000},
+        {.What = "a disk full before the echo is whole", .DiskLimit = 200},
+        {.What = "a disk full before the ledger is whole", .DiskLimit = 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -227,36 +227,41 @@ TEST_F(RunLedgerStoreTest, EchoesStayWhileTheLedgerCannotBeReadWhole) {
         const char* Warning;
     };
     const Case cases[] = {
-        {"a damaged line",
-         [this](const std::filesystem::path&) {
-             std::string text = ReadFile("runs.txt");
-             text.replace(text.find("run 50 "), 7, "run 5O ");
-             WriteFile("runs.txt", text);
-         },
-         "[Ombrel] 1 line of runs.txt could not be read"},
-        {"an empty file", [this](const std::filesystem::path&) { WriteFile("runs.txt", ""); },
-         "[Ombrel] runs.txt is empty"},
-        {"garbage",
-         [this](const std::filesystem::path&) { WriteFile("runs.txt", "\x01\x7f\xff nonsense\n"); },
-         "[Ombrel] 1 line of runs.txt could not be read"},
-        {"a link that leads nowhere",
-         [](const std::filesystem::path& file) {
-             std::filesystem::remove(file);
-             std::filesystem::create_symlink("nowhere.txt", file);
-         },
-         "[Ombrel] The runs could not be read: "},
-        {"a loop of links",
-         [](const std::filesystem::path& file) {
-             std::filesystem::remove(file);
-             std::filesystem::create_symlink("runs.txt", file);
-         },
-         "[Ombrel] The runs could not be read: "},
-        {"a pipe",
-         [](const std::filesystem::path& file) {
-             std::filesystem::remove(file);
-             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
-         },
-         "[Ombrel] The runs could not be read: "},
+        {.What = "a damaged line",
+         .Spoil =
+             [this](const std::filesystem::path&) {
+                 std::string text = ReadFile("runs.txt");
+                 text.replace(text.find("run 50 "), 7, "run 5O ");
+                 WriteFile("runs.txt", text);
+             },
+         .Warning = "[Ombrel] 1 line of runs.txt could not be read"},
+        {.What = "an empty file",
+         .Spoil = [this](const std::filesystem::path&) { WriteFile("runs.txt", ""); },
+         .Warning = "[Ombrel] runs.txt is empty"},
+        {.What = "garbage",
+         .Spoil = [this](const std::filesystem::path&) { WriteFile("runs.txt", "\x01\x7f\xff nonsense\n"); },
+         .Warning = "[Ombrel] 1 line of runs.txt could not be read"},
+        {.What = "a link that leads nowhere",
+         .Spoil =
+             [](const std::filesystem::path& file) {
+                 std::filesystem::remove(file);
+                 std::filesystem::create_symlink("nowhere.txt", file);
+             },
+         .Warning = "[Ombrel] The runs could not be read: "},
+        {.What = "a loop of links",
+         .Spoil =
+             [](const std::filesystem::path& file) {
+                 std::filesystem::remove(file);
+                 std::filesystem::create_symlink("runs.txt", file);
+             },
+         .Warning = "[Ombrel] The runs could not be read: "},
+        {.What = "a pipe",
+         .Spoil =
+             [](const std::filesystem::path& file) {
+                 std::filesystem::remove(file);
+                 ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+             },
+         .Warning = "[Ombrel] The runs could not be read: "},
     };
     const auto everyEchoIsThere = [this] {
         for (int n : {1, 25, 50, 999})
@@ -300,9 +305,9 @@ TEST_F(RunLedgerStoreTest, AFolderThatCannotBeLookedIntoCostsTheRunNotTheGame) {
     std::filesystem::create_symlink("loop", Root / "loop");
     WriteFile("plain", "a file, not a folder");
     const Case cases[] = {
-        {"a loop of links", Root / "loop"},
-        {"a folder inside a loop of links", Root / "loop" / "data"},
-        {"a folder inside a file", Root / "plain" / "data"},
+        {.What = "a loop of links", .Folder = Root / "loop"},
+        {.What = "a folder inside a loop of links", .Folder = Root / "loop" / "data"},
+        {.What = "a folder inside a file", .Folder = Root / "plain" / "data"},
     };
     const Core::CommandLog echo = LogOf(100, 3);
     for (const Case& c : cases) {

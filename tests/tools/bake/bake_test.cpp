@@ -136,9 +136,12 @@ TEST(Bake, ADecodedClipShowsTheFrameThatWasDrawnForTheTimeSoughtTo) {
         int Frame;
     };
     // Key frames and frames between them; the attack's flash; the portrait intro.
-    const Case cases[] = {{"boss_reader_loop.webm", 0},       {"boss_reader_loop.webm", 23},
-                          {"boss_reader_loop.webm", 59},      {"boss_corrupted_attack.webm", 26},
-                          {"boss_corrupted_attack.webm", 40}, {"intro.webm", 37}};
+    const Case cases[] = {{.File = "boss_reader_loop.webm", .Frame = 0},
+                          {.File = "boss_reader_loop.webm", .Frame = 23},
+                          {.File = "boss_reader_loop.webm", .Frame = 59},
+                          {.File = "boss_corrupted_attack.webm", .Frame = 26},
+                          {.File = "boss_corrupted_attack.webm", .Frame = 40},
+                          {.File = "intro.webm", .Frame = 37}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.File) + " frame " + std::to_string(c.Frame));
         const ClipSpec& clip = ClipNamed(c.File);
@@ -176,9 +179,13 @@ TEST(Bake, EveryBossClipMeetsTheLoopWhereItIsCutInOrOut) {
         const char* Suffix;
         bool StartsOnTheLoop, EndsOnTheLoop;
     };
-    const Case cases[] = {{"loop", false, true},    {"attack", true, true},   {"idle", true, true},
-                          {"idle_alt", true, true}, {"recovery", true, true}, {"appears", false, true},
-                          {"defeated", true, false}};
+    const Case cases[] = {{.Suffix = "loop", .StartsOnTheLoop = false, .EndsOnTheLoop = true},
+                          {.Suffix = "attack", .StartsOnTheLoop = true, .EndsOnTheLoop = true},
+                          {.Suffix = "idle", .StartsOnTheLoop = true, .EndsOnTheLoop = true},
+                          {.Suffix = "idle_alt", .StartsOnTheLoop = true, .EndsOnTheLoop = true},
+                          {.Suffix = "recovery", .StartsOnTheLoop = true, .EndsOnTheLoop = true},
+                          {.Suffix = "appears", .StartsOnTheLoop = false, .EndsOnTheLoop = true},
+                          {.Suffix = "defeated", .StartsOnTheLoop = true, .EndsOnTheLoop = false}};
     for (const BossArt& boss : Bosses) {
         const std::string name(boss.Name);
         const ClipSpec& loop = ClipNamed("boss_" + name + "_loop.webm");
@@ -210,10 +217,11 @@ TEST(Bake, SoundsAreMonoAtTheDeviceRateAndLoudButNotClipped) {
         double MinSeconds, MaxSeconds;
         bool Loop;
     };
-    const Case cases[] = {{Cue("UnlockTick"), 0.04, 0.1, false},
-                          {Cue("BossDefeated"), 1, 1.6, false},
-                          {Music("board"), 15.9, 16.1, true},
-                          {Music("ambient"), 11.9, 12.1, true}};
+    const Case cases[] = {
+        {.Samples = Cue("UnlockTick"), .MinSeconds = 0.04, .MaxSeconds = 0.1, .Loop = false},
+        {.Samples = Cue("BossDefeated"), .MinSeconds = 1, .MaxSeconds = 1.6, .Loop = false},
+        {.Samples = Music("board"), .MinSeconds = 15.9, .MaxSeconds = 16.1, .Loop = true},
+        {.Samples = Music("ambient"), .MinSeconds = 11.9, .MaxSeconds = 12.1, .Loop = true}};
     for (const Case& c : cases) {
         const double seconds = c.Samples.size() / double(SampleRate);
         EXPECT_GE(seconds, c.MinSeconds);
