@@ -56,10 +56,11 @@ struct State {
 
 State Capture(const Fight& f) {
     const Encounter& e = f.Boss;
-    return State{Testing::Describe(f.Events),
-                 f.Cells,
-                 {e.BossHp(), e.PlayerHp(), e.StepIndex(), e.StepsLanded(), e.NextStepTick(), e.NextRotTick(),
-                  e.Escalation(), e.Draining(), e.DrainDeadlineTick(), e.Waves(), f.Pools.Guard}};
+    return State{.events = Testing::Describe(f.Events),
+                 .board = f.Cells,
+                 .numbers = {e.BossHp(), e.PlayerHp(), e.StepIndex(), e.StepsLanded(), e.NextStepTick(),
+                             e.NextRotTick(), e.Escalation(), e.Draining(), e.DrainDeadlineTick(), e.Waves(),
+                             f.Pools.Guard}};
 }
 
 BossScript Hardy(BossScript script) {

@@ -92,8 +92,8 @@ TEST(CareerTest, AssignRefusals) {
         const char* Id;
         int Cost;
     };
-    for (Case c :
-         {Case{"", 1}, Case{"momentum.edge", 0}, Case{"momentum.edge", -3}, Case{"momentum.edge", 51}}) {
+    for (Case c : {Case{.Id = "", .Cost = 1}, Case{.Id = "momentum.edge", .Cost = 0},
+                   Case{.Id = "momentum.edge", .Cost = -3}, Case{.Id = "momentum.edge", .Cost = 51}}) {
         Career career = AllDone();
         EXPECT_FALSE(career.Assign(c.Id, c.Cost)) << c.Id << " " << c.Cost;
         EXPECT_TRUE(career.Assignments().empty());
@@ -229,8 +229,9 @@ TEST(CareerTextTest, UndoLockIsBroughtIntoRange) {
         int Undoable;
     };
     const std::string placements = "assign a 1\nassign b 1\n";
-    for (Case c : {Case{"locked -5\n", 2}, Case{"locked -2147483648\n", 2}, Case{"locked 9\n", 0},
-                   Case{"locked 1\n", 1}}) {
+    for (Case c :
+         {Case{.Lock = "locked -5\n", .Undoable = 2}, Case{.Lock = "locked -2147483648\n", .Undoable = 2},
+          Case{.Lock = "locked 9\n", .Undoable = 0}, Case{.Lock = "locked 1\n", .Undoable = 1}}) {
         Career career = Career::Parse(c.Lock + placements);
         EXPECT_EQ(career.Undoable(), c.Undoable) << c.Lock;
         for (int i = 0; i < c.Undoable; ++i) EXPECT_TRUE(career.Undo());

@@ -85,8 +85,12 @@ TEST(EchoReplayTest, ARunReplayedFromItsEchoGivesItsFingerprint) {
         std::int32_t Stage;
         const char* BuildId;
     };
-    for (const Case c : {Case{7, 1, ""}, Case{20241, 2, "guard.stance+guard.thrift+essence.salve"},
-                         Case{99, 3, "momentum.edge+momentum.thrift+momentum.power+momentum.rampage"}}) {
+    for (const Case c :
+         {Case{.Seed = 7, .Stage = 1, .BuildId = ""},
+          Case{.Seed = 20241, .Stage = 2, .BuildId = "guard.stance+guard.thrift+essence.salve"},
+          Case{.Seed = 99,
+          .Stage = 3,
+          .BuildId = "momentum.edge+momentum.thrift+momentum.power+momentum.rampage"}}) {
         SCOPED_TRACE(c.Seed);
         const Build build = Build::Parse(c.BuildId);
         BoardSession played = BoardSession::Start(c.Seed, build.Apply());

@@ -170,9 +170,10 @@ TEST(RunLedgerTest, TimeText) {
         std::int64_t Ms;
         const char* Text;
     };
-    for (Case c :
-         {Case{-5, "0:00"}, Case{0, "0:00"}, Case{65000, "1:05"}, Case{59999, "0:59"}, Case{3599999, "59:59"},
-          Case{3600000, "1:00:00"}, Case{3725000, "1:02:05"}, Case{2147483647, "596:31:23"}})
+    for (Case c : {Case{.Ms = -5, .Text = "0:00"}, Case{.Ms = 0, .Text = "0:00"},
+                   Case{.Ms = 65000, .Text = "1:05"}, Case{.Ms = 59999, .Text = "0:59"},
+                   Case{.Ms = 3599999, .Text = "59:59"}, Case{.Ms = 3600000, .Text = "1:00:00"},
+                   Case{.Ms = 3725000, .Text = "1:02:05"}, Case{.Ms = 2147483647, .Text = "596:31:23"}})
         EXPECT_EQ(RunLedger::TimeText(c.Ms), c.Text) << c.Ms;
 }
 

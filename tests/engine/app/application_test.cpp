@@ -300,7 +300,9 @@ TEST(Application, HeadlessFramesNoScreenshotNeedsAreNotDrawn) {
         bool EveryFrame;
         int Drawn;
     };
-    for (const Case c : {Case{true, false, 1}, Case{false, false, 0}, Case{true, true, 5}}) {
+    for (const Case c : {Case{.Screenshot = true, .EveryFrame = false, .Drawn = 1},
+                         Case{.Screenshot = false, .EveryFrame = false, .Drawn = 0},
+                         Case{.Screenshot = true, .EveryFrame = true, .Drawn = 5}}) {
         Testing::TempFolder temp;
         LaunchOptions options = Headless(temp.Path(), 5);
         if (c.Screenshot) options.Screenshot = temp.Path() / "shot.png";

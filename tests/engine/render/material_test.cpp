@@ -33,8 +33,10 @@ TEST(ShaderTest, DefaultIsFoundByNameAndGameShadersExposeTheirProperties) {
         const char* name;
         PropertyType type;
     };
-    for (const Case& c : {Case{"_FullTex", PropertyType::Texture}, Case{"_Progress", PropertyType::Float},
-                          Case{"_Glow", PropertyType::Float}, Case{"_Soft", PropertyType::Float}}) {
+    for (const Case& c : {Case{.name = "_FullTex", .type = PropertyType::Texture},
+                          Case{.name = "_Progress", .type = PropertyType::Float},
+                          Case{.name = "_Glow", .type = PropertyType::Float},
+                          Case{.name = "_Soft", .type = PropertyType::Float}}) {
         const ShaderProperty* property = ring->Property(Shader::PropertyToId(c.name));
         ASSERT_NE(property, nullptr) << c.name;
         EXPECT_EQ(property->Type, c.type) << c.name;

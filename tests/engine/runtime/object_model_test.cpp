@@ -60,127 +60,139 @@ TEST_P(Lifecycle, CallsInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Order, Lifecycle,
     ::testing::Values(
-        LifecycleCase{"AddedToActiveObjectWakesAtOnceAndStartsInTheNextFrame",
-                      [](World& w, Journal& j) {
-                          auto& o = w.CreateObject("o");
-                          o.AddComponent<Recorder>(j, "a");
-                          j.push_back("frame");
-                          w.Step(Step);
-                          j.push_back("frame");
-                          w.Step(Step);
-                      },
-                      {"a:Awake", "a:OnEnable", "frame", "a:Start", "a:Update", "a:LateUpdate", "frame",
-                       "a:Update", "a:LateUpdate"}},
-        LifecycleCase{"EveryStartOfAFrameComesBeforeItsUpdates",
-                      [](World& w, Journal& j) {
-                          auto& o = w.CreateObject("o");
-                          o.AddComponent<Recorder>(j, "a");
-                          w.CreateObject("p").AddComponent<Recorder>(j, "b");
-                          j.clear();
-                          w.Step(Step);
-                      },
-                      {"a:Start", "b:Start", "a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate"}},
-        LifecycleCase{"InactiveObjectWakesWhenSwitchedOn",
-                      [](World& w, Journal& j) {
-                          auto& o = w.CreateObject("o");
-                          o.SetActive(false);
-                          o.AddComponent<Recorder>(j, "a");
-                          w.Step(Step);
-                          j.push_back("on");
-                          o.SetActive(true);
-                          w.Step(Step);
-                      },
-                      {"on", "a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}},
-        LifecycleCase{"DisabledComponentIsAwokenButNotEnabled",
-                      [](World& w, Journal& j) {
-                          {
-                              World::BuildScope build(w);
-                              w.CreateObject("o").AddComponent<Recorder>(j, "a").SetEnabled(false);
-                          }
-                          w.Step(Step);
-                          j.push_back("enable");
-                          w.FindObject("o")->GetComponent<Recorder>()->SetEnabled(true);
-                          w.Step(Step);
-                      },
-                      {"a:Awake", "enable", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}},
-        LifecycleCase{"DisablingAndReEnablingNeverRepeatsAwakeOrStart",
-                      [](World& w, Journal& j) {
-                          auto& a = w.CreateObject("o").AddComponent<Recorder>(j, "a");
-                          w.Step(Step);
-                          j.clear();
-                          a.SetEnabled(false);
-                          w.Step(Step);
-                          a.SetEnabled(true);
-                          w.Step(Step);
-                      },
-                      {"a:OnDisable", "a:OnEnable", "a:Update", "a:LateUpdate"}},
-        LifecycleCase{"SwitchingAParentOffReachesTheSubtreeButNotChildrenSwitchedOffThemselves",
-                      [](World& w, Journal& j) {
-                          auto& parent = w.CreateObject("parent");
-                          auto& child = parent.CreateChild("child");
-                          auto& off = parent.CreateChild("off");
-                          parent.AddComponent<Recorder>(j, "p");
-                          child.AddComponent<Recorder>(j, "c");
-                          off.AddComponent<Recorder>(j, "x");
-                          off.SetActive(false);
-                          j.clear();
-                          parent.SetActive(false);
-                          w.Step(Step);
-                          parent.SetActive(true);
-                      },
-                      {"p:OnDisable", "c:OnDisable", "p:OnEnable", "c:OnEnable"}},
-        LifecycleCase{"DestroyedObjectSkipsTheRestOfTheFrameAndGoesAtItsEnd",
-                      [](World& w, Journal& j) {
-                          auto& parent = w.CreateObject("parent");
-                          parent.AddComponent<Recorder>(j, "p");
-                          parent.CreateChild("child").AddComponent<Recorder>(j, "c");
-                          w.Step(Step);
-                          j.clear();
-                          w.Destroy(parent);
-                          j.push_back("frame");
-                          w.Step(Step);
-                      },
-                      {"frame", "p:OnDisable", "c:OnDisable", "p:OnDestroy", "c:OnDestroy"}},
-        LifecycleCase{"DestroyedComponentAloneLeavesItsSiblingsRunning",
-                      [](World& w, Journal& j) {
-                          auto& o = w.CreateObject("o");
-                          auto& a = o.AddComponent<Recorder>(j, "a");
-                          o.AddComponent<Recorder>(j, "b");
-                          w.Step(Step);
-                          j.clear();
-                          w.Destroy(a);
-                          w.Step(Step);
-                      },
-                      {"b:Update", "b:LateUpdate", "a:OnDisable", "a:OnDestroy"}},
-        LifecycleCase{"NeverAwokenComponentGetsNoOnDestroy",
-                      [](World& w, Journal& j) {
-                          auto& o = w.CreateObject("o");
-                          o.SetActive(false);
-                          o.AddComponent<Recorder>(j, "a");
-                          w.Destroy(o);
-                          w.Step(Step);
-                      },
-                      {}},
-        LifecycleCase{"BuildScopeWakesTheBatchInCreationOrderWhenItEnds",
-                      [](World& w, Journal& j) {
-                          {
-                              World::BuildScope build(w);
+        LifecycleCase{.Name = "AddedToActiveObjectWakesAtOnceAndStartsInTheNextFrame",
+                      .Act =
+                          [](World& w, Journal& j) {
                               auto& o = w.CreateObject("o");
                               o.AddComponent<Recorder>(j, "a");
-                              o.CreateChild("c").AddComponent<Recorder>(j, "b");
-                              j.push_back("built");
-                          }
-                      },
-                      {"built", "a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable"}},
-        LifecycleCase{"ApplicationEventsReachOnlyActiveEnabledComponents",
-                      [](World& w, Journal& j) {
-                          w.CreateObject("o").AddComponent<Recorder>(j, "a");
-                          w.CreateObject("p").AddComponent<Recorder>(j, "b").SetEnabled(false);
-                          j.clear();
-                          w.NotifyPause(true);
-                          w.NotifyFocus(false);
-                      },
-                      {"a:Pause(true)", "a:Focus(false)"}}),
+                              j.push_back("frame");
+                              w.Step(Step);
+                              j.push_back("frame");
+                              w.Step(Step);
+                          },
+                      .Expected = {"a:Awake", "a:OnEnable", "frame", "a:Start", "a:Update", "a:LateUpdate",
+                                   "frame", "a:Update", "a:LateUpdate"}},
+        LifecycleCase{
+            .Name = "EveryStartOfAFrameComesBeforeItsUpdates",
+            .Act =
+                [](World& w, Journal& j) {
+                    auto& o = w.CreateObject("o");
+                    o.AddComponent<Recorder>(j, "a");
+                    w.CreateObject("p").AddComponent<Recorder>(j, "b");
+                    j.clear();
+                    w.Step(Step);
+                },
+            .Expected = {"a:Start", "b:Start", "a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate"}},
+        LifecycleCase{.Name = "InactiveObjectWakesWhenSwitchedOn",
+                      .Act =
+                          [](World& w, Journal& j) {
+                              auto& o = w.CreateObject("o");
+                              o.SetActive(false);
+                              o.AddComponent<Recorder>(j, "a");
+                              w.Step(Step);
+                              j.push_back("on");
+                              o.SetActive(true);
+                              w.Step(Step);
+                          },
+                      .Expected = {"on", "a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}},
+        LifecycleCase{.Name = "DisabledComponentIsAwokenButNotEnabled",
+                      .Act =
+                          [](World& w, Journal& j) {
+                              {
+                                  World::BuildScope build(w);
+                                  w.CreateObject("o").AddComponent<Recorder>(j, "a").SetEnabled(false);
+                              }
+                              w.Step(Step);
+                              j.push_back("enable");
+                              w.FindObject("o")->GetComponent<Recorder>()->SetEnabled(true);
+                              w.Step(Step);
+                          },
+                      .Expected = {"a:Awake", "enable", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}},
+        LifecycleCase{.Name = "DisablingAndReEnablingNeverRepeatsAwakeOrStart",
+                      .Act =
+                          [](World& w, Journal& j) {
+                              auto& a = w.CreateObject("o").AddComponent<Recorder>(j, "a");
+                              w.Step(Step);
+                              j.clear();
+                              a.SetEnabled(false);
+                              w.Step(Step);
+                              a.SetEnabled(true);
+                              w.Step(Step);
+                          },
+                      .Expected = {"a:OnDisable", "a:OnEnable", "a:Update", "a:LateUpdate"}},
+        LifecycleCase{.Name = "SwitchingAParentOffReachesTheSubtreeButNotChildrenSwitchedOffThemselves",
+                      .Act =
+                          [](World& w, Journal& j) {
+                              auto& parent = w.CreateObject("parent");
+                              auto& child = parent.CreateChild("child");
+                              auto& off = parent.CreateChild("off");
+                              parent.AddComponent<Recorder>(j, "p");
+                              child.AddComponent<Recorder>(j, "c");
+                              off.AddComponent<Recorder>(j, "x");
+                              off.SetActive(false);
+                              j.clear();
+                              parent.SetActive(false);
+                              w.Step(Step);
+                              parent.SetActive(true);
+                          },
+                      .Expected = {"p:OnDisable", "c:OnDisable", "p:OnEnable", "c:OnEnable"}},
+        LifecycleCase{.Name = "DestroyedObjectSkipsTheRestOfTheFrameAndGoesAtItsEnd",
+                      .Act =
+                          [](World& w, Journal& j) {
+                              auto& parent = w.CreateObject("parent");
+                              parent.AddComponent<Recorder>(j, "p");
+                              parent.CreateChild("child").AddComponent<Recorder>(j, "c");
+                              w.Step(Step);
+                              j.clear();
+                              w.Destroy(parent);
+                              j.push_back("frame");
+                              w.Step(Step);
+                          },
+                      .Expected = {"frame", "p:OnDisable", "c:OnDisable", "p:OnDestroy", "c:OnDestroy"}},
+        LifecycleCase{.Name = "DestroyedComponentAloneLeavesItsSiblingsRunning",
+                      .Act =
+                          [](World& w, Journal& j) {
+                              auto& o = w.CreateObject("o");
+                              auto& a = o.AddComponent<Recorder>(j, "a");
+                              o.AddComponent<Recorder>(j, "b");
+                              w.Step(Step);
+                              j.clear();
+                              w.Destroy(a);
+                              w.Step(Step);
+                          },
+                      .Expected = {"b:Update", "b:LateUpdate", "a:OnDisable", "a:OnDestroy"}},
+        LifecycleCase{.Name = "NeverAwokenComponentGetsNoOnDestroy",
+                      .Act =
+                          [](World& w, Journal& j) {
+                              auto& o = w.CreateObject("o");
+                              o.SetActive(false);
+                              o.AddComponent<Recorder>(j, "a");
+                              w.Destroy(o);
+                              w.Step(Step);
+                          },
+                      .Expected = {}},
+        LifecycleCase{.Name = "BuildScopeWakesTheBatchInCreationOrderWhenItEnds",
+                      .Act =
+                          [](World& w, Journal& j) {
+                              {
+                                  World::BuildScope build(w);
+                                  auto& o = w.CreateObject("o");
+                                  o.AddComponent<Recorder>(j, "a");
+                                  o.CreateChild("c").AddComponent<Recorder>(j, "b");
+                                  j.push_back("built");
+                              }
+                          },
+                      .Expected = {"built", "a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable"}},
+        LifecycleCase{.Name = "ApplicationEventsReachOnlyActiveEnabledComponents",
+                      .Act =
+                          [](World& w, Journal& j) {
+                              w.CreateObject("o").AddComponent<Recorder>(j, "a");
+                              w.CreateObject("p").AddComponent<Recorder>(j, "b").SetEnabled(false);
+                              j.clear();
+                              w.NotifyPause(true);
+                              w.NotifyFocus(false);
+                          },
+                      .Expected = {"a:Pause(true)", "a:Focus(false)"}}),
     [](const auto& instance) { return std::string(instance.param.Name); });
 
 TEST(Components, WorldTeardownDisablesAndDestroysEverything) {

@@ -99,21 +99,40 @@ TEST_P(Waits, EndInTheExactFrame) {
     EXPECT_EQ(f.journal[0], GetParam().Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AtAFixedStep, Waits,
-    ::testing::Values(
-        WaitCase{"OneFrame", [](Fixture& f) { return Frames(f, 1); }, 1, "frames done at 1"},
-        WaitCase{"ThreeFrames", [](Fixture& f) { return Frames(f, 3); }, 1, "frames done at 3"},
-        WaitCase{"TenthOfASecond", [](Fixture& f) { return Seconds(f, 0.1); }, 1, "seconds done at 5"},
-        WaitCase{"OneSecond", [](Fixture& f) { return Seconds(f, 1.0); }, 1, "seconds done at 50"},
-        WaitCase{"BetweenFramesRoundsUp", [](Fixture& f) { return Seconds(f, 0.05); }, 1,
-                 "seconds done at 3"},
-        WaitCase{"ZeroWaitsOneFrame", [](Fixture& f) { return Seconds(f, 0); }, 1, "seconds done at 1"},
-        WaitCase{"HalfSpeedDoublesScaledWaits", [](Fixture& f) { return Seconds(f, 0.1); }, 0.5,
-                 "seconds done at 10"},
-        WaitCase{"UnscaledIgnoresTheTimeScale", [](Fixture& f) { return Unscaled(f, 0.1); }, 0,
-                 "unscaled done at 5"}),
-    [](const auto& instance) { return std::string(instance.param.Name); });
+INSTANTIATE_TEST_SUITE_P(AtAFixedStep, Waits,
+                         ::testing::Values(WaitCase{.Name = "OneFrame",
+                                                    .Make = [](Fixture& f) { return Frames(f, 1); },
+                                                    .TimeScale = 1,
+                                                    .Expected = "frames done at 1"},
+                                           WaitCase{.Name = "ThreeFrames",
+                                                    .Make = [](Fixture& f) { return Frames(f, 3); },
+                                                    .TimeScale = 1,
+                                                    .Expected = "frames done at 3"},
+                                           WaitCase{.Name = "TenthOfASecond",
+                                                    .Make = [](Fixture& f) { return Seconds(f, 0.1); },
+                                                    .TimeScale = 1,
+                                                    .Expected = "seconds done at 5"},
+                                           WaitCase{.Name = "OneSecond",
+                                                    .Make = [](Fixture& f) { return Seconds(f, 1.0); },
+                                                    .TimeScale = 1,
+                                                    .Expected = "seconds done at 50"},
+                                           WaitCase{.Name = "BetweenFramesRoundsUp",
+                                                    .Make = [](Fixture& f) { return Seconds(f, 0.05); },
+                                                    .TimeScale = 1,
+                                                    .Expected = "seconds done at 3"},
+                                           WaitCase{.Name = "ZeroWaitsOneFrame",
+                                                    .Make = [](Fixture& f) { return Seconds(f, 0); },
+                                                    .TimeScale = 1,
+                                                    .Expected = "seconds done at 1"},
+                                           WaitCase{.Name = "HalfSpeedDoublesScaledWaits",
+                                                    .Make = [](Fixture& f) { return Seconds(f, 0.1); },
+                                                    .TimeScale = 0.5,
+                                                    .Expected = "seconds done at 10"},
+                                           WaitCase{.Name = "UnscaledIgnoresTheTimeScale",
+                                                    .Make = [](Fixture& f) { return Unscaled(f, 0.1); },
+                                                    .TimeScale = 0,
+                                                    .Expected = "unscaled done at 5"}),
+                         [](const auto& instance) { return std::string(instance.param.Name); });
 
 TEST(Routines, WaitAtSixtyFramesASecondTakesSixtyFramesPerSecond) {
     Fixture f;

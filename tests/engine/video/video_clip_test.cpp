@@ -17,8 +17,9 @@ TEST(VideoClip, TheHeaderGivesSizeLengthAndFramesBeforeAnyPlay) {
         std::uint64_t Frames;
     };
     for (const Case& c :
-         {Case{"boss_reader_loop.webm", 256, 256, 4, 60}, Case{"boss_warden_attack.webm", 256, 256, 3, 45},
-          Case{"intro.webm", 288, 512, 4, 60}}) {
+         {Case{.File = "boss_reader_loop.webm", .Width = 256, .Height = 256, .Length = 4, .Frames = 60},
+          Case{.File = "boss_warden_attack.webm", .Width = 256, .Height = 256, .Length = 3, .Frames = 45},
+          Case{.File = "intro.webm", .Width = 288, .Height = 512, .Length = 4, .Frames = 60}}) {
         SCOPED_TRACE(c.File);
         const auto clip = VideoClip::Load(Clips + c.File);
         ASSERT_NE(clip, nullptr);

@@ -50,7 +50,8 @@ TEST_F(ThreatChargeTest, AFreshClockSparksTwiceASecondRisingToNineAsItFills) {
         float progress;
         int perTwoSeconds;
     };
-    for (Case c : {Case{0, 4}, Case{0.5f, 7}, Case{1, 18}, Case{1.5f, 18}}) {
+    for (Case c : {Case{.progress = 0, .perTwoSeconds = 4}, Case{.progress = 0.5f, .perTwoSeconds = 7},
+                   Case{.progress = 1, .perTwoSeconds = 18}, Case{.progress = 1.5f, .perTwoSeconds = 18}}) {
         SCOPED_TRACE(c.progress);
         for (double frame : {1.0 / 30, 1.0 / 144}) {
             Sparks.Forget(1);

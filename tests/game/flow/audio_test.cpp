@@ -153,8 +153,8 @@ TEST_F(AudioTest, DuckingLowersTheBoardPieceAndTheWeaveRaisesTheAmbientBed) {
     struct Case {
         float Share, Want;
     };
-    for (const Case c :
-         {Case{1, 0.12f}, Case{0, 0.12f * 0.35f}, Case{5, 0.12f}, Case{0.5f, 0.12f * 0.675f}}) {
+    for (const Case c : {Case{.Share = 1, .Want = 0.12f}, Case{.Share = 0, .Want = 0.12f * 0.35f},
+                         Case{.Share = 5, .Want = 0.12f}, Case{.Share = 0.5f, .Want = 0.12f * 0.675f}}) {
         bed.SetStructure(c.Share);
         Seconds(2);
         EXPECT_NEAR(bed.AmbientSource()->Volume(), c.Want, 1e-5) << c.Share;

@@ -22,7 +22,10 @@ TEST_F(RunStartTest, AtClampsTheStageAndEndsAnyLesson) {
         bool Entrance;
         int WantStage;
     };
-    for (const Case c : {Case{0, true, 1}, Case{9, false, 5}, Case{3, true, 3}, Case{-4, false, 1}}) {
+    for (const Case c : {Case{.Stage = 0, .Entrance = true, .WantStage = 1},
+                         Case{.Stage = 9, .Entrance = false, .WantStage = 5},
+                         Case{.Stage = 3, .Entrance = true, .WantStage = 3},
+                         Case{.Stage = -4, .Entrance = false, .WantStage = 1}}) {
         RunStart::BeginTutorial(2, true);
         RunStart::At(c.Stage, c.Entrance);
         EXPECT_EQ(RunStart::Stage, c.WantStage) << c.Stage;
@@ -42,7 +45,9 @@ TEST_F(RunStartTest, BeginTutorialClampsTheLessonAndKeepsTheRunsStage) {
         int Want;
     };
     RunStart::At(4, true);
-    for (const Case c : {Case{-1, true, 0}, Case{99, false, last}, Case{1, true, 1}}) {
+    for (const Case c :
+         {Case{.Lesson = -1, .Chain = true, .Want = 0}, Case{.Lesson = 99, .Chain = false, .Want = last},
+          Case{.Lesson = 1, .Chain = true, .Want = 1}}) {
         RunStart::BeginTutorial(c.Lesson, c.Chain);
         EXPECT_EQ(RunStart::Lesson, c.Want) << c.Lesson;
         EXPECT_EQ(RunStart::Chain, c.Chain) << c.Lesson;

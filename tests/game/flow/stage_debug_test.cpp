@@ -40,8 +40,11 @@ TEST(StageDebug, WantedIsTheStoredStageClampedOnlyWhereAllowed) {
         int Stored;
         int Want;
     };
-    for (const Case c : {Case{true, false, 4, 4}, Case{false, true, 4, 4}, Case{true, true, 9, 5},
-                         Case{true, true, 0, 1}, Case{false, false, 4, 1}}) {
+    for (const Case c : {Case{.Host = true, .DevBuild = false, .Stored = 4, .Want = 4},
+                         Case{.Host = false, .DevBuild = true, .Stored = 4, .Want = 4},
+                         Case{.Host = true, .DevBuild = true, .Stored = 9, .Want = 5},
+                         Case{.Host = true, .DevBuild = true, .Stored = 0, .Want = 1},
+                         Case{.Host = false, .DevBuild = false, .Stored = 4, .Want = 1}}) {
         World world;
         world.Build().SetDevelopmentHost(c.Host);
         world.Build().SetDevelopmentBuild(c.DevBuild);

@@ -97,12 +97,13 @@ TEST(TitleScreenText, TheStageLineNamesWhoWaits) {
         int Stage;
         const char* Line;
     };
-    for (const Case c :
-         {Case{1, "The Reader is waiting to read you (Stage 1)"},
-          Case{2, "The Drainer thirsts for you (Stage 2)"}, Case{3, "The Corrupted awaits you (Stage 3)"},
-          Case{4, "The Warden bars your way (Stage 4)"}, Case{5, "The True Form waits at the end (Stage 5)"},
-          Case{0, "The Reader is waiting to read you (Stage 1)"},
-          Case{9, "The True Form waits at the end (Stage 5)"}}) {
+    for (const Case c : {Case{.Stage = 1, .Line = "The Reader is waiting to read you (Stage 1)"},
+                         Case{.Stage = 2, .Line = "The Drainer thirsts for you (Stage 2)"},
+                         Case{.Stage = 3, .Line = "The Corrupted awaits you (Stage 3)"},
+                         Case{.Stage = 4, .Line = "The Warden bars your way (Stage 4)"},
+                         Case{.Stage = 5, .Line = "The True Form waits at the end (Stage 5)"},
+                         Case{.Stage = 0, .Line = "The Reader is waiting to read you (Stage 1)"},
+                         Case{.Stage = 9, .Line = "The True Form waits at the end (Stage 5)"}}) {
         EXPECT_EQ(TitleScreen::Awaits(c.Stage), c.Line) << c.Stage;
     }
 }
@@ -111,8 +112,12 @@ TEST(TitleScreenText, TheIntroTargetKeepsTheClipsShapeUnderTheCap) {
     struct Case {
         int W, H, WantW, WantH;
     };
-    for (const Case c : {Case{288, 512, 288, 512}, Case{2160, 3840, 1080, 1920}, Case{4000, 1000, 1080, 270},
-                         Case{1000, 4000, 480, 1920}, Case{1080, 1920, 1080, 1920}, Case{0, 0, 1, 1}}) {
+    for (const Case c : {Case{.W = 288, .H = 512, .WantW = 288, .WantH = 512},
+                         Case{.W = 2160, .H = 3840, .WantW = 1080, .WantH = 1920},
+                         Case{.W = 4000, .H = 1000, .WantW = 1080, .WantH = 270},
+                         Case{.W = 1000, .H = 4000, .WantW = 480, .WantH = 1920},
+                         Case{.W = 1080, .H = 1920, .WantW = 1080, .WantH = 1920},
+                         Case{.W = 0, .H = 0, .WantW = 1, .WantH = 1}}) {
         const auto [w, h] = TitleScreen::IntroSize(c.W, c.H);
         EXPECT_EQ(w, c.WantW) << c.W << "x" << c.H;
         EXPECT_EQ(h, c.WantH) << c.W << "x" << c.H;
@@ -127,9 +132,21 @@ TEST_F(TitleScreenTest, ThePlayPageShowsTheCareersStage) {
         float Alpha;
         const char* Line;
     };
-    for (const Case c : {Case{1, "BEGIN", false, 0.45f, "The Reader is waiting to read you (Stage 1)"},
-                         Case{3, "CONTINUE", true, 1, "The Corrupted awaits you (Stage 3)"},
-                         Case{5, "CONTINUE", true, 1, "The True Form waits at the end (Stage 5)"}}) {
+    for (const Case c : {Case{.Stage = 1,
+                        .Label = "BEGIN",
+                        .StartOver = false,
+                        .Alpha = 0.45f,
+                        .Line = "The Reader is waiting to read you (Stage 1)"},
+                         Case{.Stage = 3,
+                         .Label = "CONTINUE",
+                         .StartOver = true,
+                         .Alpha = 1,
+                         .Line = "The Corrupted awaits you (Stage 3)"},
+                         Case{.Stage = 5,
+                         .Label = "CONTINUE",
+                         .StartOver = true,
+                         .Alpha = 1,
+                         .Line = "The True Form waits at the end (Stage 5)"}}) {
         CareerStore::Save(AtStage(c.Stage));
         TitleScreen& title = Build();
         EXPECT_EQ(title.StartLabel->Text, c.Label) << c.Stage;
@@ -223,7 +240,8 @@ TEST_F(TitleScreenTest, TheLessonMenusChoiceStartsALessonOrTheChain) {
         int Lesson;
         bool Chain;
     };
-    for (const Case c : {Case{-1, 0, true}, Case{2, 2, false}}) {
+    for (const Case c :
+         {Case{.Choice = -1, .Lesson = 0, .Chain = true}, Case{.Choice = 2, .Lesson = 2, .Chain = false}}) {
         TitleScreen& title = Build();
         title.BeginTutorial(c.Choice);
         EXPECT_EQ(RunStart::Lesson, c.Lesson) << c.Choice;

@@ -99,13 +99,28 @@ TEST_F(AttackOrbTest, LandedEnergyRaisesTheChargeAndPicksTheFaceAndColourByKind)
         const char* Face;
         Engine::Colour Colour;
     } cases[] = {
-        {"nothing", {}, "standby", Mixture},
-        {"arcane then attack", {StoneType::Arcane, StoneType::Attack}, "mana", Mixture},
-        {"arcane only", {StoneType::Arcane, StoneType::Arcane}, "mana", Mana},
-        {"rune only", {StoneType::Rune}, "resonance", Resonance},
-        {"physical only", {StoneType::Attack, StoneType::Vitality}, "physical", Physical},
-        {"rune and arcane", {StoneType::Rune, StoneType::Arcane}, "both", Mixture},
-        {"all three", {StoneType::Rune, StoneType::Attack, StoneType::Arcane}, "both", Mixture},
+        {.Name = "nothing", .Got = {}, .Face = "standby", .Colour = Mixture},
+        {.Name = "arcane then attack",
+         .Got = {StoneType::Arcane, StoneType::Attack},
+         .Face = "mana",
+         .Colour = Mixture},
+        {.Name = "arcane only",
+         .Got = {StoneType::Arcane, StoneType::Arcane},
+         .Face = "mana",
+         .Colour = Mana},
+        {.Name = "rune only", .Got = {StoneType::Rune}, .Face = "resonance", .Colour = Resonance},
+        {.Name = "physical only",
+         .Got = {StoneType::Attack, StoneType::Vitality},
+         .Face = "physical",
+         .Colour = Physical},
+        {.Name = "rune and arcane",
+         .Got = {StoneType::Rune, StoneType::Arcane},
+         .Face = "both",
+         .Colour = Mixture},
+        {.Name = "all three",
+         .Got = {StoneType::Rune, StoneType::Attack, StoneType::Arcane},
+         .Face = "both",
+         .Colour = Mixture},
     };
     for (const Case& c : cases) {
         Orb->Spend();
@@ -124,8 +139,10 @@ TEST_F(AttackOrbTest, EnergyIsTheChargeAgainstAFullOrbAndAFullMarkBelowTwoCounts
     struct Case {
         int Full, Charge;
         float Energy;
-    } cases[] = {{12, 0, 0}, {12, 6, 0.5f}, {12, 12, 1}, {12, 20, 1},
-                 {1, 1, 1},  {0, 1, 1},     {-5, 0, 0},  {2, 1, 0.5f}};
+    } cases[] = {{.Full = 12, .Charge = 0, .Energy = 0},  {.Full = 12, .Charge = 6, .Energy = 0.5f},
+                 {.Full = 12, .Charge = 12, .Energy = 1}, {.Full = 12, .Charge = 20, .Energy = 1},
+                 {.Full = 1, .Charge = 1, .Energy = 1},   {.Full = 0, .Charge = 1, .Energy = 1},
+                 {.Full = -5, .Charge = 0, .Energy = 0},  {.Full = 2, .Charge = 1, .Energy = 0.5f}};
     for (const Case& c : cases) {
         Orb->ChargeForFull = c.Full;
         Orb->Charge = c.Charge;
@@ -198,7 +215,9 @@ TEST_F(AttackOrbTest, AShotThatCannotFlyEndsAtOnceAndKeepsTheCharge) {
         std::string Name;
         bool Face, Target;
         int Charge;
-    } cases[] = {{"no charge", true, true, 0}, {"no face", false, true, 3}, {"no target", true, false, 3}};
+    } cases[] = {{.Name = "no charge", .Face = true, .Target = true, .Charge = 0},
+                 {.Name = "no face", .Face = false, .Target = true, .Charge = 3},
+                 {.Name = "no target", .Face = true, .Target = false, .Charge = 3}};
     Frames(2);
     for (const Case& c : cases) {
         Orb->Face = c.Face ? Face : nullptr;

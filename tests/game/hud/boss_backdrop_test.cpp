@@ -172,7 +172,8 @@ TEST_F(BackdropTest, CoverCentresOnTheCameraAndFillsItsViewCroppingOneAxis) {
         float Aspect, StillScale, WashScale;
     };
     // The view is 10 high and covered 0.3 past every edge; the still is 2.88 × 5.12 units, the wash 4 × 4.
-    for (const Case c : {Case{0.5f, 10.6f / 5.12f, 10.6f / 4}, Case{2.0f, 20.6f / 2.88f, 20.6f / 4}}) {
+    for (const Case c : {Case{.Aspect = 0.5f, .StillScale = 10.6f / 5.12f, .WashScale = 10.6f / 4},
+                         Case{.Aspect = 2.0f, .StillScale = 20.6f / 2.88f, .WashScale = 20.6f / 4}}) {
         SCOPED_TRACE(c.Aspect);
         camera.SetAspectOverride(c.Aspect);
         backdrop->Frame()->GetTransform().SetLocalPosition({1, 1, 0});
@@ -337,8 +338,9 @@ TEST_F(BackdropTest, TargetsFollowTheClipsSizeCappedAtAPortraitScreen) {
     struct Case {
         int Width, Height, TargetWidth, TargetHeight;
     };
-    for (const Case c :
-         {Case{256, 256, 256, 256}, Case{4000, 1000, 1080, 1000}, Case{720, 3000, 720, 1920}}) {
+    for (const Case c : {Case{.Width = 256, .Height = 256, .TargetWidth = 256, .TargetHeight = 256},
+                         Case{.Width = 4000, .Height = 1000, .TargetWidth = 1080, .TargetHeight = 1000},
+                         Case{.Width = 720, .Height = 3000, .TargetWidth = 720, .TargetHeight = 1920}}) {
         SCOPED_TRACE(c.Width);
         const BossLook look = Look(MakeClip("loop " + std::to_string(c.Width), 4, c.Width, c.Height));
         backdrop->SetScene(&look);

@@ -136,7 +136,8 @@ TEST_F(CalloutTest, HoldIsTheCallsOwnOrTheDefault) {
     };
     // A default set below 0.01 s counts as 0.01 s, like every other time.
     for (const Case c :
-         {Case{0, 0.55f, 0.55f}, Case{-1, 0.55f, 0.55f}, Case{5, 0.55f, 5}, Case{0, -2, 0.01f}}) {
+         {Case{.Hold = 0, .Default = 0.55f, .Want = 0.55f}, Case{.Hold = -1, .Default = 0.55f, .Want = 0.55f},
+          Case{.Hold = 5, .Default = 0.55f, .Want = 5}, Case{.Hold = 0, .Default = -2, .Want = 0.01f}}) {
         Out->HoldSeconds = c.Default;
         Out->Slam("Threat blocked", Gold, c.Hold);
         const std::vector<std::string> shown = Run();

@@ -137,7 +137,11 @@ TEST_F(EnergyMotesTest, FlightTimesFallBackToTheLayersAndAreClampedFromBelow) {
     struct Case {
         float Flight;
         int Frames;  // from the send to the landing
-    } cases[] = {{0, 64}, {-1, 64}, {0.5f, 32}, {0.01f, 4}, {0.05f, 4}};
+    } cases[] = {{.Flight = 0, .Frames = 64},
+                 {.Flight = -1, .Frames = 64},
+                 {.Flight = 0.5f, .Frames = 32},
+                 {.Flight = 0.01f, .Frames = 4},
+                 {.Flight = 0.05f, .Frames = 4}};
     for (const Case& c : cases) {
         int landed = 0;
         Motes->Between(

@@ -24,7 +24,10 @@ TEST_F(MoteTrailTest, ANewPointBeginsOnlyOnceTheMoteIsMinStepPastThePointBeforeI
     struct Case {
         float Spacing;
         int Points;
-    } cases[] = {{1, 2}, {2.9f, 2}, {3, 3}, {10, 3}};
+    } cases[] = {{.Spacing = 1, .Points = 2},
+                 {.Spacing = 2.9f, .Points = 2},
+                 {.Spacing = 3, .Points = 3},
+                 {.Spacing = 10, .Points = 3}};
     // Three pushes: the third lies 2 × spacing from the first.
     for (const Case& c : cases) {
         Trail.Begin({1, 1, 1, 1});

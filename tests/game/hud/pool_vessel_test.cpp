@@ -71,14 +71,14 @@ TEST_F(PoolVesselTest, SetShowsTheLevelAndLookAndIgnitesOnceOnReachingTheCost) {
         State Look;
         float Level;
     } cases[] = {
-        {0, 12, 30, State::Idle, 0},
-        {-4, 12, 30, State::Idle, 0},
-        {11, 12, 30, State::Charging, 11 / 30.0f},
-        {12, 12, 30, State::Ready, 0.4f},
-        {45, 12, 30, State::Ready, 1},
-        {1, 0, 30, State::Ready, 1 / 30.0f},
-        {1, 12, 1, State::Charging, 1},
-        {3, 2, 0, State::Ready, 1},
+        {.Value = 0, .Cost = 12, .Capacity = 30, .Look = State::Idle, .Level = 0},
+        {.Value = -4, .Cost = 12, .Capacity = 30, .Look = State::Idle, .Level = 0},
+        {.Value = 11, .Cost = 12, .Capacity = 30, .Look = State::Charging, .Level = 11 / 30.0f},
+        {.Value = 12, .Cost = 12, .Capacity = 30, .Look = State::Ready, .Level = 0.4f},
+        {.Value = 45, .Cost = 12, .Capacity = 30, .Look = State::Ready, .Level = 1},
+        {.Value = 1, .Cost = 0, .Capacity = 30, .Look = State::Ready, .Level = 1 / 30.0f},
+        {.Value = 1, .Cost = 12, .Capacity = 1, .Look = State::Charging, .Level = 1},
+        {.Value = 3, .Cost = 2, .Capacity = 0, .Look = State::Ready, .Level = 1},
     };
     for (const Case& c : cases) {
         Vessel->Set(c.Value, c.Cost, c.Capacity, false);
@@ -127,11 +127,35 @@ TEST_F(PoolVesselTest, TapsAndHoldsRaiseTheRightUse) {
         int Frames;
         int Pressed, Held, HoldBegan;
     } cases[] = {
-        {"tap", 30, true, 2, 1, 0, 1},
-        {"a full hold of an armed vessel", 30, true, 45, 0, 1, 1},
-        {"an early release", 30, true, 19, 1, 0, 1},
-        {"a long press on a half vessel", 15, true, 128, 1, 0, 0},
-        {"a long press on an unarmed vessel", 30, false, 128, 1, 0, 0},
+        {.Name = "tap", .Value = 30, .Charge = true, .Frames = 2, .Pressed = 1, .Held = 0, .HoldBegan = 1},
+        {.Name = "a full hold of an armed vessel",
+         .Value = 30,
+         .Charge = true,
+         .Frames = 45,
+         .Pressed = 0,
+         .Held = 1,
+         .HoldBegan = 1},
+        {.Name = "an early release",
+         .Value = 30,
+         .Charge = true,
+         .Frames = 19,
+         .Pressed = 1,
+         .Held = 0,
+         .HoldBegan = 1},
+        {.Name = "a long press on a half vessel",
+         .Value = 15,
+         .Charge = true,
+         .Frames = 128,
+         .Pressed = 1,
+         .Held = 0,
+         .HoldBegan = 0},
+        {.Name = "a long press on an unarmed vessel",
+         .Value = 30,
+         .Charge = false,
+         .Frames = 128,
+         .Pressed = 1,
+         .Held = 0,
+         .HoldBegan = 0},
     };
     for (const Case& c : cases) {
         pressed = held = holdBegan = 0;

@@ -173,22 +173,29 @@ INSTANTIATE_TEST_SUITE_P(
     EachWayOut, CareerAtExit,
     ::testing::Values(
         // The pause screen's MENU, answered yes, which loads the title.
-        ExitCase{"Menu",
-                 [](GameDirector& director, Engine::Application&) {
-                     director.SetPaused(true);
-                     director.Pause->MenuButton->OnClick.Raise();
-                     director.Pause->Confirm->YesButton->OnClick.Raise();
-                 },
-                 true},
+        ExitCase{.Name = "Menu",
+                 .Leave =
+                     [](GameDirector& director, Engine::Application&) {
+                         director.SetPaused(true);
+                         director.Pause->MenuButton->OnClick.Raise();
+                         director.Pause->Confirm->YesButton->OnClick.Raise();
+                     },
+                 .ReadsAfter = true},
         // Quitting (the window closed, the last frame reached).
-        ExitCase{"Quit", [](GameDirector&, Engine::Application& app) { app.Quit(); }, false},
-        ExitCase{"Closed", [](GameDirector&, Engine::Application&) { Push(SDL_QUIT); }, false},
+        ExitCase{.Name = "Quit",
+                 .Leave = [](GameDirector&, Engine::Application& app) { app.Quit(); },
+                 .ReadsAfter = false},
+        ExitCase{.Name = "Closed",
+                 .Leave = [](GameDirector&, Engine::Application&) { Push(SDL_QUIT); },
+                 .ReadsAfter = false},
         // Sent to the background, where a phone may end the app without a word.
-        ExitCase{"Background", [](GameDirector&, Engine::Application&) { Push(SDL_APP_WILLENTERBACKGROUND); },
-                 true},
+        ExitCase{.Name = "Background",
+                 .Leave = [](GameDirector&, Engine::Application&) { Push(SDL_APP_WILLENTERBACKGROUND); },
+                 .ReadsAfter = true},
         // Terminated by the system.
-        ExitCase{"Terminated", [](GameDirector&, Engine::Application&) { Push(SDL_APP_TERMINATING); },
-                 false}),
+        ExitCase{.Name = "Terminated",
+                 .Leave = [](GameDirector&, Engine::Application&) { Push(SDL_APP_TERMINATING); },
+                 .ReadsAfter = false}),
     [](const ::testing::TestParamInfo<ExitCase>& instance) { return std::string(instance.param.Name); });
 
 }  // namespace

@@ -26,7 +26,9 @@ TEST(ButtonPress, PressesInAndComesBackOnUnscaledTime) {
         double Step;
         int FramesToPress;  // 0.04 of scale at 0.1 per Seconds (at least 0.01 s)
     };
-    for (const Case c : {Case{0.06f, 0.004, 6}, Case{0, 0.001, 4}, Case{-1, 0.001, 4}}) {
+    for (const Case c : {Case{.Seconds = 0.06f, .Step = 0.004, .FramesToPress = 6},
+                         Case{.Seconds = 0, .Step = 0.001, .FramesToPress = 4},
+                         Case{.Seconds = -1, .Step = 0.001, .FramesToPress = 4}}) {
         Engine::World world;
         world.GetTime().SetCaptureStep(c.Step);
         world.GetTime().SetTimeScale(0);  // paused: the press must still answer
@@ -90,7 +92,7 @@ TEST(ButtonPressFrame, APressedButtonLooksPressedAndComesBackOnRelease) {
         const char* Name;
         bool Framed;
     };
-    for (const Case c : {Case{"picture", false}, Case{"framed", true}}) {
+    for (const Case c : {Case{.Name = "picture", .Framed = false}, Case{.Name = "framed", .Framed = true}}) {
         SCOPED_TRACE(c.Name);
         Testing::UiFrame frame;
         Engine::GameObject& object = frame.Element(c.Name, *frame.Root, {0, 0}, {520, 140});
@@ -156,10 +158,12 @@ class ButtonArtTest : public ::testing::Test {
             Vector2 Span;
         };
         for (const Want& w :
-             {Want{"EndL", Art->EndL, {0, cap}}, Want{"EndR", Art->EndR, {width - cap, width}},
-              Want{"Mid", Art->Mid, {centre - mid / 2, centre + mid / 2}},
-              Want{"StripL", Art->StripL, {cap - 1, centre - mid / 2 + 1}},
-              Want{"StripR", Art->StripR, {centre + mid / 2 - 1, width - cap + 1}}}) {
+             {Want{.Name = "EndL", .Piece = Art->EndL, .Span = {0, cap}},
+              Want{.Name = "EndR", .Piece = Art->EndR, .Span = {width - cap, width}},
+              Want{.Name = "Mid", .Piece = Art->Mid, .Span = {centre - mid / 2, centre + mid / 2}},
+              Want{.Name = "StripL", .Piece = Art->StripL, .Span = {cap - 1, centre - mid / 2 + 1}},
+              Want{
+                  .Name = "StripR", .Piece = Art->StripR, .Span = {centre + mid / 2 - 1, width - cap + 1}}}) {
             EXPECT_NEAR(Span(w.Piece).x, w.Span.x, 1e-3) << w.Name;
             EXPECT_NEAR(Span(w.Piece).y, w.Span.y, 1e-3) << w.Name;
             EXPECT_NEAR(w.Piece->GetRect().height, Rect->GetRect().height, 1e-3)
@@ -216,7 +220,9 @@ TEST(UiCurve, MeshHasFiveLanesPerRow) {
     curve.Colour = {0.2f, 0.4f, 0.8f, 0.5f};
     curve.Thickness = 10;
     curve.Set({0, 0}, {100, 0}, 0);
-    for (const Case c : {Case{2, 5, 32}, Case{24, 25, 192}, Case{4, 5, 32}}) {
+    for (const Case c :
+         {Case{.Segments = 2, .Rows = 5, .Triangles = 32}, Case{.Segments = 24, .Rows = 25, .Triangles = 192},
+          Case{.Segments = 4, .Rows = 5, .Triangles = 32}}) {
         curve.Segments = c.Segments;
         const Engine::UiMesh& mesh = curve.Mesh({});
         EXPECT_EQ(mesh.Vertices.size(), 5 * c.Rows) << c.Segments;
