@@ -1,5 +1,4 @@
 #include "engine/audio/audio_source.h"
-#include "engine/runtime/shared.h"
 
 #include <SDL_mixer.h>
 

@@ -1,5 +1,4 @@
 #include "engine/render/sprite.h"
-#include "engine/runtime/shared.h"
 
 #include <stdexcept>
 

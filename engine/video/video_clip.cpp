@@ -1,5 +1,4 @@
 #include "engine/video/video_clip.h"
-#include "engine/runtime/shared.h"
 
 extern "C" {
 #include <libavutil/log.h>

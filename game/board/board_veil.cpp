@@ -1,10 +1,10 @@
 #include "game/board/board_veil.h"
-#include "engine/runtime/shared.h"
 
 #include <algorithm>
 
 #include "engine/render/texture.h"
 #include "engine/runtime/game_object.h"
+#include "engine/runtime/shared.h"
 #include "engine/runtime/transform.h"
 #include "engine/runtime/world.h"
 #include "game/board/board_view.h"

@@ -1,5 +1,4 @@
 #include "game/board/detonation_fx.h"
-#include "engine/runtime/shared.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,4 @@
 #include "game/board/sprite_pool.h"
-#include "engine/runtime/shared.h"
 
 namespace Ombrel::Game {
 

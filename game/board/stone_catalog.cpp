@@ -1,5 +1,4 @@
 #include "game/board/stone_catalog.h"
-#include "engine/runtime/shared.h"
 
 #include <algorithm>
 

@@ -1,5 +1,4 @@
 #include "game/board/stone_view.h"
-#include "engine/runtime/shared.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,4 @@
 #include "game/board/threat_marks.h"
-#include "engine/runtime/shared.h"
 
 #include <algorithm>
 #include <cmath>

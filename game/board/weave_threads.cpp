@@ -1,5 +1,4 @@
 #include "game/board/weave_threads.h"
-#include "engine/runtime/shared.h"
 
 #include <algorithm>
 #include <cmath>

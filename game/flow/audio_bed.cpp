@@ -1,5 +1,4 @@
 #include "game/flow/audio_bed.h"
-#include "engine/runtime/shared.h"
 
 #include <algorithm>
 

@@ -1,5 +1,4 @@
 #include "game/flow/audio_cues.h"
-#include "engine/runtime/shared.h"
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"

@@ -1,5 +1,4 @@
 #include "game/flow/energy_ledger.h"
-#include "engine/runtime/shared.h"
 
 #include <algorithm>
 

@@ -1,6 +1,5 @@
 // The director's start, run set-up, per-frame step, pause, idle hint and stuck-lock guard.
 #include "game/flow/game_director.h"
-#include "engine/runtime/shared.h"
 
 #include <algorithm>
 #include <cmath>

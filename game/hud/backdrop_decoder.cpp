@@ -1,5 +1,4 @@
 #include "game/hud/backdrop_decoder.h"
-#include "engine/runtime/shared.h"
 
 namespace Ombrel::Game {
 

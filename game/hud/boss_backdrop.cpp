@@ -1,5 +1,4 @@
 #include "game/hud/boss_backdrop.h"
-#include "engine/runtime/shared.h"
 
 #include <algorithm>
 #include <cmath>

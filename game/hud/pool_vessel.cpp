@@ -1,5 +1,4 @@
 #include "game/hud/pool_vessel.h"
-#include "engine/runtime/shared.h"
 
 #include <algorithm>
 #include <cmath>

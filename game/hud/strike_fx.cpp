@@ -1,5 +1,4 @@
 #include "game/hud/strike_fx.h"
-#include "engine/runtime/shared.h"
 
 #include <algorithm>
 #include <cmath>

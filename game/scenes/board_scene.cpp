@@ -1,10 +1,10 @@
 #include "game/scenes/board_scene.h"
-#include "engine/runtime/shared.h"
 
 #include <array>
 #include <string>
 
 #include "engine/render/camera.h"
+#include "engine/runtime/shared.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"

@@ -1,12 +1,14 @@
 #include "game/scenes/scene_assets.h"
-#include "engine/runtime/shared.h"
 
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
 #include "engine/log/log.h"
 #include "engine/render/shader.h"
+#include "engine/render/sprite_atlas.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/world.h"
 #include "engine/storage/file_source.h"
@@ -14,6 +16,52 @@
 #include "game/hud/boss_names.h"
 
 namespace Ombrel::Game {
+
+namespace {
+
+// Loads the file through `load`; a file that is missing or fails to load is logged as a warning and
+// gives none.
+template <class T, class LoadFn>
+std::shared_ptr<T> TryLoad(const std::filesystem::path& path, LoadFn load) {
+    // Asked of SDL's reader, as every load is: on Android the assets are inside the app, not files.
+    if (!Engine::FileSource::Open(path.string())) {
+        Engine::Log::Warning("The asset " + path.string() + " is missing; the game goes on without it");
+        return nullptr;
+    }
+    try {
+        std::shared_ptr<T> asset = load(path);
+        if (!asset) Engine::Log::Warning("The asset " + path.string() + " could not be loaded");
+        return asset;
+    } catch (const std::exception& error) {
+        Engine::Log::Warning("The asset " + path.string() + " could not be loaded: " + error.what());
+    }
+    return nullptr;
+}
+
+// The sprite of a stone type's face in one tier; its glow adds "_glow".
+std::string StoneStem(std::size_t type, int tier) {
+    return "stone_" + std::string(StonePalette[type].Name) + "_" + std::to_string(tier);
+}
+
+// The board's sprites that are drawn in among one another, put on one page. Kept on their own: the
+// threat rings (their shader reads the whole texture's 0..1 from the centre), the weave's thread (its
+// mesh's uvs span its texture) and the sliced plate (only ever drawn with itself).
+std::vector<std::string> PageNames() {
+    std::vector<std::string> names;
+    for (std::size_t type = 0; type < StonePalette.size(); ++type) {
+        for (int tier = 0; tier < StoneClassArt::TierSlots; ++tier) {
+            names.push_back(StoneStem(type, tier));
+            names.push_back(StoneStem(type, tier) + "_glow");
+        }
+    }
+    for (int kind = 0; kind < 4; ++kind) names.push_back("shard_" + std::to_string(kind));
+    for (const char* name :
+         {"mote", "aura", "ring", "chip", "frost", "void", "rot", "rot_bound", "flash", "beam"})
+        names.emplace_back(name);
+    return names;
+}
+
+}  // namespace
 
 std::filesystem::path AssetFile(AssetKind kind, std::string_view name) {
     const std::string stem(name);
@@ -53,25 +101,48 @@ std::shared_ptr<T> SceneAssets::Cached(AssetKind kind, std::string_view name, Lo
     auto key = std::make_pair(kind, std::string(name));
     if (auto found = _loaded.find(key); found != _loaded.end())
         return std::static_pointer_cast<T>(std::const_pointer_cast<void>(found->second));
-    const std::filesystem::path path = PathOf(kind, name);
-    std::shared_ptr<T> asset;
-    // Asked of SDL's reader, as every load is: on Android the assets are inside the app, not files.
-    if (!Engine::FileSource::Open(path.string())) {
-        Engine::Log::Warning("The asset " + path.string() + " is missing; the game goes on without it");
-    } else {
-        try {
-            asset = load(path);
-            if (!asset) Engine::Log::Warning("The asset " + path.string() + " could not be loaded");
-        } catch (const std::exception& error) {
-            Engine::Log::Warning("The asset " + path.string() + " could not be loaded: " + error.what());
-        }
-    }
+    std::shared_ptr<T> asset = TryLoad<T>(PathOf(kind, name), load);
     _loaded.emplace(std::move(key), asset);
     return asset;
 }
 
+void SceneAssets::PackPage() {
+    _pagePacked = true;
+    std::vector<Engine::AtlasEntry> entries;
+    std::map<std::string, std::optional<Engine::Rect>, std::less<>> places;
+    for (std::string& stem : PageNames()) {
+        auto picture = TryLoad<Engine::Image>(PathOf(AssetKind::Sprite, stem), [](const auto& path) {
+            return std::make_shared<Engine::Image>(Engine::LoadPng(path));
+        });
+        places.emplace(stem, std::nullopt);
+        if (picture) entries.push_back({std::move(stem), std::move(*picture)});
+    }
+    try {
+        const Engine::SpriteAtlas atlas = Engine::SpriteAtlas::Pack(std::move(entries));
+        for (const Engine::AtlasPlace& place : atlas.Places()) places[place.Name] = place.Area;
+        if (!atlas.Page().Empty()) {
+            _page = Engine::Texture::FromImage(atlas.Page());
+            _page->Name = "board_page";
+        }
+        _pagePlaces = std::move(places);
+    } catch (const std::exception& error) {
+        // Each sprite then loads on its own texture.
+        Engine::Log::Warning(std::string("The board's sprites could not be packed: ") + error.what());
+    }
+}
+
 Engine::Shared<Engine::Sprite> SceneAssets::Sprite(std::string_view name, float pixelsPerUnit,
                                                    Engine::SpriteBorder border) {
+    if (!_pagePacked) {
+        const std::vector<std::string> page = PageNames();
+        if (std::find(page.begin(), page.end(), name) != page.end()) PackPage();
+    }
+    if (const auto found = _pagePlaces.find(name); found != _pagePlaces.end()) {
+        // A picture that could not be read was warned of when the page was packed.
+        if (!found->second || !_page) return nullptr;
+        return Engine::Sprite::Create(_page, *found->second, {0.5f, 0.5f}, pixelsPerUnit, border,
+                                      std::string(name));
+    }
     auto texture = Cached<Engine::Texture>(AssetKind::Sprite, name, [](const std::filesystem::path& path) {
         return Engine::Texture::Load(path);
     });
@@ -114,7 +185,7 @@ std::shared_ptr<const StoneCatalog> SceneAssets::Stones() {
         art.Type = Core::StoneTypes::All[static_cast<std::size_t>(index)];
         art.Accent = {tone.R, tone.G, tone.B, 1};
         for (int tier = 0; tier < StoneClassArt::TierSlots; ++tier) {
-            const std::string stem = "stone_" + std::string(tone.Name) + "_" + std::to_string(tier);
+            const std::string stem = StoneStem(static_cast<std::size_t>(index), tier);
             auto& slot = art.Tiers[static_cast<std::size_t>(tier)];
             slot.Normal = Sprite(stem, StonePixelsPerUnit);
             slot.Highlight = Sprite(stem + "_glow", StonePixelsPerUnit);

@@ -2,11 +2,13 @@
 // The baked assets the scenes load, by name, from one asset root: the bake's folder in the build tree
 // by default, or the folder given with "--assets DIR". AssetFile is the one place that turns an asset's
 // name into a file, so another platform's asset reader can take its place. Everything is loaded once
-// and kept for the world's life, so a scene reload reads nothing again.
+// and kept for the world's life, so a scene reload reads nothing again. The board's small sprites, drawn in
+// among one another, come from one shared texture page packed on first use, so they batch.
 
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +21,7 @@
 namespace Ombrel::Engine {
 class AudioClip;
 class Shader;
+class Texture;
 class World;
 }  // namespace Ombrel::Engine
 
@@ -70,11 +73,18 @@ class SceneAssets {
   private:
     template <class T, class LoadFn>
     std::shared_ptr<T> Cached(AssetKind kind, std::string_view name, LoadFn load);
+    // Reads the board's sprites and packs them onto its page.
+    void PackPage();
 
     Engine::World& _world;
     std::filesystem::path _root;
     std::map<std::pair<AssetKind, std::string>, std::shared_ptr<const void>> _loaded;
     std::shared_ptr<const StoneCatalog> _stones;
+    // The board's page and its sprites' places (none for a picture that could not be read); empty
+    // until first asked for, or when the page could not be packed.
+    std::shared_ptr<Engine::Texture> _page;
+    std::map<std::string, std::optional<Engine::Rect>, std::less<>> _pagePlaces;
+    bool _pagePacked = false;
 };
 
 }  // namespace Ombrel::Game

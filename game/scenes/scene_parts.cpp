@@ -1,5 +1,4 @@
 #include "game/scenes/scene_parts.h"
-#include "engine/runtime/shared.h"
 
 #include "engine/runtime/world.h"
 #include "engine/ui/rect_transform.h"

@@ -1,5 +1,4 @@
 #include "game/screens/screen_builders.h"
-#include "engine/runtime/shared.h"
 
 #include <algorithm>
 #include <string>

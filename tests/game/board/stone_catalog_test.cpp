@@ -1,9 +1,9 @@
 #include "game/board/stone_catalog.h"
-#include "engine/runtime/shared.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/render/texture.h"
+#include "engine/runtime/shared.h"
 
 namespace Ombrel::Game {
 namespace {

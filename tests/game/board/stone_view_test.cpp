@@ -1,5 +1,4 @@
 #include "game/board/stone_view.h"
-#include "engine/runtime/shared.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 #include <cmath>
 
 #include "engine/render/shader.h"
+#include "engine/runtime/shared.h"
 #include "tests/engine/render/render_fixture.h"
 #include "tests/game/board/board_fixture.h"
 

@@ -1,10 +1,10 @@
 #include "game/hud/boss_backdrop.h"
-#include "engine/runtime/shared.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/math/animation_math.h"
 #include "engine/render/camera.h"
+#include "engine/runtime/shared.h"
 #include "game/board/camera_shake.h"
 #include "tests/game/hud/backdrop_fixture.h"
 

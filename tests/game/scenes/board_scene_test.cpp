@@ -20,11 +20,14 @@
 #include "engine/gl/image.h"
 #include "engine/gl/readback.h"
 #include "engine/render/camera.h"
+#include "engine/render/world_render_pass.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "game/board/board_input.h"
 #include "game/board/board_view.h"
+#include "game/board/shards.h"
 #include "game/board/threat_marks.h"
 #include "game/board/weave_threads.h"
 #include "game/flow/game_director.h"
@@ -386,6 +389,29 @@ TEST(BoardScene, APlayedBoardShowsStonesMarksThreadsHudBackdropAndACallout) {
                std::fabs(c.b - ink.b) < 0.12f;
     };
     EXPECT_GT(Count(frame, run.ScreenRect("Callout"), inked), 300) << callout.Showing();
+}
+
+// Shards of a match in flight over glowing stones, each stone's face and glow in turn: the board's small
+// sprites share one texture, so every frame, the busiest too, draws in few calls (the world's, its
+// backdrop's targets included, and the UI's).
+TEST(BoardScene, FramesFullOfShardsOverGlowingStonesDrawInFewCalls) {
+    BoardSceneRun* watched = nullptr;
+    constexpr int Busy = 24;
+    const auto shards = [&watched] { return watched->Board().GetComponent<Shards>()->Live(); };
+    BoardSceneRun run(360, 780, [&] { return shards() >= Busy; });
+    watched = &run;
+    run.App.SetDrawEveryFrame(true);
+    int busiest = 0, busyFrames = 0;
+    run.World().AddRenderPass(Engine::Application::EndFrameOrder - 1, [&] {
+        if (run.World().FindObject(BoardScene::Board) == nullptr) return;
+        const int calls = run.World().Service<Engine::WorldRenderPass>().LastDrawCalls() +
+                          Engine::UiSystem::Of(run.World()).LastDrawCalls();
+        busiest = std::max(busiest, calls);
+        if (shards() >= Busy) ++busyFrames;
+    });
+    ASSERT_EQ(run.Run(), 0);
+    EXPECT_GT(busyFrames, 0) << "no frame had shards flying after " << run.Hand->Moves << " moves";
+    EXPECT_LT(busiest, 100);
 }
 
 TEST(BoardScene, TouchesOverTheBoardReachItAndTheHudsButtonsTakeTheirOwn) {

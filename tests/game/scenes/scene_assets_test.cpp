@@ -1,8 +1,8 @@
 #include "game/scenes/scene_assets.h"
-#include "engine/runtime/shared.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +10,9 @@
 #include <string>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/gl/image.h"
+#include "engine/render/texture.h"
+#include "engine/runtime/shared.h"
 #include "engine/runtime/world.h"
 #include "engine/video/video_clip.h"
 #include "game/board/stone_palette.h"
@@ -97,6 +100,64 @@ TEST(SceneAssets, TheAssetsSettingMovesTheRootAndAMissingAssetIsNoneNotAnError) 
     EXPECT_EQ(assets.Stones()->Accent(StoneType::Defense),
               (Engine::Colour{StonePalette[1].R, StonePalette[1].G, StonePalette[1].B, 1}));
     EXPECT_EQ(assets.Stones()->Normal(StoneType::Defense, 0), nullptr);
+}
+
+// Sprites drawn in among one another on the board come from one page, each at its own picture's size with
+// its pivot centred and the scale asked for; sprites whose shader or mesh reads their whole texture keep
+// their own.
+TEST(SceneAssets, TheBoardsSmallSpritesShareOnePageAndTheRingsAndThreadKeepTheirOwn) {
+    Engine::World world;
+    SceneAssets& assets = SceneAssets::Of(world);
+    const Engine::Shared<Engine::Sprite> face = assets.Stones()->Normal(StoneType::Arcane, 2);
+    ASSERT_NE(face, nullptr);
+    const auto& page = face->Texture();
+    for (const char* name : {"stone_rune_4_glow", "shard_3", "mote", "aura", "ring", "chip", "frost", "void",
+                             "rot", "rot_bound", "flash", "beam"}) {
+        const Engine::Shared<Engine::Sprite> sprite = assets.Sprite(name, 32);
+        ASSERT_NE(sprite, nullptr) << name;
+        EXPECT_EQ(sprite->Texture(), page) << name;
+        const Engine::Image own = Engine::LoadPng(assets.PathOf(AssetKind::Sprite, name));
+        EXPECT_EQ(sprite->Rect().width, own.Width) << name;
+        EXPECT_EQ(sprite->Rect().height, own.Height) << name;
+        EXPECT_EQ(sprite->Size().x, own.Width / 32.0f) << name;
+        EXPECT_EQ(sprite->Pivot(), (Engine::Vector2{0.5f, 0.5f})) << name;
+    }
+    for (const char* name : {"ring_physical_empty", "ring_arcane_full", "thread", "plate"}) {
+        const Engine::Shared<Engine::Sprite> sprite = assets.Sprite(name);
+        ASSERT_NE(sprite, nullptr) << name;
+        EXPECT_NE(sprite->Texture(), page) << name;
+        EXPECT_EQ(sprite->Uv(), (Engine::Rect{0, 0, 1, 1})) << name;
+    }
+}
+
+// A page picture that cannot be read is none, warned of once; the rest of the page is packed without it.
+TEST(SceneAssets, AMissingPagePictureIsNoneAndTheRestArePacked) {
+    const Engine::Testing::TempFolder root;
+    std::filesystem::create_directories(root.Path() / "sprites");
+    Engine::SavePng(Engine::Image::Filled(6, 4, {255, 0, 0, 255}),
+                    root.Path() / AssetFile(AssetKind::Sprite, "mote"));
+    Engine::SavePng(Engine::Image::Filled(3, 3, {0, 255, 0, 255}),
+                    root.Path() / AssetFile(AssetKind::Sprite, "chip"));
+    Engine::World world;
+    world.SetSetting(std::string(SceneAssets::RootSetting), root.Path().string());
+    SceneAssets& assets = SceneAssets::Of(world);
+    Engine::Testing::LogCapture log;
+    const Engine::Shared<Engine::Sprite> mote = assets.Sprite("mote");
+    const std::size_t warnings = log.Lines().size();
+    EXPECT_EQ(assets.Sprite("aura"), nullptr);
+    EXPECT_EQ(assets.Sprite("aura"), nullptr);
+    EXPECT_EQ(log.Lines().size(), warnings)
+        << "each missing picture is warned of once, when the page is packed";
+    const std::string aura = (root.Path() / AssetFile(AssetKind::Sprite, "aura")).string();
+    EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
+                            [&](const auto& line) { return line.Text.find(aura) != std::string::npos; }),
+              1);
+    const Engine::Shared<Engine::Sprite> chip = assets.Sprite("chip");
+    ASSERT_NE(mote, nullptr);
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(mote->Texture(), chip->Texture());
+    EXPECT_EQ(mote->Rect().width, 6);
+    EXPECT_EQ(chip->Rect().height, 3);
 }
 
 // The asset check asks the same reader as the loads: a folder where a file should be is missing, and an
