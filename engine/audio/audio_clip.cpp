@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/music_stream.h"
 #include "engine/log/log.h"
 #include "engine/storage/file_bytes.h"
 
@@ -47,6 +48,13 @@ AudioClip::AudioClip(std::shared_ptr<AudioMixer> mixer, std::string name, Decode
 
 AudioClip::AudioClip(std::shared_ptr<AudioMixer> mixer, std::string name, std::shared_future<Decoded> pending)
     : _mixer(std::move(mixer)), _name(std::move(name)), _pending(std::move(pending)) {}
+
+AudioClip::AudioClip(std::shared_ptr<AudioMixer> mixer, std::string name,
+                     std::shared_ptr<const std::vector<std::uint8_t>> encoded, double length)
+    : _mixer(std::move(mixer)),
+      _name(std::move(name)),
+      _sound{nullptr, length, {}},
+      _encoded(std::move(encoded)) {}
 
 AudioClip::~AudioClip() {
     if (Mix_Chunk* chunk = Chunk()) Mix_FreeChunk(chunk);
@@ -113,6 +121,15 @@ std::shared_ptr<AudioClip> AudioClip::LoadInBackground(const AudioDevice& device
     std::shared_ptr<AudioMixer> mixer = device.Mixer();
     std::shared_future<Decoded> pending = OnWorker([mixer, path] { return DecodeFile(*mixer, path); });
     return std::shared_ptr<AudioClip>(new AudioClip(std::move(mixer), path, std::move(pending)));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Stream(const AudioDevice& device, const std::string& path) {
+    std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(path);
+    if (!bytes) return Made(device, path, {nullptr, 0, MissingFile(path)});
+    const std::optional<double> length = MusicStream::Probe(*bytes);
+    if (!length) return Made(device, path, Decode(*device.Mixer(), *bytes, path));
+    auto encoded = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
+    return std::shared_ptr<AudioClip>(new AudioClip(device.Mixer(), path, std::move(encoded), *length));
 }
 
 }  // namespace Ombrel::Engine
