@@ -14,6 +14,8 @@ namespace {
 // About two thirds of a second of 48 kHz stereo: far more than one device buffer, far less than a piece.
 constexpr std::size_t RingBytes = 1 << 17;
 constexpr std::size_t BlockBytes = 8192;
+// About a tenth of a second: several device buffers.
+constexpr std::size_t StartBytes = 16384;
 // How long the worker rests when the ring is full; a device buffer lasts about twice that.
 constexpr auto Rest = std::chrono::milliseconds(10);
 
@@ -92,10 +94,15 @@ struct MusicStream::Decoder {
 
 MusicStream::MusicStream(std::shared_ptr<const std::vector<std::uint8_t>> file, const SampleFormat& format,
                          bool loop)
-    : _file(std::move(file)),
-      _decoder(std::make_unique<Decoder>(*_file, format, loop)),
-      _ring(RingBytes),
-      _worker([this](const std::stop_token& stop) { Decode(stop); }) {}
+    : _file(std::move(file)), _decoder(std::make_unique<Decoder>(*_file, format, loop)), _ring(RingBytes) {
+    // The first device buffers decoded here, so the piece starts at once rather than after a silence.
+    Step step = Step::Moved;
+    while (_written.load(std::memory_order_relaxed) < StartBytes && step == Step::Moved) step = DecodeStep();
+    if (step == Step::Done)
+        _finished.store(true, std::memory_order_release);
+    else
+        _worker = std::jthread([this](const std::stop_token& stop) { Decode(stop); });
+}
 
 MusicStream::~MusicStream() = default;
 
@@ -134,47 +141,47 @@ bool MusicStream::Ended() const {
            _read.load(std::memory_order_relaxed) == _written.load(std::memory_order_acquire);
 }
 
-void MusicStream::Decode(const std::stop_token& stop) {
+MusicStream::Step MusicStream::DecodeStep() {
     Decoder& d = *_decoder;
-    if (!d.Converter) {
-        _finished.store(true, std::memory_order_release);
-        return;
+    if (!d.Converter) return Step::Done;
+    // Whole frames only: the converter gives what it holds in multiples of the output frame.
+    const int ready = SDL_AudioStreamAvailable(d.Converter.get());
+    if (ready > 0) {
+        // Whole frames of any layout (the ring's size is a multiple of every frame size).
+        const auto room = static_cast<int>(std::min<std::size_t>(Free(), d.Block.size()) / 16 * 16);
+        const int got =
+            room > 0 ? SDL_AudioStreamGet(d.Converter.get(), d.Block.data(), std::min(ready, room)) : 0;
+        if (got <= 0) return Step::Full;
+        Push({d.Block.data(), static_cast<std::size_t>(got)});
+        return Step::Moved;
     }
-    const auto blockSize = static_cast<int>(d.Block.size());
+    if (d.AtEnd) {
+        if (!d.Loop) return Step::Done;
+        // A fresh converter state at the seam, as at the file's start, so every loop plays the same samples.
+        SDL_AudioStreamClear(d.Converter.get());
+        if (ov_pcm_seek(&d.Vorbis.File, 0) != 0) return Step::Done;
+        d.AtEnd = false;
+        return Step::Moved;
+    }
+    int section = 0;
+    const long decoded =
+        ov_read(&d.Vorbis.File, reinterpret_cast<char*>(d.Block.data()), static_cast<int>(d.Block.size()),
+                SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+    if (decoded == OV_HOLE) return Step::Moved;
+    if (decoded > 0 && SDL_AudioStreamPut(d.Converter.get(), d.Block.data(), static_cast<int>(decoded)) == 0)
+        return Step::Moved;
+    // The end of the file, or a fault in it: what the converter still holds plays out first.
+    SDL_AudioStreamFlush(d.Converter.get());
+    d.AtEnd = true;
+    if (decoded < 0) d.Loop = false;
+    return Step::Moved;
+}
+
+void MusicStream::Decode(const std::stop_token& stop) {
     while (!stop.stop_requested()) {
-        // Whole frames only: the converter gives what it holds in multiples of the output frame.
-        const int ready = SDL_AudioStreamAvailable(d.Converter.get());
-        if (ready > 0) {
-            // Whole frames of any layout (the ring's size is a multiple of every frame size).
-            const auto room = static_cast<int>(std::min<std::size_t>(Free(), d.Block.size()) / 16 * 16);
-            const int got =
-                room > 0 ? SDL_AudioStreamGet(d.Converter.get(), d.Block.data(), std::min(ready, room)) : 0;
-            if (got > 0)
-                Push({d.Block.data(), static_cast<std::size_t>(got)});
-            else
-                std::this_thread::sleep_for(Rest);
-            continue;
-        }
-        if (d.AtEnd) {
-            if (!d.Loop) break;
-            // A fresh converter state at the seam, as at the file's start, so every loop plays the same
-            // samples.
-            SDL_AudioStreamClear(d.Converter.get());
-            if (ov_pcm_seek(&d.Vorbis.File, 0) != 0) break;
-            d.AtEnd = false;
-            continue;
-        }
-        int section = 0;
-        const long decoded = ov_read(&d.Vorbis.File, reinterpret_cast<char*>(d.Block.data()), blockSize,
-                                     SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
-        if (decoded == OV_HOLE) continue;
-        if (decoded > 0 &&
-            SDL_AudioStreamPut(d.Converter.get(), d.Block.data(), static_cast<int>(decoded)) == 0)
-            continue;
-        // The end of the file, or a fault in it: what the converter still holds plays out first.
-        SDL_AudioStreamFlush(d.Converter.get());
-        d.AtEnd = true;
-        if (decoded < 0) d.Loop = false;
+        const Step step = DecodeStep();
+        if (step == Step::Done) break;
+        if (step == Step::Full) std::this_thread::sleep_for(Rest);
     }
     _finished.store(true, std::memory_order_release);
 }

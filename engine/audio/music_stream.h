@@ -41,6 +41,9 @@ class MusicStream {
 
   private:
     struct Decoder;
+    // What one step of decoding did.
+    enum class Step { Moved, Full, Done };
+    Step DecodeStep();
     void Decode(const std::stop_token& stop);
     std::size_t Free() const;
     void Push(std::span<const std::uint8_t> bytes);
