@@ -37,6 +37,13 @@ double WavLength(std::span<const std::uint8_t> bytes) {
     return frameBytes > 0 && spec.freq > 0 ? double(length) / frameBytes / spec.freq : 0;
 }
 
+// The mixer converts into a buffer sized for its widest step (a mono 16-bit sound made stereo passes
+// through 32-bit floats: four times the sound) and keeps all of it; only the sound itself is kept here.
+void FitToSound(Mix_Chunk& chunk) {
+    if (!chunk.allocated || chunk.alen == 0) return;
+    if (void* fitted = SDL_realloc(chunk.abuf, chunk.alen)) chunk.abuf = static_cast<Uint8*>(fitted);
+}
+
 std::string MissingFile(const std::string& path) {
     return "The sound " + path + " is missing.";
 }
@@ -85,6 +92,7 @@ AudioClip::Decoded AudioClip::Decode(const AudioMixer& mixer, std::span<const st
     Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 0);
     SDL_RWclose(source);
     if (!chunk) return {nullptr, 0, "The sound " + name + " cannot be read (" + Mix_GetError() + ")."};
+    FitToSound(*chunk);
     int rate = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -152,6 +153,16 @@ TEST(AudioSource, ABakedCueSoundsAtItsOwnPeakTimesTheVolume) {
     int heard = 0;
     for (std::int16_t s : Recording(recording)) heard = std::max(heard, std::abs(int(s)));
     EXPECT_NEAR(heard, peak * 0.5, peak * 0.01);
+}
+
+// A baked cue is mono: made stereo, it keeps only its own bytes, not the mixer's fourfold working buffer.
+TEST(AudioClip, AConvertedCueHoldsOnlyItsSound) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioDevice device;
+    const auto cue = AudioClip::Load(device, std::string(OMBREL_ASSET_DIR) + "/sounds/attack_fired.wav");
+    ASSERT_NE(cue, nullptr);
+    ASSERT_NE(cue->Chunk(), nullptr);
+    EXPECT_LT(malloc_usable_size(cue->Chunk()->abuf), cue->Chunk()->alen + 4096);
 }
 
 TEST(AudioSource, LoopsPausesResumesAndRestartsOnTheDummyDriver) {
