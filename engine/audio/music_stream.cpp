@@ -181,7 +181,10 @@ void MusicStream::Decode(const std::stop_token& stop) {
     while (!stop.stop_requested()) {
         const Step step = DecodeStep();
         if (step == Step::Done) break;
-        if (step == Step::Full) std::this_thread::sleep_for(Rest);
+        if (step == Step::Full) {
+            std::unique_lock lock(_restLock);
+            _rest.wait_for(lock, stop, Rest, [] { return false; });
+        }
     }
     _finished.store(true, std::memory_order_release);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <thread>
@@ -54,6 +56,9 @@ class MusicStream {
     // Bytes written and read since the start; the ring holds the difference.
     std::atomic<std::size_t> _written{0}, _read{0};
     std::atomic<bool> _finished{false};
+    // The worker rests on these while the ring is full, and wakes at once when it is told to stop.
+    std::mutex _restLock;
+    std::condition_variable_any _rest;
     std::jthread _worker;  // last: stopped and joined before the rest goes
 };
 
