@@ -1,12 +1,16 @@
 // The main thread's cost of video and audio per frame, and how fast a worker decodes a clip.
 #include <benchmark/benchmark.h>
 
+#include <SDL_audio.h>
+
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/music_stream.h"
 #include "engine/video/video_decoder.h"
 
 namespace {
@@ -75,5 +79,38 @@ void BM_AudioLoad(benchmark::State& state, const char* file) {
 BENCHMARK_CAPTURE(BM_AudioLoad, board_music_ogg, "music/board.ogg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AudioLoad, title_music_ogg, "music/title.ogg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AudioLoad, cue_wav, "sounds/stone_moved.wav")->Unit(benchmark::kMillisecond);
+
+// What a piece change costs the frame with streamed music: the new piece's first tenth of a second
+// decoded and its worker started (the old stream stopped and joined).
+void BM_MusicStreamStart(benchmark::State& state) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Ombrel::Engine::AudioDevice device;
+    Ombrel::Engine::AudioSource bed(device);
+    bed.SetClip(
+        Ombrel::Engine::AudioClip::Stream(device, std::string(OMBREL_ASSET_DIR) + "/music/board.ogg"));
+    bed.SetLoop(true);
+    for (auto _ : state) bed.Play();
+}
+BENCHMARK(BM_MusicStreamStart)->Unit(benchmark::kMicrosecond);
+
+// The worker's pace: the whole board piece read through a stream as fast as it decodes.
+void BM_MusicStreamWholePiece(benchmark::State& state) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Ombrel::Engine::AudioDevice device;
+    const auto clip =
+        Ombrel::Engine::AudioClip::Stream(device, std::string(OMBREL_ASSET_DIR) + "/music/board.ogg");
+    std::vector<std::uint8_t> block(4096);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        Ombrel::Engine::MusicStream stream(clip->Encoded(), {48000, AUDIO_S16SYS, 2}, false);
+        while (!stream.Ended()) {
+            const std::size_t got = stream.Read(block);
+            bytes += got;
+            if (got == 0) std::this_thread::yield();
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_MusicStreamWholePiece)->Unit(benchmark::kMillisecond);
 
 }  // namespace

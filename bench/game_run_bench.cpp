@@ -130,7 +130,11 @@ class FrameRecorder {
             _frames.push_back(cost);
         }
         // mallinfo2 walks the heap's bins: a sample every half second is enough for a high-water mark.
-        if (_frames.size() % 30 == 0) _heapHighWater = std::max(_heapHighWater, mallinfo2().uordblks);
+        // Blocks of 128 KiB and more are mapped on their own, outside the bins: they count too.
+        if (_frames.size() % 30 == 0) {
+            const struct mallinfo2 heap = mallinfo2();
+            _heapHighWater = std::max(_heapHighWater, heap.uordblks + heap.hblkhd);
+        }
         _started = true;
         _cpu = ThreadSeconds();
         _gl = Bench::GlCalls;

@@ -10,7 +10,7 @@ packages=(
   # platform layer
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libstb-dev fonts-dejavu-core
-  # the bake's Ogg Vorbis music (SDL2_mixer plays it through libvorbisfile)
+  # the Ogg Vorbis music: the bake encodes it, the engine streams it through libvorbisfile
   libvorbis-dev libogg-dev
   # software GL for headless runs
   libegl-mesa0 libgl1-mesa-dri libgles-dev

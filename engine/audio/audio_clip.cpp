@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/music_stream.h"
 #include "engine/log/log.h"
 #include "engine/storage/file_bytes.h"
 
@@ -36,6 +37,13 @@ double WavLength(std::span<const std::uint8_t> bytes) {
     return frameBytes > 0 && spec.freq > 0 ? double(length) / frameBytes / spec.freq : 0;
 }
 
+// The mixer converts into a buffer sized for its widest step (a mono 16-bit sound made stereo passes
+// through 32-bit floats: four times the sound) and keeps all of it; only the sound itself is kept here.
+void FitToSound(Mix_Chunk& chunk) {
+    if (!chunk.allocated || chunk.alen == 0) return;
+    if (void* fitted = SDL_realloc(chunk.abuf, chunk.alen)) chunk.abuf = static_cast<Uint8*>(fitted);
+}
+
 std::string MissingFile(const std::string& path) {
     return "The sound " + path + " is missing.";
 }
@@ -47,6 +55,13 @@ AudioClip::AudioClip(std::shared_ptr<AudioMixer> mixer, std::string name, Decode
 
 AudioClip::AudioClip(std::shared_ptr<AudioMixer> mixer, std::string name, std::shared_future<Decoded> pending)
     : _mixer(std::move(mixer)), _name(std::move(name)), _pending(std::move(pending)) {}
+
+AudioClip::AudioClip(std::shared_ptr<AudioMixer> mixer, std::string name,
+                     std::shared_ptr<const std::vector<std::uint8_t>> encoded, double length)
+    : _mixer(std::move(mixer)),
+      _name(std::move(name)),
+      _sound{nullptr, length, {}},
+      _encoded(std::move(encoded)) {}
 
 AudioClip::~AudioClip() {
     if (Mix_Chunk* chunk = Chunk()) Mix_FreeChunk(chunk);
@@ -77,6 +92,7 @@ AudioClip::Decoded AudioClip::Decode(const AudioMixer& mixer, std::span<const st
     Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 0);
     SDL_RWclose(source);
     if (!chunk) return {nullptr, 0, "The sound " + name + " cannot be read (" + Mix_GetError() + ")."};
+    FitToSound(*chunk);
     int rate = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);
@@ -113,6 +129,15 @@ std::shared_ptr<AudioClip> AudioClip::LoadInBackground(const AudioDevice& device
     std::shared_ptr<AudioMixer> mixer = device.Mixer();
     std::shared_future<Decoded> pending = OnWorker([mixer, path] { return DecodeFile(*mixer, path); });
     return std::shared_ptr<AudioClip>(new AudioClip(std::move(mixer), path, std::move(pending)));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Stream(const AudioDevice& device, const std::string& path) {
+    std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(path);
+    if (!bytes) return Made(device, path, {nullptr, 0, MissingFile(path)});
+    const std::optional<double> length = MusicStream::Probe(*bytes);
+    if (!length) return Made(device, path, Decode(*device.Mixer(), *bytes, path));
+    auto encoded = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
+    return std::shared_ptr<AudioClip>(new AudioClip(device.Mixer(), path, std::move(encoded), *length));
 }
 
 }  // namespace Ombrel::Engine

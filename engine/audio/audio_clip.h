@@ -6,6 +6,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_device.h"
 
@@ -26,6 +27,10 @@ class AudioClip {
     // the caller nothing: the first use of the sound (Chunk, Length, on any thread) waits for it. A
     // file that cannot be read gives a clip that plays silent, and its warning is logged at that use.
     static std::shared_ptr<AudioClip> LoadInBackground(const AudioDevice& device, const std::string& path);
+    // For long music: an Ogg Vorbis file is kept encoded and decoded a block at a time while it plays
+    // (see MusicStream); any other sound file is loaded as Load does. Gives nullptr, warned, when the
+    // file cannot be read.
+    static std::shared_ptr<AudioClip> Stream(const AudioDevice& device, const std::string& path);
 
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
@@ -35,8 +40,10 @@ class AudioClip {
     const std::string& Name() const { return _name; }
     // Seconds; known also on a silent device for WAV files.
     double Length() const { return Sound().Length; }
-    // The mixer's sound, or nullptr on a silent device.
+    // The mixer's sound, or nullptr on a silent device or for a streamed clip.
     Mix_Chunk* Chunk() const { return Sound().Chunk; }
+    // The encoded file a streamed clip plays from, or nullptr for a sound held decoded.
+    const std::shared_ptr<const std::vector<std::uint8_t>>& Encoded() const { return _encoded; }
     // Whether the sound is decoded (or failed to be), so that its first use would not wait.
     bool IsDecoded() const;
 
@@ -55,6 +62,8 @@ class AudioClip {
 
     AudioClip(std::shared_ptr<AudioMixer> mixer, std::string name, Decoded sound);
     AudioClip(std::shared_ptr<AudioMixer> mixer, std::string name, std::shared_future<Decoded> pending);
+    AudioClip(std::shared_ptr<AudioMixer> mixer, std::string name,
+              std::shared_ptr<const std::vector<std::uint8_t>> encoded, double length);
     // The decoded sound, waiting once for a decode still under way.
     const Decoded& Sound() const;
 
@@ -64,6 +73,7 @@ class AudioClip {
     std::shared_future<Decoded> _pending;
     mutable std::once_flag _settled;
     mutable Decoded _sound;
+    std::shared_ptr<const std::vector<std::uint8_t>> _encoded;
 };
 
 }  // namespace Ombrel::Engine

@@ -51,11 +51,14 @@ AudioMixer::AudioMixer() {
     Channels = Mix_AllocateChannels(SourceChannels + FirstOneShots);
     // Mix_PlayChannel(−1) never picks a source's channel.
     Mix_ReserveChannels(SourceChannels);
+    Silence.assign(4096, 0);
+    SilentLoop = Mix_QuickLoad_RAW(Silence.data(), static_cast<Uint32>(Silence.size()));
 }
 
 AudioMixer::~AudioMixer() {
     if (Open) {
         Mix_HaltChannel(-1);
+        if (SilentLoop) Mix_FreeChunk(SilentLoop);
         Mix_CloseAudio();
     }
     if (Started) SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -2,10 +2,14 @@
 
 #include <SDL_thread.h>
 
+#include <cstdint>
+
 #include <future>
 #include <string>
 #include <utility>
 #include <vector>
+
+struct Mix_Chunk;
 
 // The audio layer's shared state behind AudioDevice, AudioClip and AudioSource; not for other callers.
 namespace Ombrel::Engine {
@@ -26,6 +30,9 @@ struct AudioMixer {
     static constexpr int SourceChannels = 32;
     std::vector<bool> SourceTaken = std::vector<bool>(SourceChannels, false);
     int Channels = 0;
+    // A short silence that a streamed source's channel loops; the stream's samples replace it as it mixes.
+    std::vector<std::uint8_t> Silence;
+    Mix_Chunk* SilentLoop = nullptr;
 
     // A free source channel, or −1 when all are taken.
     int TakeSourceChannel();

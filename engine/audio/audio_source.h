@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
+#include "engine/audio/music_stream.h"
 #include "engine/runtime/shared.h"
 
 namespace Ombrel::Engine {
@@ -56,6 +57,8 @@ class AudioSource {
     // For a silent device: how long the clip has sounded, so that a clip played once still ends.
     Clock::time_point _resumedAt{};
     Clock::duration _heard{};
+    // A streamed clip's decoder while it plays; its channel's effect reads it, and is removed before it goes.
+    std::unique_ptr<MusicStream> _stream;
 };
 
 }  // namespace Ombrel::Engine

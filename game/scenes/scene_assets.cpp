@@ -156,11 +156,10 @@ Engine::Shared<Engine::AudioClip> SceneAssets::Sound(std::string_view name) {
     });
 }
 
-// A piece of music is seconds of sound to decode, and the title wants all three before its first frame
-// while it plays only one: each decodes on a worker, and a piece is waited for when it first plays.
+// A piece of music is a minute of sound, megabytes decoded: it stays encoded and decodes as it plays.
 Engine::Shared<Engine::AudioClip> SceneAssets::Music(std::string_view name) {
     return Cached<Engine::AudioClip>(AssetKind::Music, name, [this](const std::filesystem::path& path) {
-        return Engine::AudioClip::LoadInBackground(_world.Service<Engine::AudioDevice>(), path.string());
+        return Engine::AudioClip::Stream(_world.Service<Engine::AudioDevice>(), path.string());
     });
 }
 

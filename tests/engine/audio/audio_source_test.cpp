@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
+#include "tests/engine/audio/disk_recording.h"
 #include "tests/engine/log/log_capture.h"
 #include "tests/engine/storage/temp_folder.h"
 #include "tests/support/eventually.h"
@@ -67,32 +69,6 @@ constexpr int Launches = 40;
 fs::path TempFile(const std::string& name) {
     static const Testing::TempFolder folder;
     return folder.Path() / name;
-}
-
-// Waits until the disk driver, which mixes in real time, has written `seconds` more of the mix.
-void Record(const fs::path& recording, double seconds) {
-    const auto size = [&] {
-        std::error_code missing;
-        const auto bytes = fs::file_size(recording, missing);
-        return missing ? 0 : bytes;
-    };
-    const auto want = size() + static_cast<std::uintmax_t>(seconds * 48000) * 4;
-    ASSERT_TRUE(Ombrel::Testing::Eventually([&] { return size() >= want; })) << seconds << " s more";
-}
-
-// Left-channel samples of a disk-driver recording.
-std::vector<std::int16_t> Recording(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    std::vector<std::int16_t> left;
-    for (std::size_t i = 0; i + 3 < bytes.size(); i += 4) {
-        const auto l = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) | (bytes[i + 1] << 8));
-        const auto r =
-            static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i + 2]) | (bytes[i + 3] << 8));
-        EXPECT_EQ(l, r);
-        left.push_back(l);
-    }
-    return left;
 }
 
 TEST(AudioSource, TheDiskRecordingHoldsTheBedAndTheCuesAtTheirVolumes) {
@@ -177,6 +153,16 @@ TEST(AudioSource, ABakedCueSoundsAtItsOwnPeakTimesTheVolume) {
     int heard = 0;
     for (std::int16_t s : Recording(recording)) heard = std::max(heard, std::abs(int(s)));
     EXPECT_NEAR(heard, peak * 0.5, peak * 0.01);
+}
+
+// A baked cue is mono: made stereo, it keeps only its own bytes, not the mixer's fourfold working buffer.
+TEST(AudioClip, AConvertedCueHoldsOnlyItsSound) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioDevice device;
+    const auto cue = AudioClip::Load(device, std::string(OMBREL_ASSET_DIR) + "/sounds/attack_fired.wav");
+    ASSERT_NE(cue, nullptr);
+    ASSERT_NE(cue->Chunk(), nullptr);
+    EXPECT_LT(malloc_usable_size(cue->Chunk()->abuf), cue->Chunk()->alen + 4096);
 }
 
 TEST(AudioSource, LoopsPausesResumesAndRestartsOnTheDummyDriver) {

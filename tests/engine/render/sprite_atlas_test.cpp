@@ -99,9 +99,9 @@ TEST(SpriteAtlas, RefusesAnEmptyPictureOneWiderThanThePageAndANameTwice) {
         std::vector<AtlasEntry> Entries;
     };
     Case cases[] = {
-        {"empty", {{"a", Pattern(4, 4, 1)}, {"b", Image{}}}},
-        {"too wide with its padding", {{"a", Pattern(29, 4, 1)}}},
-        {"a name twice", {{"a", Pattern(4, 4, 1)}, {"a", Pattern(3, 3, 2)}}},
+        {.Name = "empty", .Entries = {{"a", Pattern(4, 4, 1)}, {"b", Image{}}}},
+        {.Name = "too wide with its padding", .Entries = {{"a", Pattern(29, 4, 1)}}},
+        {.Name = "a name twice", .Entries = {{"a", Pattern(4, 4, 1)}, {"a", Pattern(3, 3, 2)}}},
     };
     for (Case& c : cases)
         EXPECT_THROW(SpriteAtlas::Pack(std::move(c.Entries), 32), std::invalid_argument) << c.Name;
@@ -126,9 +126,9 @@ TEST(SpriteAtlas, APackedSpriteDrawsTheSamePixelsAsOnItsOwnTexture) {
         float Scale, Degrees;
     };
     const Case cases[] = {
-        {"magnified", {0, 0}, 5, 0},
-        {"shrunk", {0.3f, -0.2f}, 0.6f, 0},
-        {"turned off the grid", {0.37f, 0.11f}, 3.3f, 33},
+        {.Name = "magnified", .At = {0, 0}, .Scale = 5, .Degrees = 0},
+        {.Name = "shrunk", .At = {0.3f, -0.2f}, .Scale = 0.6f, .Degrees = 0},
+        {.Name = "turned off the grid", .At = {0.37f, 0.11f}, .Scale = 3.3f, .Degrees = 33},
     };
     for (const Case& c : cases) {
         Image drawn[2];

@@ -37,15 +37,22 @@ class AudioTest : public ::testing::Test {
         EXPECT_NE(clip, nullptr) << name;
         return clip;
     }
+    // Music streamed as the scenes load it.
+    Engine::Shared<Engine::AudioClip> Music(const std::string& name) {
+        auto clip = Engine::AudioClip::Stream(world.Service<Engine::AudioDevice>(),
+                                              std::string(OMBREL_ASSET_DIR) + "/music/" + name);
+        EXPECT_NE(clip, nullptr) << name;
+        return clip;
+    }
     // A bed on its own object, as a scene builder would place it.
     AudioBed& MakeBed(Piece wanted, bool clips = true) {
         Engine::World::BuildScope scope(world);
         auto& bed = world.CreateObject("Music").AddComponent<AudioBed>();
         bed.Wanted = wanted;
         if (clips) {
-            bed.TitleMusic = Load("music/title.ogg");
-            bed.BoardMusic = Load("music/board.ogg");
-            bed.Ambient = Load("music/ambient.ogg");
+            bed.TitleMusic = Music("title.ogg");
+            bed.BoardMusic = Music("board.ogg");
+            bed.Ambient = Music("ambient.ogg");
         }
         return bed;
     }
