@@ -42,6 +42,7 @@ class Label : public Graphic {
     TextSettings Settings() const;
 
     TextLayout _layout;
+    TextScratch _scratch;  // kept so that laying the text out again allocates nothing once warm
     // What the mesh was built from.
     std::string _builtText;
     TextSettings _builtSettings;
