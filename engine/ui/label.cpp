@@ -34,9 +34,9 @@ Vector2 Label::MeasureText() const {
     if (!atlas) return {};
     const Canvas* canvas = Owner().GetComponentInParent<Canvas>();
     const RectTransform* rect = GetComponent<RectTransform>();
-    const TextLayout layout = LayOutText(Text, Settings(), rect ? rect->GetRect() : Rect{},
-                                         canvas ? canvas->ScaleFactor() : 1, atlas->Fonts());
-    return {layout.Width, layout.Height};
+    LayOutText(Text, Settings(), rect ? rect->GetRect() : Rect{}, canvas ? canvas->ScaleFactor() : 1,
+               atlas->Fonts(), _scratch, _measured);
+    return {_measured.Width, _measured.Height};
 }
 
 void Label::PopulateMesh(UiMesh& mesh, const Engine::Rect& rect, const UiBuildContext& context) {
