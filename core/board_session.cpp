@@ -141,10 +141,9 @@ void BoardSession::SubmitAccepted(MoveOutcome& outcome, std::int32_t tick) {
     const BurstAxis axis = AxisOf(from, to, patterns, active);
     outcome.SwapExecuted = true;
     outcome.ActiveStone = active;
-    for (Pattern& pattern : patterns) {
-        BindOrExtend(pattern, active, pattern.Contains(active), axis);
-        outcome.BoundNow.push_back(std::move(pattern));
-    }
+    for (const Pattern& pattern : patterns) BindOrExtend(pattern, active, pattern.Contains(active), axis);
+    // Handed over whole rather than grown one pattern at a time.
+    outcome.BoundNow = std::move(patterns);
     _log.Move(tick, from, to);
     Accept(outcome, tick, MoveVerdict::Accepted);
 }

@@ -8,6 +8,12 @@ namespace Ombrel::Engine {
 
 std::u32string DecodeUtf8(std::string_view text) {
     std::u32string out;
+    DecodeUtf8(text, out);
+    return out;
+}
+
+void DecodeUtf8(std::string_view text, std::u32string& out) {
+    out.clear();
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
@@ -52,7 +58,6 @@ std::u32string DecodeUtf8(std::string_view text) {
         out.push_back(cp);
         i += extra + 1;
     }
-    return out;
 }
 
 namespace {
@@ -94,19 +99,39 @@ std::optional<Engine::Colour> ParseHexColour(std::u32string_view s) {
 
 std::vector<TextRun> ParseRichText(std::string_view utf8, float baseSize, FontStyle baseStyle,
                                    Engine::Colour baseColour, bool richText) {
-    const std::u32string text = DecodeUtf8(utf8);
+    RichTextRuns parsed;
+    ParseRichText(utf8, baseSize, baseStyle, baseColour, richText, parsed);
     std::vector<TextRun> runs;
+    runs.reserve(parsed.Runs.size());
+    for (const RichTextRuns::Run& run : parsed.Runs)
+        runs.push_back({parsed.Text.substr(run.First, run.Count), run.Size, run.Style, run.Colour});
+    return runs;
+}
+
+void ParseRichText(std::string_view utf8, float baseSize, FontStyle baseStyle, Engine::Colour baseColour,
+                   bool richText, RichTextRuns& out) {
+    DecodeUtf8(utf8, out.Decoded);
+    const std::u32string& text = out.Decoded;
+    out.Text.clear();
+    out.Runs.clear();
     // Each kind of tag nests on its own: closing a size restores the size alone.
-    std::vector<float> sizes{baseSize};
-    std::vector<Engine::Colour> colours{baseColour};
+    std::vector<float>& sizes = out.Sizes;
+    std::vector<Engine::Colour>& colours = out.Colours;
+    // Room for the nesting text really uses, so that a text with deeper tags than the last still fits.
+    constexpr std::size_t UsualDepth = 8;
+    sizes.reserve(UsualDepth);
+    colours.reserve(UsualDepth);
+    sizes.assign(1, baseSize);
+    colours.assign(1, baseColour);
     int bold = 0;
     auto append = [&](char32_t c) {
         const FontStyle face = bold > 0 ? FontStyle::Bold : baseStyle;
-        if (runs.empty() || runs.back().Size != sizes.back() || runs.back().Style != face ||
-            !(runs.back().Colour == colours.back())) {
-            runs.push_back({{}, sizes.back(), face, colours.back()});
+        if (out.Runs.empty() || out.Runs.back().Size != sizes.back() || out.Runs.back().Style != face ||
+            !(out.Runs.back().Colour == colours.back())) {
+            out.Runs.push_back({out.Text.size(), 0, sizes.back(), face, colours.back()});
         }
-        runs.back().Text.push_back(c);
+        out.Text.push_back(c);
+        ++out.Runs.back().Count;
     };
 
     size_t i = 0;
@@ -156,7 +181,6 @@ std::vector<TextRun> ParseRichText(std::string_view utf8, float baseSize, FontSt
             append(text[i++]);  // not markup: the bracket is text, and so is what follows
         }
     }
-    return runs;
 }
 
 }  // namespace Ombrel::Engine

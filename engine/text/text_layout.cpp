@@ -4,25 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <span>
 
 namespace Ombrel::Engine {
 
 namespace {
 
-struct Item {
-    char32_t Codepoint;
-    FontStyle Style;
-    int PixelSize;
-    Engine::Colour Colour;
-    const SizedFont* Font;
-};
+using Item = TextScratch::Item;
+using Line = TextScratch::Line;
 
-// A line as it is filled: its items, and the face an empty line takes its height from.
-struct Line {
-    std::vector<Item> Items;
-    int EmptySize = 0;
-    FontStyle EmptyStyle = FontStyle::Regular;
-};
+bool IsSpace(const Item& item) {
+    return item.Codepoint == U' ';
+}
 
 // How far the pen moves for `next` after `before` (kerned when both are in the same face).
 int Step(const Item* before, const Item& next) {
@@ -32,114 +26,126 @@ int Step(const Item* before, const Item& next) {
     return step;
 }
 
-// Pen offsets (pixels) of each item from the line's start, where the pen ends, and the width up to the
-// last non-space.
+// Where the pen ends (pixels) after `items`, and the width up to the last non-space; with `x`, each
+// item's pen offset from the line's start as well.
 struct Measured {
-    std::vector<int> X;
     int Pen = 0;
     int Width = 0;
 };
 
-Measured Measure(const std::vector<Item>& items) {
+Measured Measure(std::span<const Item> items, std::vector<int>* x) {
     Measured m;
+    if (x) x->clear();
     for (size_t k = 0; k < items.size(); ++k) {
         const int step = Step(k > 0 ? &items[k - 1] : nullptr, items[k]);
         // The kerning pulls this glyph toward the last; its advance moves the pen on after it.
-        m.X.push_back(m.Pen + step - items[k].Font->Advance(items[k].Codepoint));
+        if (x) x->push_back(m.Pen + step - items[k].Font->Advance(items[k].Codepoint));
         m.Pen += step;
-        if (items[k].Codepoint != U' ') m.Width = m.Pen;
+        if (!IsSpace(items[k])) m.Width = m.Pen;
     }
     return m;
 }
 
-// Ends `current` before the item that overflows it: after the last space that follows a word, else (a
-// word longer than the line) right there. Returns the next line, holding the word carried over.
-Line BreakLine(Line& current, int px, FontStyle style) {
-    const auto space = std::find_if(current.Items.rbegin(), current.Items.rend(),
-                                    [](const Item& i) { return i.Codepoint == U' '; });
-    const auto at = space == current.Items.rend() ? current.Items.end() : (space + 1).base();
-    const bool wordBefore =
-        std::any_of(current.Items.begin(), at, [](const Item& i) { return i.Codepoint != U' '; });
-    Line next{{}, px, style};
-    if (at != current.Items.end() && wordBefore) {
-        next.Items.assign(at + 1, current.Items.end());
-        current.Items.erase(at, current.Items.end());
+// Ends the open line (the items from `first` on) before the item that overflows it: after the last
+// space that follows a word, else (a word longer than the line) right there. Returns where the next
+// line starts, holding the word carried over.
+size_t BreakLine(std::vector<Item>& items, size_t first) {
+    const auto begin = items.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto rend = std::make_reverse_iterator(begin);
+    const auto space = std::find_if(items.rbegin(), rend, IsSpace);
+    const auto at = space == rend ? items.end() : (space + 1).base();
+    const bool wordBefore = std::any_of(begin, at, [](const Item& i) { return !IsSpace(i); });
+    if (at != items.end() && wordBefore) {
+        // The space goes, with the spaces before it; the word after it moves on.
+        auto keep = at;
+        while (keep != begin && IsSpace(*(keep - 1))) --keep;
+        const size_t next = static_cast<size_t>(keep - items.begin());
+        items.erase(keep, at + 1);
+        return next;
     }
-    while (!current.Items.empty() && current.Items.back().Codepoint == U' ') current.Items.pop_back();
-    return next;
+    while (items.size() > first && IsSpace(items.back())) items.pop_back();
+    return items.size();
 }
 
-// The runs of `text` as lines: at its breaks, and where a line would outgrow `limit` pixels when wrapping.
-std::vector<Line> BreakIntoLines(std::string_view text, const TextSettings& settings, float limit, float ppu,
-                                 FontLibrary& fonts) {
+// The runs of `text` as lines (into `scratch`): at its breaks, and where a line would outgrow `limit`
+// pixels when wrapping.
+void BreakIntoLines(std::string_view text, const TextSettings& settings, float limit, float ppu,
+                    FontLibrary& fonts, TextScratch& scratch) {
     // Faces open from 1 to 2048 pixels; a size outside (from any markup) is held to that range.
     auto pixelSize = [&](float size) {
         return static_cast<int>(std::lround(std::clamp(size * ppu, 1.0f, 2048.0f)));
     };
-    std::vector<Line> lines;
-    Line current{{}, pixelSize(settings.FontSize), settings.Style};
+    std::vector<Item>& items = scratch.Items;
+    items.clear();
+    scratch.Lines.clear();
+    Line current{0, 0, pixelSize(settings.FontSize), settings.Style};
+    auto close = [&](size_t end) {
+        current.Count = end - current.First;
+        scratch.Lines.push_back(current);
+    };
     int pen = 0;  // the open line's pen, in pixels
-    for (const TextRun& run :
-         ParseRichText(text, settings.FontSize, settings.Style, settings.Colour, settings.RichText)) {
+    ParseRichText(text, settings.FontSize, settings.Style, settings.Colour, settings.RichText, scratch.Runs);
+    for (const RichTextRuns::Run& run : scratch.Runs.Runs) {
         const int px = pixelSize(run.Size);
         const SizedFont& font = fonts.At(run.Style, px);
-        for (char32_t c : run.Text) {
+        for (char32_t c : std::u32string_view(scratch.Runs.Text).substr(run.First, run.Count)) {
             if (c == U'\r') continue;
             if (c == U'\n') {
-                lines.push_back(std::move(current));
-                current = Line{{}, px, run.Style};
+                close(items.size());
+                current = Line{items.size(), 0, px, run.Style};
                 pen = 0;
                 continue;
             }
             const Item item{c, run.Style, px, run.Colour, &font};
-            const Item* before = current.Items.empty() ? nullptr : &current.Items.back();
+            const Item* before = items.size() > current.First ? &items.back() : nullptr;
             int step = Step(before, item);
             if (settings.Wrap && c != U' ' && before && pen + step > limit + 0.5f) {
-                Line next = BreakLine(current, px, run.Style);
-                lines.push_back(std::move(current));
-                current = std::move(next);
-                pen = Measure(current.Items).Pen;
-                step = Step(current.Items.empty() ? nullptr : &current.Items.back(), item);
+                const size_t next = BreakLine(items, current.First);
+                close(next);
+                current = Line{next, 0, px, run.Style};
+                const std::span<const Item> carried(items.data() + next, items.size() - next);
+                pen = Measure(carried, nullptr).Pen;
+                step = Step(carried.empty() ? nullptr : &carried.back(), item);
             }
             pen += step;
-            current.Items.push_back(item);
+            items.push_back(item);
         }
     }
-    lines.push_back(std::move(current));
-    return lines;
+    close(items.size());
 }
 
 // Stacks the lines down from 0, each as tall as its tallest face, with the glyphs' pens relative to
 // the line's start.
-void StackLines(const std::vector<Line>& lines, const TextSettings& settings, float ppu, FontLibrary& fonts,
+void StackLines(TextScratch& scratch, const TextSettings& settings, float ppu, FontLibrary& fonts,
                 TextLayout& layout) {
     float top = 0;
-    for (const Line& line : lines) {
+    for (const Line& line : scratch.Lines) {
+        const std::span<const Item> items(scratch.Items.data() + line.First, line.Count);
         int ascent = 0, descent = 0;
-        if (line.Items.empty()) {
+        if (items.empty()) {
             const SizedFont& font = fonts.At(line.EmptyStyle, line.EmptySize);
             ascent = font.Ascent();
             descent = -font.Descent();
         }
-        for (const Item& item : line.Items) {
+        for (const Item& item : items) {
             ascent = std::max(ascent, item.Font->Ascent());
             descent = std::max(descent, -item.Font->Descent());
         }
-        const Measured m = Measure(line.Items);
+        const Measured m = Measure(items, &scratch.PenX);
         TextLine out;
         out.Ascent = static_cast<float>(ascent) / ppu;
         out.Descent = static_cast<float>(descent) / ppu;
         out.Width = static_cast<float>(m.Width) / ppu;
         out.Baseline = top - out.Ascent * settings.LineSpacing;
         out.FirstGlyph = layout.Glyphs.size();
-        out.GlyphCount = line.Items.size();
+        out.GlyphCount = items.size();
         top -= (out.Ascent + out.Descent) * settings.LineSpacing;
-        for (size_t k = 0; k < line.Items.size(); ++k) {
-            const Item& item = line.Items[k];
+        for (size_t k = 0; k < items.size(); ++k) {
+            const Item& item = items[k];
             layout.Glyphs.push_back({item.Codepoint,
                                      item.Style,
                                      item.PixelSize,
-                                     {static_cast<float>(m.X[k]) / ppu, 0},
+                                     {static_cast<float>(scratch.PenX[k]) / ppu, 0},
                                      item.Colour});
         }
         layout.Width = std::max(layout.Width, out.Width);
@@ -172,17 +178,33 @@ void AlignLines(const TextSettings& settings, const Rect& box, float ppu, TextLa
 
 TextLayout LayOutText(std::string_view text, const TextSettings& settings, const Rect& box,
                       float pixelsPerUnit, FontLibrary& fonts) {
+    TextScratch scratch;
     TextLayout layout;
+    LayOutText(text, settings, box, pixelsPerUnit, fonts, scratch, layout);
+    return layout;
+}
+
+void LayOutText(std::string_view text, const TextSettings& settings, const Rect& box, float pixelsPerUnit,
+                FontLibrary& fonts, TextScratch& scratch, TextLayout& layout) {
+    layout.Glyphs.clear();
+    layout.Lines.clear();
+    layout.Width = 0;
+    layout.Height = 0;
     const float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 1.0f;
     layout.UnitsPerPixel = 1.0f / ppu;
     const float limit = settings.Wrap ? box.width * ppu : 0;
-    StackLines(BreakIntoLines(text, settings, limit, ppu, fonts), settings, ppu, fonts, layout);
+    BreakIntoLines(text, settings, limit, ppu, fonts, scratch);
+    StackLines(scratch, settings, ppu, fonts, layout);
     AlignLines(settings, box, ppu, layout);
-    return layout;
 }
 
 std::vector<GlyphQuad> BuildGlyphQuads(const TextLayout& layout, GlyphAtlas& atlas) {
     std::vector<GlyphQuad> quads;
+    BuildGlyphQuads(layout, atlas, quads);
+    return quads;
+}
+
+void BuildGlyphQuads(const TextLayout& layout, GlyphAtlas& atlas, std::vector<GlyphQuad>& quads) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         quads.clear();
         const auto generation = atlas.Generation();
@@ -207,7 +229,6 @@ std::vector<GlyphQuad> BuildGlyphQuads(const TextLayout& layout, GlyphAtlas& atl
     for (GlyphQuad& quad : quads) {
         quad.Uv = {quad.Uv.x / size, quad.Uv.y / size, quad.Uv.width / size, quad.Uv.height / size};
     }
-    return quads;
 }
 
 }  // namespace Ombrel::Engine

@@ -7,6 +7,7 @@
 #include "engine/math/geometry.h"
 #include "engine/text/font_library.h"
 #include "engine/text/glyph_atlas.h"
+#include "engine/text/rich_text.h"
 
 #include <string_view>
 #include <vector>
@@ -58,10 +59,6 @@ struct TextLayout {
     float UnitsPerPixel = 1;
 };
 
-// Lays `text` out in `box` (its space, y up) for drawing at `pixelsPerUnit` screen pixels per unit.
-TextLayout LayOutText(std::string_view text, const TextSettings& settings, const Rect& box,
-                      float pixelsPerUnit, FontLibrary& fonts);
-
 // A glyph's ink as a textured quad: where it lies in the box's space, and where in the atlas texture,
 // whose top row is v = 0 (RowOrder::AsStored), so the quad's Uv runs downward (a negative height).
 struct GlyphQuad {
@@ -70,8 +67,42 @@ struct GlyphQuad {
     Engine::Colour Colour;
 };
 
+// The working storage of laying text out, kept by whoever lays the same text out again and again, so
+// that a new text no longer than the ones before allocates nothing.
+struct TextScratch {
+    // A glyph as its line is filled, with the face it is measured in.
+    struct Item {
+        char32_t Codepoint = 0;
+        FontStyle Style = FontStyle::Regular;
+        int PixelSize = 0;
+        Engine::Colour Colour;
+        const SizedFont* Font = nullptr;
+    };
+    // A line as a stretch of `Items`, and the face an empty line takes its height from.
+    struct Line {
+        std::size_t First = 0;
+        std::size_t Count = 0;
+        int EmptySize = 0;
+        FontStyle EmptyStyle = FontStyle::Regular;
+    };
+    RichTextRuns Runs;
+    std::vector<Item> Items;
+    std::vector<Line> Lines;
+    std::vector<int> PenX;  // one line's pen offsets, in pixels
+    std::vector<GlyphQuad> Quads;
+};
+
+// Lays `text` out in `box` (its space, y up) for drawing at `pixelsPerUnit` screen pixels per unit.
+TextLayout LayOutText(std::string_view text, const TextSettings& settings, const Rect& box,
+                      float pixelsPerUnit, FontLibrary& fonts);
+// The same into `layout`, reusing its storage and `scratch`'s.
+void LayOutText(std::string_view text, const TextSettings& settings, const Rect& box, float pixelsPerUnit,
+                FontLibrary& fonts, TextScratch& scratch, TextLayout& layout);
+
 // The quads of every inked glyph, drawn into the atlas as needed; a layout whose glyphs no longer fit
 // the atlas is rebuilt against the emptied one, so the quads always agree with the atlas's pixels.
 std::vector<GlyphQuad> BuildGlyphQuads(const TextLayout& layout, GlyphAtlas& atlas);
+// The same into `quads`, replacing what it held and reusing its storage.
+void BuildGlyphQuads(const TextLayout& layout, GlyphAtlas& atlas, std::vector<GlyphQuad>& quads);
 
 }  // namespace Ombrel::Engine

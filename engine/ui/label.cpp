@@ -34,9 +34,9 @@ Vector2 Label::MeasureText() const {
     if (!atlas) return {};
     const Canvas* canvas = Owner().GetComponentInParent<Canvas>();
     const RectTransform* rect = GetComponent<RectTransform>();
-    const TextLayout layout = LayOutText(Text, Settings(), rect ? rect->GetRect() : Rect{},
-                                         canvas ? canvas->ScaleFactor() : 1, atlas->Fonts());
-    return {layout.Width, layout.Height};
+    LayOutText(Text, Settings(), rect ? rect->GetRect() : Rect{}, canvas ? canvas->ScaleFactor() : 1,
+               atlas->Fonts(), _scratch, _measured);
+    return {_measured.Width, _measured.Height};
 }
 
 void Label::PopulateMesh(UiMesh& mesh, const Engine::Rect& rect, const UiBuildContext& context) {
@@ -44,9 +44,9 @@ void Label::PopulateMesh(UiMesh& mesh, const Engine::Rect& rect, const UiBuildCo
     _builtSettings = Settings();
     _builtDensity = context.PixelsPerUnit;
     if (!context.Atlas) return;
-    _layout = LayOutText(Text, _builtSettings, rect, context.PixelsPerUnit, context.Atlas->Fonts());
-    for (const GlyphQuad& quad : BuildGlyphQuads(_layout, *context.Atlas))
-        mesh.Quad(quad.Position, quad.Uv, quad.Colour);
+    LayOutText(Text, _builtSettings, rect, context.PixelsPerUnit, context.Atlas->Fonts(), _scratch, _layout);
+    BuildGlyphQuads(_layout, *context.Atlas, _scratch.Quads);
+    for (const GlyphQuad& quad : _scratch.Quads) mesh.Quad(quad.Position, quad.Uv, quad.Colour);
     _builtEpoch = context.Atlas->Epoch();
 }
 

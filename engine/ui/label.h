@@ -42,6 +42,9 @@ class Label : public Graphic {
     TextSettings Settings() const;
 
     TextLayout _layout;
+    // Kept so that laying the text out again, to draw or to measure it, allocates nothing once warm.
+    mutable TextScratch _scratch;
+    mutable TextLayout _measured;
     // What the mesh was built from.
     std::string _builtText;
     TextSettings _builtSettings;

@@ -6,6 +6,7 @@
 #include "engine/math/animation_math.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "game/hud/readout_text.h"
 
 namespace Ombrel::Game {
 
@@ -23,8 +24,17 @@ T EntryOf(const std::vector<T>& entries, Core::StoneType type, T fallback) {
     return i >= 0 && i < static_cast<int>(entries.size()) ? entries[static_cast<std::size_t>(i)] : fallback;
 }
 
-void SetText(const Engine::Ref<Engine::Label>& label, std::string text) {
-    if (label) label->Text = std::move(text);
+void ShowNumber(const Engine::Ref<Engine::Label>& label, int value) {
+    ShowText(label, (ReadoutText() << value).View());
+}
+
+// Seconds to two places, rounded to the nearest hundredth.
+ReadoutText SecondsText(int milliseconds) {
+    const int hundredths = milliseconds > 0 ? milliseconds / 10 + (milliseconds % 10 >= 5 ? 1 : 0) : 0;
+    const int fraction = hundredths % 100;
+    ReadoutText text;
+    text << hundredths / 100 << (fraction < 10 ? ".0" : ".") << fraction;
+    return text;
 }
 
 }  // namespace
@@ -59,7 +69,7 @@ bool BoardHud::ChargeOf(Core::StoneType type) const {
 }
 
 void BoardHud::SetScored(bool scored) {
-    SetText(DamageLabel, scored ? "SCORE" : "DAMAGE");
+    ShowText(DamageLabel, scored ? "SCORE" : "DAMAGE");
 }
 
 void BoardHud::SetTotals(const Core::PayoutTotals& totals, int weaveCount) {
@@ -70,18 +80,16 @@ void BoardHud::SetTotals(const Core::PayoutTotals& totals, int weaveCount, int d
     for (std::size_t i = 0; i < TypeCount; ++i) {
         const Core::StoneType type = Core::StoneTypes::All[i];
         const int value = totals.Pool(type);
-        if (i < PoolValues.size()) SetText(PoolValues[i], std::to_string(value));
+        if (i < PoolValues.size()) ShowNumber(PoolValues[i], value);
         if (i < PoolVessels.size() && PoolVessels[i])
             PoolVessels[i]->Set(value, CostOf(type), CapacityOf(type), ChargeOf(type));
     }
-    SetText(DamageValue, std::to_string(damageShown));
-    SetText(WeaveValue, std::to_string(weaveCount));
+    ShowNumber(DamageValue, damageShown);
+    ShowNumber(WeaveValue, weaveCount);
 }
 
 std::string BoardHud::Seconds(int milliseconds) {
-    const int hundredths = milliseconds > 0 ? milliseconds / 10 + (milliseconds % 10 >= 5 ? 1 : 0) : 0;
-    const int fraction = hundredths % 100;
-    return std::to_string(hundredths / 100) + (fraction < 10 ? ".0" : ".") + std::to_string(fraction);
+    return std::string(SecondsText(milliseconds).View());
 }
 
 void BoardHud::SetWindow(int remainingMs, int windowMs) {
@@ -92,7 +100,7 @@ void BoardHud::SetWindow(int remainingMs, int windowMs) {
         TimerGroup->Alpha += std::clamp(to - TimerGroup->Alpha, -step, step);
     }
     if (!TimerText) return;
-    TimerText->Text = Seconds(window ? remainingMs : 0);
+    ShowText(TimerText, SecondsText(window ? remainingMs : 0).View());
     Flickering = window && static_cast<float>(remainingMs) < FlickerBelow * 1000;
     if (!Flickering) {
         ShowTimerLook(_timerColour, 1);

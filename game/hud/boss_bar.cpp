@@ -2,6 +2,7 @@
 
 #include "engine/math/animation_math.h"
 #include "engine/runtime/world.h"
+#include "game/hud/readout_text.h"
 #include "game/screens/screen_text.h"
 
 namespace Ombrel::Game {
@@ -15,20 +16,16 @@ void ShowShare(const Engine::Ref<Engine::RectTransform>& fill, float fullWidth, 
     fill->SetSizeWithCurrentAnchors(Engine::RectAxis::Horizontal, fullWidth * share);
 }
 
-void SetText(const Engine::Ref<Engine::Label>& label, std::string text) {
-    if (label) label->Text = std::move(text);
-}
-
 }  // namespace
 
 void BossBar::Awake() {
     if (BossFill) _bossWidth = BossFill->Size().x;
     if (PlayerFill) _playerWidth = PlayerFill->Size().x;
-    SetText(Tell, "");
+    ShowText(Tell, "");
 }
 
 void BossBar::Bind(const Core::Encounter* encounter) {
-    SetText(BossName, encounter ? ScreenText::Upper(encounter->Script.Name) : std::string());
+    ShowText(BossName, encounter ? ScreenText::Upper(encounter->Script.Name) : std::string());
     Show(encounter);
 }
 
@@ -39,16 +36,16 @@ void BossBar::Show(const Core::Encounter* encounter) {
     ShownBossHp = hp;
     ShowShare(BossFill, _bossWidth, hp, encounter->BossMaxHp());
     ShowShare(PlayerFill, _playerWidth, encounter->PlayerHp(), encounter->PlayerMaxHp());
-    const std::string health = std::to_string(hp) + " / " + std::to_string(encounter->BossMaxHp());
-    SetText(BossValue, encounter->Script.Endless
-                           ? "WAVE " + std::to_string(waves + 1) + "  \xC2\xB7  " + health
-                           : health);
-    SetText(PlayerValue,
-            std::to_string(encounter->PlayerHp()) + " / " + std::to_string(encounter->PlayerMaxHp()));
+    ReadoutText boss;
+    if (encounter->Script.Endless) boss << "WAVE " << waves + 1 << "  \xC2\xB7  ";
+    ShowText(BossValue, (boss << hp << " / " << encounter->BossMaxHp()).View());
+    ShowText(PlayerValue,
+             (ReadoutText() << encounter->PlayerHp() << " / " << encounter->PlayerMaxHp()).View());
     const int blocks = encounter->Blocks();
-    SetText(Blocks, blocks <= 0   ? std::string()
-                    : blocks == 1 ? "BLOCK"
-                                  : "BLOCK \xC3\x97" + std::to_string(blocks));
+    ReadoutText block;
+    if (blocks == 1) block << "BLOCK";
+    if (blocks > 1) block << "BLOCK \xC3\x97" << blocks;
+    ShowText(Blocks, block.View());
 }
 
 void BossBar::Hold(const Core::Encounter* encounter) {
@@ -72,7 +69,7 @@ void BossBar::LetGo(const Core::Encounter* encounter) {
 
 void BossBar::Say(std::string_view line) {
     if (!Tell || line.empty()) return;
-    Tell->Text = std::string(line);
+    Tell->Text.assign(line);
     _tellUntil = GetWorld().GetTime().TimeSinceStart() + TellSeconds;
 }
 

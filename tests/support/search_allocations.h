@@ -1,15 +1,13 @@
 #pragma once
-// Counts every heap allocation of the program that links search_allocations.cpp (it replaces the
-// global operator new), and the allocations of the bot's move search and the hint finder over whole
-// simulated runs.
+// Counts the allocations of the bot's move search and the hint finder over whole simulated runs (with
+// allocation_counter.cpp linked in).
 
 #include <cstdint>
 #include <span>
 
-namespace Ombrel::Testing {
+#include "tests/support/allocation_counter.h"
 
-// Heap allocations made so far by the whole program, on any thread.
-std::int64_t AllocationsSoFar();
+namespace Ombrel::Testing {
 
 struct SearchAllocations {
     // The decision points met, and what the two searches allocated at them after the first.

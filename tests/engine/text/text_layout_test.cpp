@@ -173,6 +173,47 @@ TEST_F(TextLayoutTest, EmptyLinesKeepTheirHeight) {
                     layout.Lines[1].Baseline - layout.Lines[2].Baseline);
 }
 
+TEST_F(TextLayoutTest, LayingOutAgainInKeptBuffersGivesWhatAFreshLayoutGives) {
+    // Each text after another in the same buffers: longer and shorter, wrapped, broken, marked up.
+    const char* texts[] = {
+        "This takes everything: the build, the skill points, every challenge",
+        "4.07",
+        "Incomprehensibilities",
+        "a<size=60%>b<size=46%>c</size>d</size>e\n\n<b>BLOCK</b> <color=#E04A5A>x3</color>",
+        "",
+        "   leading spaces before a word that wraps",
+        "This takes everything: the build, the skill points, every challenge",
+    };
+    TextSettings settings;
+    settings.FontSize = 36;
+    settings.Alignment = TextAlignment::Center;
+    const Rect box{0, 0, 300, 400};
+    TextScratch scratch;
+    TextLayout kept;
+    for (const char* text : texts) {
+        LayOutText(text, settings, box, 1.5f, *fonts, scratch, kept);
+        const TextLayout fresh = LayOut(text, settings, box, 1.5f);
+        EXPECT_EQ(kept.Width, fresh.Width) << text;
+        EXPECT_EQ(kept.Height, fresh.Height) << text;
+        EXPECT_EQ(kept.UnitsPerPixel, fresh.UnitsPerPixel) << text;
+        ASSERT_EQ(kept.Lines.size(), fresh.Lines.size()) << text;
+        for (size_t k = 0; k < kept.Lines.size(); ++k) {
+            const TextLine &a = kept.Lines[k], &b = fresh.Lines[k];
+            EXPECT_TRUE(a.Left == b.Left && a.Width == b.Width && a.Baseline == b.Baseline &&
+                        a.Ascent == b.Ascent && a.Descent == b.Descent && a.FirstGlyph == b.FirstGlyph &&
+                        a.GlyphCount == b.GlyphCount)
+                << text << " line " << k;
+        }
+        ASSERT_EQ(kept.Glyphs.size(), fresh.Glyphs.size()) << text;
+        for (size_t k = 0; k < kept.Glyphs.size(); ++k) {
+            const PlacedGlyph &a = kept.Glyphs[k], &b = fresh.Glyphs[k];
+            EXPECT_TRUE(a.Codepoint == b.Codepoint && a.Style == b.Style && a.PixelSize == b.PixelSize &&
+                        a.Pen == b.Pen && a.Colour == b.Colour)
+                << text << " glyph " << k;
+        }
+    }
+}
+
 TEST_F(TextLayoutTest, GameSymbolsHaveInkInTheAtlas) {
     GlyphAtlas atlas(*fonts, 64, 256);
     TextSettings settings;

@@ -9,6 +9,7 @@
 #include "engine/runtime/world.h"
 #include "engine/ui/rect_transform.h"
 #include "game/hud/boss_bar.h"
+#include "tests/game/hud/boss_bar_rig.h"
 
 namespace Ombrel::Game {
 namespace {
@@ -193,27 +194,8 @@ class BossBarTest : public ::testing::Test {
     BossBarTest() {
         world.GetTime().SetCaptureStep(Step);
         Engine::World::BuildScope scope(world);
-        Engine::GameObject& root = world.CreateObject("Bar");
-        root.AddComponent<Engine::RectTransform>();
-        Bar = &root.AddComponent<BossBar>();
-        Bar->BossName = &Label(root, "Name");
-        Bar->BossValue = &Label(root, "Boss");
-        Bar->PlayerValue = &Label(root, "Player");
-        Bar->Tell = &Label(root, "Tell");
+        Bar = &Testing::BuildBossBar(world);
         Bar->Tell->Text = "left over from the scene";
-        Bar->Blocks = &Label(root, "Blocks");
-        Bar->BossFill = &Fill(root, 800);
-        Bar->PlayerFill = &Fill(root, 400);
-    }
-    static Engine::Label& Label(Engine::GameObject& parent, const std::string& name) {
-        Engine::GameObject& object = parent.CreateChild(name);
-        object.AddComponent<Engine::RectTransform>();
-        return object.AddComponent<Engine::Label>();
-    }
-    static Engine::RectTransform& Fill(Engine::GameObject& parent, float width) {
-        auto& rect = parent.CreateChild("Fill").AddComponent<Engine::RectTransform>();
-        rect.SetSizeDelta({width, 30});
-        return rect;
     }
     static Core::BossScript Script(bool endless) {
         Core::BossScript script;
