@@ -186,7 +186,7 @@ TEST_F(TextLayoutTest, LayingOutAgainInKeptBuffersGivesWhatAFreshLayoutGives) {
     };
     TextSettings settings;
     settings.FontSize = 36;
-    settings.Alignment = TextAlignment::Center;
+    settings.Alignment = TextAlignment::Centre;
     const Rect box{0, 0, 300, 400};
     TextScratch scratch;
     TextLayout kept;
