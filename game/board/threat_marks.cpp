@@ -100,7 +100,7 @@ void ThreatMarks::Sync(const Core::Board* board, int tick, const Core::WeaveStat
             const Core::Cell& contents = (*board)[cell];
             if (!(contents.HasStone() || contents.IsVoid()) || !contents.Affliction.Exists()) continue;
             if (_pending.contains(cell)) continue;
-            _seen.insert(cell);
+            _seen.push_back(cell);
             _ghosts.erase(cell);
             Mark& mark = Take(index);
             Draw(mark, cell, contents, tick, weave && weave->IsBound(cell));
@@ -114,7 +114,7 @@ void ThreatMarks::Sync(const Core::Board* board, int tick, const Core::WeaveStat
     // A stone's shading is put back only when it stops being marked.
     if (Board()) {
         for (StoneView* view : _shaded) {
-            if (_shadedNow.contains(view)) continue;
+            if (std::find(_shadedNow.begin(), _shadedNow.end(), view) != _shadedNow.end()) continue;
             view->SetShade(1);
             view->SetRot(false);
             view->SetHollow(false);
@@ -205,7 +205,8 @@ StoneView* ThreatMarks::Follow(Mark& mark, Coord cell, float shade) {
         // Rides along with a moving stone.
         mark.Root->GetTransform().SetPosition(view->GetTransform().Position());
         view->SetShade(shade);
-        _shadedNow.insert(view);
+        if (std::find(_shadedNow.begin(), _shadedNow.end(), view) == _shadedNow.end())
+            _shadedNow.push_back(view);
     } else {
         mark.Root->GetTransform().SetLocalPosition(board.CellToLocal(cell));
     }
@@ -359,7 +360,7 @@ void ThreatMarks::Release(Coord at, bool detonated) {
 int ThreatMarks::Haunt(int live) {
     _gone.clear();
     for (const auto& [cell, standing] : _standing) {
-        if (!_seen.contains(cell)) _gone.push_back(cell);
+        if (std::find(_seen.begin(), _seen.end(), cell) == _seen.end()) _gone.push_back(cell);
     }
     for (Coord cell : _gone) {
         _standing.erase(cell);

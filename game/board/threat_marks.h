@@ -174,9 +174,11 @@ class ThreatMarks : public Engine::Component {
     std::map<Core::Coord, Standing> _standing;
     std::set<Core::Coord> _pending;
     std::map<Core::Coord, float> _landedAt;
-    std::set<StoneView*> _shaded;
-    std::set<StoneView*> _shadedNow;
-    std::set<Core::Coord> _seen;
+    // Refilled every frame, so kept as flat lists that hold on to their room: a set would allocate a node
+    // per marked cell each frame. A board has at most a few dozen cells.
+    std::vector<StoneView*> _shaded;
+    std::vector<StoneView*> _shadedNow;
+    std::vector<Core::Coord> _seen;
     std::vector<Core::Coord> _gone;
     std::vector<Core::Coord> _spent;
     std::vector<Core::Coord> _keys;
