@@ -1,5 +1,5 @@
 // A frame's cost over a whole run, as a player meets it: the bot plays from stage 1 to its fall,
-// headless at the 1/60 s step drawing every frame (about half an hour here; drawing none, seconds), and
+// headless at the 1/60 s step drawing every frame (about a minute here; drawing none, a few seconds), and
 // the title plays its intro and stands; each
 // frame is measured from the end of the previous one (the swap, the events, the world's step, the
 // finish). Reported per band of frames as medians: our CPU (this thread's CPU time less the driver's
