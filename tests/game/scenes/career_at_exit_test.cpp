@@ -6,11 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 
 #include "core/command_log.h"
@@ -20,22 +18,17 @@
 #include "engine/ui/button.h"
 #include "game/flow/game_director.h"
 #include "game/flow/run_start.h"
-#include "game/flow/title_screen.h"
 #include "game/scenes/board_scene.h"
 #include "game/scenes/game_setup.h"
 #include "game/screens/pause_screen.h"
 #include "game/storage/store_folder.h"
 #include "tests/engine/storage/temp_folder.h"
+#include "tests/game/scenes/shot_run.h"
 
 namespace Ombrel::Game {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Engine::Testing::ReadWholeFile;
 
 // What the run has played so far, as the session and its log tell it.
 struct Played {
@@ -68,7 +61,7 @@ class ExitProbe : public Engine::Component {
         ++_frames;
         if (_left) {
             if (ReadsAfter && !OnDisk) {
-                OnDisk = Core::Career::Parse(ReadAll(Data / "career.txt"));
+                OnDisk = Core::Career::Parse(ReadWholeFile(Data / "career.txt"));
                 Engine::Application::Current()->Quit();
             }
             return;
@@ -84,7 +77,7 @@ class ExitProbe : public Engine::Component {
         _weaves = session.WeaveCount();
         if (_frames < At) return;
         const int played = _earlier + _weaves;
-        if (played <= Core::Career::Parse(ReadAll(Data / "career.txt")).Of(Core::Stat::Weaves)) return;
+        if (played <= Core::Career::Parse(ReadWholeFile(Data / "career.txt")).Of(Core::Stat::Weaves)) return;
         AtExit.Weaves = played;
         for (const Core::Command& command : session.Log().Commands())
             if (command.Kind == Core::CommandKind::Pool || command.Kind == Core::CommandKind::Charge)
@@ -116,16 +109,7 @@ struct ExitCase {
 
 class CareerAtExit : public ::testing::TestWithParam<ExitCase> {
   protected:
-    void SetUp() override {
-        TitleScreen::IntroSeen = false;
-        RunStart::ResetForPlay();
-    }
-    void TearDown() override {
-        StoreFolder::Forget();
-        RunStart::ResetForPlay();
-    }
-
-    Engine::Testing::TempFolder _data;
+    Testing::FirstLaunch _data;
 };
 
 TEST_P(CareerAtExit, KeepsEveryWeaveAndPoolUseAndFinishesNoRun) {
@@ -157,7 +141,7 @@ TEST_P(CareerAtExit, KeepsEveryWeaveAndPoolUseAndFinishesNoRun) {
     StoreFolder::Forget();
     ASSERT_NE(probe, nullptr);
     const Core::Career onDisk =
-        probe->OnDisk ? *probe->OnDisk : Core::Career::Parse(ReadAll(_data.Path() / "career.txt"));
+        probe->OnDisk ? *probe->OnDisk : Core::Career::Parse(ReadWholeFile(_data.Path() / "career.txt"));
 
     ASSERT_GE(probe->AtExit.Weaves, 3) << "the bot played";
     EXPECT_EQ(onDisk.Of(Core::Stat::Weaves), probe->AtExit.Weaves);

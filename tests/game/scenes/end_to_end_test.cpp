@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -33,12 +32,7 @@ namespace {
 constexpr std::int64_t FixedClock = 639000000000000000;
 constexpr std::uint64_t Seed = 20240101;
 
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Engine::Testing::ReadWholeFile;
 
 // Kept across scene loads: notes every scene the frames run in, and the director's session as the
 // run ends (its log is final once the stage is over for good).
@@ -134,10 +128,10 @@ class EndToEnd : public ::testing::Test {
         for (const std::string& scene : run.Scenes) EXPECT_EQ(scene, "Board") << "no title before the end";
         EXPECT_EQ(run.BoardLoads, 1);
 
-        const Core::RunLedger ledger = Core::RunLedger::Parse(ReadAll(data / "runs.txt"));
+        const Core::RunLedger ledger = Core::RunLedger::Parse(ReadWholeFile(data / "runs.txt"));
         ASSERT_EQ(ledger.Count(), 1);
         const Core::RunRecord& record = *ledger.Best();
-        const std::string runs = ReadAll(data / "runs.txt");
+        const std::string runs = ReadWholeFile(data / "runs.txt");
         EXPECT_TRUE(runs.starts_with("ledger 1\nrun " + std::to_string(record.Id) + " ")) << runs;
         EXPECT_EQ(std::count(runs.begin(), runs.end(), '\n'), 2) << runs;
         EXPECT_EQ(record.Seed, Seed);
@@ -147,7 +141,7 @@ class EndToEnd : public ::testing::Test {
 
         const std::filesystem::path echo = data / "echoes" / (std::to_string(record.Id) + ".txt");
         ASSERT_TRUE(std::filesystem::exists(echo));
-        const std::string text = ReadAll(echo);
+        const std::string text = ReadWholeFile(echo);
         EXPECT_EQ(text, run.Log) << "the echo is the session's log byte for byte";
         const char* heads[] = {"ombrel-echo ", "seed ", "ruleset ", "stage ", "boss 1", "build", "end "};
         std::istringstream lines(text);
@@ -176,9 +170,10 @@ TEST_F(EndToEnd, TheBotPlaysARunFromStageFiveToTheTitleAndItReplaysIdentically) 
     // The same run into a clean folder leaves the same bytes.
     Play(_second.Path(), 5, false);
     for (const char* file : {"runs.txt", "career.txt"})
-        EXPECT_EQ(ReadAll(_first.Path() / file), ReadAll(_second.Path() / file)) << file;
+        EXPECT_EQ(ReadWholeFile(_first.Path() / file), ReadWholeFile(_second.Path() / file)) << file;
     const std::string echo = std::filesystem::directory_iterator(_first.Path() / "echoes")->path().filename();
-    EXPECT_EQ(ReadAll(_first.Path() / "echoes" / echo), ReadAll(_second.Path() / "echoes" / echo));
+    EXPECT_EQ(ReadWholeFile(_first.Path() / "echoes" / echo),
+              ReadWholeFile(_second.Path() / "echoes" / echo));
 }
 
 TEST_F(EndToEnd, TheBotPlaysARunFromStageOneWithItsEntranceToTheTitle) {
@@ -200,12 +195,12 @@ TEST_F(EndToEnd, ALedgerOfFiftyBetterRunsKeepsThemAllAndWritesNoEcho) {
         RunLedgerStore::Record(better, nullptr);
     }
     StoreFolder::Forget();
-    const std::string before = ReadAll(_first.Path() / "runs.txt");
+    const std::string before = ReadWholeFile(_first.Path() / "runs.txt");
 
     const Outcome run = Play(_first.Path(), 5, false);
     ASSERT_EQ(run.Code, 0);
     EXPECT_EQ(run.FinalScene, "Title");
-    EXPECT_EQ(ReadAll(_first.Path() / "runs.txt"), before) << "the run did not make the ledger";
+    EXPECT_EQ(ReadWholeFile(_first.Path() / "runs.txt"), before) << "the run did not make the ledger";
     EXPECT_TRUE(!std::filesystem::exists(_first.Path() / "echoes") ||
                 std::filesystem::is_empty(_first.Path() / "echoes"));
 }

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "core/pool_actions.h"
@@ -25,12 +23,7 @@
 namespace Ombrel::Game {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Engine::Testing::ReadWholeFile;
 
 // Whether the board view shows exactly the session's stones.
 bool ViewShows(const BoardView& view, const Core::Board& board) {
@@ -137,8 +130,9 @@ TEST_F(LessonChain, AllFifteenStepsPlayedThroughThenARunFromStageOneWithItsEntra
             }
             loads = p.BoardLoads - 1;
             if (loads == 1 && !seenAfterFirst)
-                seenAfterFirst = ReadAll(_data.Path() / "preferences.txt").find("ombrel.tutorial.seen 1") !=
-                                 std::string::npos;
+                seenAfterFirst =
+                    ReadWholeFile(_data.Path() / "preferences.txt").find("ombrel.tutorial.seen 1") !=
+                    std::string::npos;
             if (loads == 4 && director.Session()) {
                 // The run the chain ends in: stage 1, its boss, its entrance playing.
                 lessonsAtRun = RunStart::InTutorial() ? 1 : 0;
@@ -233,7 +227,8 @@ TEST_F(LessonChain, SkippingInTheMiddleOfTheChainGoesBackToTheTitleAndSetsThePre
     ASSERT_EQ(code, 0);
     EXPECT_TRUE(skipped);
     EXPECT_FALSE(RunStart::InTutorial());
-    EXPECT_NE(ReadAll(_data.Path() / "preferences.txt").find("ombrel.tutorial.seen 1"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(_data.Path() / "preferences.txt").find("ombrel.tutorial.seen 1"),
+              std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(_data.Path() / "runs.txt"));
 }
 
@@ -251,7 +246,7 @@ TEST_F(LessonChain, ALessonLeftUnfinishedForTheTitleEndsTheLessonAndLeavesThePre
     ASSERT_EQ(code, 0);
     EXPECT_TRUE(left);
     EXPECT_FALSE(RunStart::InTutorial()) << "no lesson is left behind in the hand-off";
-    EXPECT_EQ(ReadAll(_data.Path() / "preferences.txt").find("ombrel.tutorial.seen"), std::string::npos)
+    EXPECT_EQ(ReadWholeFile(_data.Path() / "preferences.txt").find("ombrel.tutorial.seen"), std::string::npos)
         << "neither completed nor skipped: a new player is offered the lessons again";
 }
 

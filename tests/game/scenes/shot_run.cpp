@@ -46,6 +46,7 @@ FirstLaunch::FirstLaunch() {
 }
 
 FirstLaunch::~FirstLaunch() {
+    StoreFolder::Forget();
     RunStart::ResetForPlay();
 }
 

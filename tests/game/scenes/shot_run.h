@@ -47,7 +47,7 @@ inline std::filesystem::path TestDataFolder() {
 }
 
 // A player's first launch, for a test fixture to hold: no run handed over, the intro not yet seen and an
-// empty data folder; the hand-off is cleared again afterwards.
+// empty data folder; the hand-off and the stores' folder are cleared again afterwards.
 class FirstLaunch {
   public:
     FirstLaunch();
