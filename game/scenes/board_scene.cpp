@@ -61,14 +61,18 @@ using namespace SceneParts;
 // The baked art the scene draws with, each piece optional.
 struct Art {
     std::shared_ptr<const StoneCatalog> Stones;
-    Engine::Shared<Engine::Sprite> Dot, Glow, Plate;
-    Engine::Shared<Engine::Sprite> Button, BarFrame, Spark;
+    Engine::Shared<Engine::Sprite> Dot, Glow, BarFrame, Spark;
 };
 
 // Nine-slice borders of the HUD's pieces, in the baked pictures' pixels.
 constexpr float BarFrameBorder = 14, BarFillBorder = 12, PanelBorder = 40;
 // World units by which the plate and the backdrop reach past the strongest shake.
 constexpr float ShakeClearance = 0.08f;
+
+// How far past the view the plate and the backdrop must reach for the strongest shake.
+float ShakeReach(const CameraShake& shake) {
+    return shake.Amplitude + ShakeClearance;
+}
 // The bar's fill sits this far inside its frame.
 constexpr float BarInset = 4;
 
@@ -92,11 +96,11 @@ BarParts Bar(GameObject& parent, const std::string& name, const Engine::RectLayo
 }
 
 // A round button in the top-right corner: its plate takes the touch, its glyph does not.
-Engine::Button& CornerButton(GameObject& parent, const std::string& name, const Art& art,
+Engine::Button& CornerButton(GameObject& parent, const std::string& name,
                              const ScreenBuilders::ScreenArt& screenArt, const std::string& glyph) {
     GameObject& object = Rect(parent, name, Centred({100, 100}));
     auto& plate = object.AddComponent<Engine::UiImage>();
-    plate.Sprite = art.Button;
+    plate.Sprite = screenArt.Button;
     plate.Type = Engine::ImageType::Sliced;
     // The corners drawn smaller, so the round rim stays thin on a small button.
     plate.PixelsPerUnitMultiplier = 1.6f;
@@ -303,7 +307,7 @@ void FitCamera(const CameraParts& eye, const BoardParts& board) {
     // The frame's plate and the stones' overhang fit on the screen too, clear of the HUD's base panel.
     eye.Fit.PaddingCells = board.Frame->FramePadding;
     // The plate and the backdrop reach past the view further than the strongest shake moves it.
-    board.Frame->BleedMargin = eye.Shake.Amplitude + ShakeClearance;
+    board.Frame->BleedMargin = ShakeReach(eye.Shake);
 }
 
 BoardInput& BuildInput(Engine::World& world, const CameraParts& eye, const BoardParts& board) {
@@ -315,7 +319,7 @@ BoardInput& BuildInput(Engine::World& world, const CameraParts& eye, const Board
 
 BossBackdrop& BuildBackdrop(Engine::World& world, const CameraParts& eye) {
     auto& backdrop = world.CreateObject("Backdrop").AddComponent<BossBackdrop>();
-    backdrop.Overscan = eye.Shake.Amplitude + ShakeClearance;
+    backdrop.Overscan = ShakeReach(eye.Shake);
     return backdrop;
 }
 
@@ -428,10 +432,9 @@ struct CornerButtons {
     Engine::Button& Music;
 };
 
-CornerButtons BuildCornerButtons(const HudRoot& hud, const Art& art,
-                                 const ScreenBuilders::ScreenArt& screenArt) {
-    Engine::Button& pause = CornerButton(hud.Object, "PauseButton", art, screenArt, "II");
-    Engine::Button& music = CornerButton(hud.Object, "MusicButton", art, screenArt, "\xE2\x99\xAA");
+CornerButtons BuildCornerButtons(const HudRoot& hud, const ScreenBuilders::ScreenArt& screenArt) {
+    Engine::Button& pause = CornerButton(hud.Object, "PauseButton", screenArt, "II");
+    Engine::Button& music = CornerButton(hud.Object, "MusicButton", screenArt, "\xE2\x99\xAA");
     auto& toggle = music.Owner().AddComponent<MusicToggle>();
     toggle.Icon = music.GetComponent<Engine::UiImage>();
     return {pause, music};
@@ -532,7 +535,7 @@ HudParts BuildHud(Engine::World& world, const Art& art, const ScreenBuilders::Sc
     const TopRows top = BuildTopRows(hud, art, assets);
     BossCast& cast = BuildCast(hud, art, assets, board);
     BossBar& bar = BuildBossBar(hud, top, base);
-    const CornerButtons buttons = BuildCornerButtons(hud, art, screenArt);
+    const CornerButtons buttons = BuildCornerButtons(hud, screenArt);
     AttackOrb& orb = BuildOrb(hud, art, assets, top, eye.Shake);
     GameObject& timer = BuildTimer(hud);
     const CalloutParts callout = BuildCallout(hud);
@@ -645,14 +648,9 @@ void BuildDrivers(Engine::World& world, GameDirector& director, TutorialPanel& p
 
 void BoardScene::Build(Engine::World& world) {
     SceneAssets& assets = SceneAssets::Of(world);
-    const Art art{assets.Stones(),
-                  assets.Sprite("dot"),
-                  assets.Sprite("glow"),
-                  Sliced(assets, "plate", PlateBorder),
-                  Sliced(assets, "button", ButtonBorder),
-                  Sliced(assets, "hud_bar_frame", BarFrameBorder),
-                  assets.Sprite("spark")};
     const ScreenBuilders::ScreenArt screenArt = ScreenArtOf(assets);
+    const Art art{assets.Stones(), assets.Sprite("dot"), screenArt.Glow,
+                  Sliced(assets, "hud_bar_frame", BarFrameBorder), assets.Sprite("spark")};
 
     const CameraParts eye = BuildCamera(world);
     const BoardParts board = BuildBoard(world, art, assets, eye.Shake);

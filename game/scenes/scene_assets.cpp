@@ -46,19 +46,22 @@ std::string StoneStem(std::size_t type, int tier) {
 // The board's sprites that are drawn in among one another, put on one page. Kept on their own: the
 // threat rings (their shader reads the whole texture's 0..1 from the centre), the weave's thread (its
 // mesh's uvs span its texture) and the sliced plate (only ever drawn with itself).
-std::vector<std::string> PageNames() {
-    std::vector<std::string> names;
-    for (std::size_t type = 0; type < StonePalette.size(); ++type) {
-        for (int tier = 0; tier < StoneClassArt::TierSlots; ++tier) {
-            names.push_back(StoneStem(type, tier));
-            names.push_back(StoneStem(type, tier) + "_glow");
+const std::vector<std::string>& PageNames() {
+    static const std::vector<std::string> page = [] {
+        std::vector<std::string> names;
+        for (std::size_t type = 0; type < StonePalette.size(); ++type) {
+            for (int tier = 0; tier < StoneClassArt::TierSlots; ++tier) {
+                names.push_back(StoneStem(type, tier));
+                names.push_back(StoneStem(type, tier) + "_glow");
+            }
         }
-    }
-    for (int kind = 0; kind < 4; ++kind) names.push_back("shard_" + std::to_string(kind));
-    for (const char* name :
-         {"mote", "aura", "ring", "chip", "frost", "void", "rot", "rot_bound", "flash", "beam"})
-        names.emplace_back(name);
-    return names;
+        for (int kind = 0; kind < 4; ++kind) names.push_back("shard_" + std::to_string(kind));
+        for (const char* name :
+             {"mote", "aura", "ring", "chip", "frost", "void", "rot", "rot_bound", "flash", "beam"})
+            names.emplace_back(name);
+        return names;
+    }();
+    return page;
 }
 
 }  // namespace
@@ -110,12 +113,12 @@ void SceneAssets::PackPage() {
     _pagePacked = true;
     std::vector<Engine::AtlasEntry> entries;
     std::map<std::string, std::optional<Engine::Rect>, std::less<>> places;
-    for (std::string& stem : PageNames()) {
+    for (const std::string& stem : PageNames()) {
         auto picture = TryLoad<Engine::Image>(PathOf(AssetKind::Sprite, stem), [](const auto& path) {
             return std::make_shared<Engine::Image>(Engine::LoadPng(path));
         });
         places.emplace(stem, std::nullopt);
-        if (picture) entries.push_back({std::move(stem), std::move(*picture)});
+        if (picture) entries.push_back({stem, std::move(*picture)});
     }
     try {
         const Engine::SpriteAtlas atlas = Engine::SpriteAtlas::Pack(std::move(entries));
@@ -134,7 +137,7 @@ void SceneAssets::PackPage() {
 Engine::Shared<Engine::Sprite> SceneAssets::Sprite(std::string_view name, float pixelsPerUnit,
                                                    Engine::SpriteBorder border) {
     if (!_pagePacked) {
-        const std::vector<std::string> page = PageNames();
+        const std::vector<std::string>& page = PageNames();
         if (std::find(page.begin(), page.end(), name) != page.end()) PackPage();
     }
     if (const auto found = _pagePlaces.find(name); found != _pagePlaces.end()) {
