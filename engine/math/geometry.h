@@ -125,4 +125,16 @@ struct Affine2 {
     friend constexpr bool operator==(const Affine2&, const Affine2&) = default;
 };
 
+// The upright box around a local box once it is mapped (turned, scaled, moved).
+inline Rect TransformedBounds(const Affine2& map, const Rect& local) {
+    const Vector2 corners[4] = {map.Apply(local.Min()), map.Apply({local.x + local.width, local.y}),
+                                map.Apply(local.Max()), map.Apply({local.x, local.y + local.height})};
+    Vector2 low = corners[0], high = corners[0];
+    for (const Vector2& c : corners) {
+        low = {std::min(low.x, c.x), std::min(low.y, c.y)};
+        high = {std::max(high.x, c.x), std::max(high.y, c.y)};
+    }
+    return Rect::MinMax(low, high);
+}
+
 }  // namespace Ombrel::Engine

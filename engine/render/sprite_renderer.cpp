@@ -6,17 +6,6 @@
 
 namespace Ombrel::Engine {
 
-Rect TransformedBounds(const Affine2& world, const Rect& local) {
-    const Vector2 corners[4] = {world.Apply(local.Min()), world.Apply({local.x + local.width, local.y}),
-                                world.Apply(local.Max()), world.Apply({local.x, local.y + local.height})};
-    Vector2 low = corners[0], high = corners[0];
-    for (const Vector2& c : corners) {
-        low = {std::min(low.x, c.x), std::min(low.y, c.y)};
-        high = {std::max(high.x, c.x), std::max(high.y, c.y)};
-    }
-    return Rect::MinMax(low, high);
-}
-
 Vector2 SpriteRenderer::Size() const {
     if (_size) return *_size;
     return _sprite ? _sprite->Size() : Vector2{};

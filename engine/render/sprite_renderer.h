@@ -45,7 +45,4 @@ class SpriteRenderer : public WorldRenderer {
     std::optional<Vector2> _size;
 };
 
-// The world-space box around the local box under a map.
-Rect TransformedBounds(const Affine2& world, const Rect& local);
-
 }  // namespace Ombrel::Engine

@@ -324,31 +324,26 @@ void World::RemoveRenderPass(std::uint64_t id) {
     std::erase_if(_passes, [id](const Pass& p) { return p.Id == id; });
 }
 
-void World::NotifyPause(bool paused) {
+template <class Call>
+void World::NotifyLive(Call call) {
     const Busy busy(*this);
     const std::size_t count = _components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = _components[i];
-        if (c->_live && !c->_destroying) LifecycleCalls::OnApplicationPause(*c, paused);
+        if (c->_live && !c->_destroying) call(*c);
     }
+}
+
+void World::NotifyPause(bool paused) {
+    NotifyLive([paused](Component& c) { LifecycleCalls::OnApplicationPause(c, paused); });
 }
 
 void World::NotifyFocus(bool focused) {
-    const Busy busy(*this);
-    const std::size_t count = _components.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
-        if (c->_live && !c->_destroying) LifecycleCalls::OnApplicationFocus(*c, focused);
-    }
+    NotifyLive([focused](Component& c) { LifecycleCalls::OnApplicationFocus(c, focused); });
 }
 
 void World::NotifyQuit() {
-    const Busy busy(*this);
-    const std::size_t count = _components.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
-        if (c->_live && !c->_destroying) LifecycleCalls::OnApplicationQuit(*c);
-    }
+    NotifyLive([](Component& c) { LifecycleCalls::OnApplicationQuit(c); });
 }
 
 std::optional<std::string> World::Setting(std::string_view name) const {

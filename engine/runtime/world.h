@@ -188,6 +188,9 @@ class World {
     friend class GameObject;
     friend class Component;
 
+    // Calls `call` on every live component in creation order: the application's notices.
+    template <class Call>
+    void NotifyLive(Call call);
     // The record of a concrete component type, made on first need.
     const ComponentType& TypeOf(TypeKey key);
     void Register(Component& component);

@@ -9,10 +9,6 @@ namespace {
 // How many calls back a graphic may look for one of its texture.
 constexpr size_t LookBack = 24;
 
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
 UiVertex Mix(const UiVertex& a, const UiVertex& b, float t) {
     return {Vector2::Lerp(a.Position, b.Position, t),
             {a.Colour.r + (b.Colour.r - a.Colour.r) * t, a.Colour.g + (b.Colour.g - a.Colour.g) * t,
@@ -53,7 +49,7 @@ UiDrawCall& UiDrawList::CallFor(const Texture* texture, const Rect& bounds) {
         }
         // Drawn before this call, the graphic would lie under what it draws.
         if (std::any_of(call.Boxes.begin(), call.Boxes.end(),
-                        [&](const Rect& box) { return Overlap(box, bounds); }))
+                        [&](const Rect& box) { return box.Overlaps(bounds); }))
             break;
     }
     if (_used == _calls.size()) _calls.emplace_back();

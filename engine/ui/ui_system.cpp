@@ -20,17 +20,6 @@ namespace {
 // After the world's own passes: the UI draws over everything.
 constexpr int UiPassOrder = 1000;
 
-// The upright box on the screen that holds a rectangle drawn through `toScreen`.
-Rect ScreenBounds(const Affine2& toScreen, const Rect& r) {
-    Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
-    for (Vector2 corner : {r.Min(), r.Max(), Vector2{r.x, r.y + r.height}, Vector2{r.x + r.width, r.y}}) {
-        const Vector2 p = toScreen.Apply(corner);
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
-    return Rect::MinMax(lo, hi);
-}
-
 template <class Handler>
 bool HasHandler(GameObject& object) {
     bool found = false;
@@ -152,7 +141,7 @@ void UiSystem::Walk(GameObject& object, const Canvas& canvas, float alpha, bool 
     const RectMask* mask = object.GetComponent<RectMask>();
     if (mask && mask->IsActiveAndEnabled()) {
         if (const RectTransform* rect = object.GetComponent<RectTransform>()) {
-            const Rect bounds = ScreenBounds(object.GetTransform().LocalToWorld(), rect->GetRect());
+            const Rect bounds = TransformedBounds(object.GetTransform().LocalToWorld(), rect->GetRect());
             clip = clip ? clip->Intersect(bounds) : bounds;
         }
     }
