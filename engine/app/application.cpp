@@ -89,6 +89,10 @@ Application::Application(Config config, LaunchOptions options)
         throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
     }
     _sdlStarted = true;
+    // A headless run that draws no frame needs no GL: its driver (with a software renderer, some 60 MB
+    // of libraries and heap) waits for the first frame that is drawn. A context another part of the
+    // process opened is shared instead, as it always was.
+    _deferGl = _options.Headless && !_options.Screenshot && !Gl::Loaded();
     std::unique_ptr<AudioDevice> audio;
     try {
         if (!_options.Headless && !HasDisplay()) {
@@ -101,7 +105,7 @@ Application::Application(Config config, LaunchOptions options)
         // leaving this block, by an exception too, waits for it.
         AudioDevice::Opening opening = AudioDevice::OpenInBackground();
         try {
-            OpenWindow();
+            OpenWindow(_options.Width, _options.Height);
         } catch (const std::runtime_error& viaEgl) {
             if (!UsesX11()) throw;
             // A display without EGL (an old driver, some remote X servers) still has GLX, which SDL
@@ -113,11 +117,11 @@ Application::Application(Config config, LaunchOptions options)
             SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
                 throw std::runtime_error(std::string("SDL video could not start again: ") + SDL_GetError());
-            OpenWindow();
+            OpenWindow(_options.Width, _options.Height);
         }
         // Without vertical sync (or with a swap that ignores it) the loop paces itself, so a window does
         // not spin a core at full speed.
-        const bool swapWaits = _options.Headless || _gl->SetSwapInterval(1);
+        const bool swapWaits = _options.Headless || (_gl && _gl->SetSwapInterval(1));
         _pacer = FramePacer(
             {.FlatOut = _options.Headless, .SwapWaits = swapWaits, .RefreshHz = RefreshHz(_window)});
         if (!audio) audio = opening.Wait();
@@ -147,18 +151,33 @@ Application::Application(Config config, LaunchOptions options)
     g_application = this;
 }
 
-void Application::OpenWindow() {
-    GlContext::PrepareWindowAttributes();
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+void Application::OpenWindow(int width, int height) {
+    // A window made for GL loads the driver at once, so a deferred one is made without.
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!_deferGl) {
+        GlContext::PrepareWindowAttributes();
+        flags |= SDL_WINDOW_OPENGL;
+    }
 #if defined(__ANDROID__)
     flags |= SDL_WINDOW_FULLSCREEN;
 #else
     flags |= _options.Headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
 #endif
-    _window = SDL_CreateWindow(_config.Name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               _options.Width, _options.Height, flags);
+    _window = SDL_CreateWindow(_config.Name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height, flags);
     if (!_window) throw std::runtime_error(std::string("The window could not be opened: ") + SDL_GetError());
-    _gl = std::make_unique<GlContext>(_window);
+    if (!_deferGl) _gl = std::make_unique<GlContext>(_window);
+}
+
+void Application::OpenDeferredGl() {
+    if (_gl) return;
+    // Only a hidden window is ever deferred: it is made again for GL, at the same size, unseen.
+    int width = 0, height = 0;
+    SDL_GetWindowSize(_window, &width, &height);
+    CloseWindow();
+    _deferGl = false;
+    OpenWindow(width, height);
+    UpdateScreenSize();
 }
 
 void Application::CloseWindow() {
@@ -203,9 +222,9 @@ int Application::Run(std::string_view firstScene) {
         world.SetDrawing(!_options.Headless || _drawEveryFrame || _captureThisFrame);
         UpdateScreenSize();
         world.Step(seconds);
-        _gl->Swap();
+        if (_gl) _gl->Swap();
         // Nothing waits for an offscreen frame: unwaited, the driver queues them and its memory grows.
-        if (_options.Headless && world.Drawing()) Gl::Finish();
+        if (_options.Headless && world.Drawing() && _gl) Gl::Finish();
         if (lastFrame) break;
         const double wait = _pacer.AfterPresent(static_cast<double>(SDL_GetPerformanceCounter()) / frequency);
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
@@ -350,12 +369,22 @@ void Application::Handle(const SDL_Event& event) {
 
 void Application::UpdateScreenSize() {
     int width = 0, height = 0;
-    _gl->DrawableSize(width, height);
+    if (_gl)
+        _gl->DrawableSize(width, height);
+    else
+        SDL_GetWindowSize(_window, &width, &height);  // hidden: no scaling between the two
     _world->SetScreenSize(width, height);
+}
+
+void Application::SetDrawEveryFrame(bool on) {
+    _drawEveryFrame = on;
+    // Opened before the first scene is built, its textures go straight to the GPU.
+    if (on) OpenDeferredGl();
 }
 
 void Application::BeginFrame() {
     if (!_world->Drawing()) return;
+    OpenDeferredGl();
     Gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     Gl::Viewport(0, 0, _world->DrawableWidth(), _world->DrawableHeight());
     Gl::ClearColor(_clear.r, _clear.g, _clear.b, _clear.a);

@@ -76,16 +76,16 @@ class Application {
     // the frame is drawn, it is drawn, headless too.
     void Quit();
 
-    // The world, the GL context, the window and the launch options.
+    // The world, the window and the launch options.
     World& GetWorld() { return *_world; }
-    GlContext& Gl() { return *_gl; }
     SDL_Window* Window() const { return _window; }
     const LaunchOptions& Options() const { return _options; }
     // The colour the screen is cleared to each frame.
     void SetClearColour(Colour colour) { _clear = colour; }
     // Headless, frames that no screenshot needs are not drawn unless this is set (on by default in a
-    // window, where every frame is seen).
-    void SetDrawEveryFrame(bool on) { _drawEveryFrame = on; }
+    // window, where every frame is seen). A headless run that draws no frame opens no GL context; one
+    // opens here, or for the first frame a component asks to be drawn.
+    void SetDrawEveryFrame(bool on);
     // The last frame read back for --screenshot (empty before one was taken).
     const Image& LastFrame() const { return _lastFrame; }
 
@@ -96,8 +96,10 @@ class Application {
                     const std::function<std::string(Application&)>& setup);
 
   private:
-    // Makes the window and its GL context; throws std::runtime_error with SDL's reason.
-    void OpenWindow();
+    // Makes the window and its GL context (not when deferred); throws std::runtime_error with SDL's reason.
+    void OpenWindow(int width, int height);
+    // Opens the GL context a headless run put off, once it has a frame to draw.
+    void OpenDeferredGl();
     void CloseWindow();
     void PollEvents();
     void Handle(const SDL_Event& event);
@@ -119,7 +121,9 @@ class Application {
     Application* _previous = nullptr;
     bool _sdlStarted = false;
     SDL_Window* _window = nullptr;
+    // None while deferred.
     std::unique_ptr<GlContext> _gl;
+    bool _deferGl = false;
     std::unique_ptr<World> _world;
     Colour _clear = Colour::Black();
     FramePacer _pacer{{.FlatOut = true}};

@@ -9,18 +9,17 @@ namespace Ombrel::Engine {
 RenderTarget::RenderTarget(int width, int height, std::string name)
     : _width(width), _height(height), _name(std::move(name)) {
     if (width < 1 || height < 1) throw std::invalid_argument("render target size must be at least 1 × 1");
+    // Made before any context too, so materials can hold it from the start.
+    _texture = Texture::Blank(_width, _height);
+    _texture->Name = _name;
     Create();
 }
 
-void RenderTarget::Create() {
-    // Without a context there is nothing to make yet; IsCreated() says so.
-    if (_framebuffer || !Gl::Loaded()) return;
-    if (!_texture) {
-        _texture = Texture::Blank(_width, _height);
-        _texture->Name = _name;
-    } else {
-        _texture->Resize(_width, _height);
-    }
+bool RenderTarget::Create() {
+    if (_framebuffer) return true;
+    // Without a context there is nothing to make yet; the next call with one makes it.
+    if (!Gl::Loaded()) return false;
+    _texture->Resize(_width, _height);
     GLint previous = 0;
     Gl::GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     _framebuffer = MakeGlFramebuffer();
@@ -32,11 +31,12 @@ void RenderTarget::Create() {
         _framebuffer.Reset();
         throw std::runtime_error("render target " + _name + ": framebuffer incomplete");
     }
+    return true;
 }
 
 void RenderTarget::Release() {
     _framebuffer.Reset();
-    if (_texture) _texture->Release();
+    _texture->Release();
 }
 
 void RenderTarget::Resize(int width, int height) {
@@ -45,11 +45,12 @@ void RenderTarget::Resize(int width, int height) {
     Release();
     _width = width;
     _height = height;
+    _texture->Resize(width, height);
     Create();
 }
 
 void RenderTarget::Clear(Colour colour) {
-    if (!IsCreated()) return;
+    if (!Create()) return;
     GLint previous = 0;
     Gl::GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     Gl::BindFramebuffer(GL_FRAMEBUFFER, _framebuffer.Id());

@@ -31,8 +31,9 @@ class RenderTarget {
     GLuint Framebuffer() const { return _framebuffer.Id(); }
     bool IsCreated() const { return static_cast<bool>(_framebuffer); }
 
-    // Makes the GPU storage again after Release (nothing when it exists).
-    void Create();
+    // Makes the GPU storage: the first time once a context is open, again after Release. Returns whether
+    // the target exists now (false without a context).
+    bool Create();
     // Frees the GPU storage; the size is kept for Create.
     void Release();
     // A new size; the contents are undefined afterwards. Creates the target when released.

@@ -54,8 +54,12 @@ const std::shared_ptr<Texture>& Texture::White() {
 void Texture::Allocate(int width, int height, const std::uint8_t* rows) const {
     const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
     if (!Gl::Loaded()) {
-        _pending =
-            rows != nullptr ? std::vector<std::uint8_t>(rows, rows + bytes) : std::vector<std::uint8_t>{};
+        // Kept in one buffer: a picture replaced each frame (a video's) copies into it without allocating.
+        if (!_pending) _pending.emplace();
+        if (rows != nullptr)
+            _pending->assign(rows, rows + bytes);
+        else
+            _pending->clear();
         return;
     }
     if (!_texture) {

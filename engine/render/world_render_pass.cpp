@@ -32,7 +32,7 @@ void WorldRenderPass::Render() {
 }
 
 void WorldRenderPass::RenderTo(RenderTarget& target, Camera& camera) {
-    if (!target.IsCreated()) return;
+    if (!target.Create()) return;
     Draw(target.Framebuffer(), {0, 0, target.Width(), target.Height()}, camera);
 }
 

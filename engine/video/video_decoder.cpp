@@ -401,7 +401,7 @@ bool VideoDecoder::Update(double deltaSeconds) {
     // A clip that does not loop ends once its last picture has had its time on screen.
     if (_state == State::Playing && ended && !_awaiting && _clock >= _pictureTimeline + 1 / _frameRate - 1e-9)
         _state = State::Ended;
-    if (shown) PictureChanged();
+    Updated(shown);
     return shown;
 }
 

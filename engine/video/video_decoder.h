@@ -80,8 +80,8 @@ class VideoDecoder {
     std::function<void(const std::string& message)> ErrorReceived;
 
   protected:
-    // Called from Update when a new picture is shown.
-    virtual void PictureChanged() {}
+    // Called at the end of each Update of an open clip; `newPicture` says whether a new picture is shown.
+    virtual void Updated(bool newPicture) { (void)newPicture; }
 
   private:
     enum class State { Stopped, Playing, Paused, Ended };

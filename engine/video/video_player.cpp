@@ -6,17 +6,23 @@ namespace Ombrel::Engine {
 
 void VideoPlayer::SetTargetTexture(RenderTarget* target) {
     _target = target;
-    Show();
+    _unshown = !Show();
 }
 
-void VideoPlayer::Show() {
+void VideoPlayer::Updated(bool newPicture) {
+    if (newPicture || _unshown) _unshown = !Show();
+}
+
+bool VideoPlayer::Show() {
     const VideoFrame* picture = Picture();
-    if (!_target || !picture || !_target->IsCreated()) return;
-    // Straight from the decoder's rows into the texture's storage.
+    if (!_target || !picture) return false;
+    // Straight from the decoder's rows into the texture's storage (which keeps them while there is no
+    // context, so the first frame drawn has the picture).
     if (_target->Width() == picture->Width && _target->Height() == picture->Height) {
         _target->Texture()->UploadRows(picture->Width, picture->Height, picture->Pixels);
-        return;
+        return true;
     }
+    if (!_target->Create()) return false;
     if (!_staging || _staging->Width() != picture->Width || _staging->Height() != picture->Height)
         _staging = std::make_unique<RenderTarget>(picture->Width, picture->Height, "Video Staging");
     _staging->Texture()->UploadRows(picture->Width, picture->Height, picture->Pixels);
@@ -29,6 +35,7 @@ void VideoPlayer::Show() {
                         GL_COLOR_BUFFER_BIT, GL_LINEAR);
     Gl::BindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
     Gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw));
+    return true;
 }
 
 }  // namespace Ombrel::Engine

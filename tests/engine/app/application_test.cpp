@@ -9,7 +9,10 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/gl/gl_api.h"
+#include "engine/gl/readback.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "tests/engine/gl/headless.h"
 #include "tests/engine/log/log_capture.h"
 #include "tests/engine/storage/temp_folder.h"
 
@@ -42,6 +45,7 @@ class Painter : public Component {
   protected:
     void Awake() override {
         _pass = GetWorld().AddRenderPass(0, [this] {
+            if (!GetWorld().Drawing()) return;
             Gl::Enable(GL_SCISSOR_TEST);
             Gl::Scissor(0, 0, GetWorld().ScreenWidth() / 2, GetWorld().ScreenHeight() / 2);
             Gl::ClearColor(0, 0, 1, 1);
@@ -315,6 +319,46 @@ TEST(Application, HeadlessFramesNoScreenshotNeedsAreNotDrawn) {
         EXPECT_EQ(drawn, c.Drawn) << c.Screenshot << c.EveryFrame;
         EXPECT_EQ(app.GetWorld().GetTime().FrameCount(), 5) << "every frame still runs";
     }
+}
+
+// Asks for one frame to be drawn, as a test that looks at a few frames of a long headless run does.
+class DrawOne : public Component {
+  public:
+    explicit DrawOne(long long frame) : _frame(frame) {}
+
+  protected:
+    void Update() override {
+        if (GetWorld().GetTime().FrameCount() == _frame) GetWorld().SetDrawing(true);
+    }
+
+  private:
+    long long _frame;
+};
+
+TEST(Application, AHeadlessRunOpensNoGlUntilAFrameIsDrawnAndThenDrawsWhatWasMadeBefore) {
+    Testing::CloseSharedGl();
+    Testing::TempFolder temp;
+    Application app({}, Headless(temp.Path(), 5));
+    World& world = app.GetWorld();
+    std::vector<int> loaded;
+    Image drawn;
+    world.AddRenderPass(Application::EndFrameOrder - 1, [&] {
+        loaded.push_back(Gl::Loaded() ? 1 : 0);
+        if (world.Drawing()) drawn = ReadFramebuffer(0, world.DrawableWidth(), world.DrawableHeight());
+    });
+    world.RegisterScene("Title", [](World& w) {
+        w.CreateObject("Camera").AddComponent<Camera>().OrthographicSize = 1;
+        // A texture and a shader made with no context: both reach the GPU with the drawn frame.
+        auto& veil = w.CreateObject("Veil").AddComponent<SpriteRenderer>();
+        veil.SetSprite(Sprite::Whole(Texture::FromImage(Image::Filled(4, 4, {0, 255, 0, 255})), 4));
+        w.CreateObject("Asker").AddComponent<DrawOne>(3);
+    });
+    ASSERT_EQ(app.Run("Title"), 0);
+
+    EXPECT_THAT(loaded, ElementsAre(0, 0, 1, 1, 1));
+    ASSERT_FALSE(drawn.Empty());
+    EXPECT_EQ(drawn.Width, world.DrawableWidth());
+    EXPECT_EQ(drawn.At(drawn.Width / 2, drawn.Height / 2), (Rgba8{0, 255, 0, 255}));
 }
 
 // Quits in its Update at a frame.

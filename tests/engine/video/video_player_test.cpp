@@ -69,5 +69,43 @@ TEST(VideoPlayer, ATargetOfAnotherSizeGetsThePictureScaledToFit) {
     }
 }
 
+// A headless run opens its context with the first frame it draws: what the clip showed before that must be
+// in the target then, at the clip's size and scaled to another.
+TEST(VideoPlayer, APictureDecodedBeforeAnyContextIsInTheTargetOnceOneOpens) {
+    struct Case {
+        int Width, Height;
+        bool Scaled;
+    };
+    for (const Case c : {Case{.Width = 256, .Height = 256, .Scaled = false},
+                         Case{.Width = 128, .Height = 64, .Scaled = true}}) {
+        SCOPED_TRACE(c.Scaled ? "scaled" : "at the clip's size");
+        Testing::CloseSharedGl();
+        ASSERT_FALSE(Gl::Loaded());
+        RenderTarget target(c.Width, c.Height, "Boss A");
+        ASSERT_FALSE(target.IsCreated());
+        VideoPlayer player;
+        player.SetClip(Loop);
+        player.SetTargetTexture(&target);
+        player.Pause();
+        player.SeekFrame(30);
+        ASSERT_TRUE(ShowFrame(player, 30));
+
+        Testing::SharedGl();
+        // The picture at the clip's size waits in the texture; a scaled one needs the next update.
+        if (c.Scaled) player.Update(0);
+        ASSERT_TRUE(target.Create());
+        const Image shown = target.ReadPixels();
+        const VideoFrame& picture = *player.Picture();
+        if (!c.Scaled) {
+            EXPECT_TRUE(shown.Pixels == Testing::TopRowFirst(picture));
+            continue;
+        }
+        for (auto [x, y] : {std::pair{5, 3}, std::pair{120, 4}, std::pair{10, 48}, std::pair{64, 60}}) {
+            SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+            EXPECT_TRUE(Testing::Near(shown.At(x, y), PictureAt(picture, x * 2 + 1, y * 4 + 2), 10));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Ombrel::Engine
