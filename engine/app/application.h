@@ -76,7 +76,7 @@ class Application {
     // the frame is drawn, it is drawn, headless too.
     void Quit();
 
-    // The world, the window and the launch options.
+    // The world, the window (headless, made again when a deferred GL context opens) and the launch options.
     World& GetWorld() { return *_world; }
     SDL_Window* Window() const { return _window; }
     const LaunchOptions& Options() const { return _options; }
