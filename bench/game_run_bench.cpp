@@ -1,5 +1,6 @@
 // A frame's cost over a whole run, as a player meets it: the bot plays from stage 1 to its fall,
-// headless at the 1/60 s step drawing every frame (about a minute here; drawing none, a few seconds), and
+// headless at the 1/60 s step drawing every frame (about a minute of this thread's time here, several of the
+// driver's threads; drawing none, a few seconds), and
 // the title plays its intro and stands; each
 // frame is measured from the end of the previous one (the swap, the events, the world's step, the
 // finish). Reported per band of frames as medians: our CPU (this thread's CPU time less the driver's
@@ -233,10 +234,11 @@ void BM_WholeBotRun(benchmark::State& state) {
         std::filesystem::remove_all(data);
     }
 }
+// Drawing nothing first: the peak resident memory is the process's, and a run that draws nothing opens no GL.
 BENCHMARK(BM_WholeBotRun)
     ->ArgName("drawing")
-    ->Arg(1)
     ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
