@@ -12,8 +12,6 @@
 
 namespace Ombrel::Game {
 
-// A clip as the scenes set it; empty = none.
-
 // Whether two references name the same clip: the same record, or records of the same file.
 bool SameClip(const Engine::Shared<Engine::VideoClip>& a, const Engine::Shared<Engine::VideoClip>& b);
 

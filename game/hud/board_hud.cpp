@@ -7,6 +7,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "game/hud/readout_text.h"
+#include "game/screens/screen_text.h"
 
 namespace Ombrel::Game {
 
@@ -25,7 +26,7 @@ T EntryOf(const std::vector<T>& entries, Core::StoneType type, T fallback) {
 }
 
 void ShowNumber(const Engine::Ref<Engine::Label>& label, int value) {
-    ShowText(label, (ReadoutText() << value).View());
+    ScreenText::Set(label, (ReadoutText() << value).View());
 }
 
 // Seconds to two places, rounded to the nearest hundredth.
@@ -69,7 +70,7 @@ bool BoardHud::ChargeOf(Core::StoneType type) const {
 }
 
 void BoardHud::SetScored(bool scored) {
-    ShowText(DamageLabel, scored ? "SCORE" : "DAMAGE");
+    ScreenText::Set(DamageLabel, scored ? "SCORE" : "DAMAGE");
 }
 
 void BoardHud::SetTotals(const Core::PayoutTotals& totals, int weaveCount) {
@@ -100,7 +101,7 @@ void BoardHud::SetWindow(int remainingMs, int windowMs) {
         TimerGroup->Alpha += std::clamp(to - TimerGroup->Alpha, -step, step);
     }
     if (!TimerText) return;
-    ShowText(TimerText, SecondsText(window ? remainingMs : 0).View());
+    ScreenText::Set(TimerText, SecondsText(window ? remainingMs : 0).View());
     Flickering = window && static_cast<float>(remainingMs) < FlickerBelow * 1000;
     if (!Flickering) {
         ShowTimerLook(_timerColour, 1);

@@ -21,11 +21,11 @@ void ShowShare(const Engine::Ref<Engine::RectTransform>& fill, float fullWidth, 
 void BossBar::Awake() {
     if (BossFill) _bossWidth = BossFill->Size().x;
     if (PlayerFill) _playerWidth = PlayerFill->Size().x;
-    ShowText(Tell, "");
+    ScreenText::Set(Tell, "");
 }
 
 void BossBar::Bind(const Core::Encounter* encounter) {
-    ShowText(BossName, encounter ? ScreenText::Upper(encounter->Script.Name) : std::string());
+    ScreenText::Set(BossName, encounter ? ScreenText::Upper(encounter->Script.Name) : std::string());
     Show(encounter);
 }
 
@@ -38,14 +38,14 @@ void BossBar::Show(const Core::Encounter* encounter) {
     ShowShare(PlayerFill, _playerWidth, encounter->PlayerHp(), encounter->PlayerMaxHp());
     ReadoutText boss;
     if (encounter->Script.Endless) boss << "WAVE " << waves + 1 << "  \xC2\xB7  ";
-    ShowText(BossValue, (boss << hp << " / " << encounter->BossMaxHp()).View());
-    ShowText(PlayerValue,
-             (ReadoutText() << encounter->PlayerHp() << " / " << encounter->PlayerMaxHp()).View());
+    ScreenText::Set(BossValue, (boss << hp << " / " << encounter->BossMaxHp()).View());
+    ScreenText::Set(PlayerValue,
+                    (ReadoutText() << encounter->PlayerHp() << " / " << encounter->PlayerMaxHp()).View());
     const int blocks = encounter->Blocks();
     ReadoutText block;
     if (blocks == 1) block << "BLOCK";
     if (blocks > 1) block << "BLOCK \xC3\x97" << blocks;
-    ShowText(Blocks, block.View());
+    ScreenText::Set(Blocks, block.View());
 }
 
 void BossBar::Hold(const Core::Encounter* encounter) {

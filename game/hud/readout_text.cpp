@@ -18,8 +18,4 @@ ReadoutText& ReadoutText::operator<<(int value) {
     return *this << std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 
-void ShowText(const Engine::Ref<Engine::Label>& label, std::string_view text) {
-    if (label && label->Text != text) label->Text.assign(text);
-}
-
 }  // namespace Ombrel::Game

@@ -1,13 +1,10 @@
-// A readout's words built in a buffer of its own, and shown on a label only when they differ from what
-// it shows: a value put up every frame then costs neither an allocation nor a new layout.
+// A readout's words built in a buffer of its own, so a value put up every frame costs no allocation
+// (ScreenText::Set then shows it only when it differs from what the label shows).
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <string_view>
-
-#include "engine/runtime/ref.h"
-#include "engine/ui/label.h"
 
 namespace Ombrel::Game {
 
@@ -22,9 +19,5 @@ class ReadoutText {
     std::array<char, 96> _chars{};
     std::size_t _size = 0;
 };
-
-// Puts `text` on the label (when there is one) unless it shows it already; the label's string keeps
-// its storage.
-void ShowText(const Engine::Ref<Engine::Label>& label, std::string_view text);
 
 }  // namespace Ombrel::Game

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "core/boss_script.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/shared.h"
 #include "engine/runtime/world.h"
@@ -325,7 +326,7 @@ BossBackdrop& BuildBackdrop(Engine::World& world, const CameraParts& eye) {
 
 std::vector<BossLook> BossLooks(SceneAssets& assets) {
     std::vector<BossLook> bosses;
-    for (int stage = 1; stage <= 5; ++stage) bosses.push_back(assets.Look(stage));
+    for (int stage = 1; stage <= Core::BossScript::Stages; ++stage) bosses.push_back(assets.Look(stage));
     return bosses;
 }
 

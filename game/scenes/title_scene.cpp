@@ -31,27 +31,14 @@ struct Pressable {
     Engine::Label* Label;
 };
 
-enum class Look { Plain, Framed };
+using ScreenBuilders::Look;
 
 // A button on the baked button picture, or in the large frame; either presses in when touched.
 Pressable PlateButton(GameObject& parent, const std::string& name, const Engine::RectLayout& layout,
                       const ScreenBuilders::ScreenArt& art, const std::string& words, float size = 56,
                       Look look = Look::Plain) {
     GameObject& object = Rect(parent, name, layout);
-    auto& image = object.AddComponent<Engine::UiImage>();
-    image.Type = Engine::ImageType::Sliced;
-    if (look == Look::Framed && art.Frame.Strip) {
-        // The frame draws the button; its own picture only takes the touch.
-        image.Colour = Engine::Colour::Clear();
-        ScreenBuilders::GiveFrame(object, art);
-    } else if (art.Button) {
-        image.Sprite = art.Button;
-    } else {
-        image.Sprite = art.Plate;
-        image.Colour = Plate;
-    }
-    auto& button = object.AddComponent<Engine::Button>();
-    ScreenBuilders::GivePress(button, art);
+    Engine::Button& button = ScreenBuilders::GiveButton(object, art, look, Plate);
     Engine::Label& label = Words(object, "Label", Covering(), size, Engine::TextAlignment::Centre, true);
     label.Text = words;
     return {&button, &label};

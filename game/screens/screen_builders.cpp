@@ -66,28 +66,20 @@ Engine::Label& Text(GameObject& parent, const std::string& name, const RectLayou
 }
 
 // A button's own picture: the baked button, or the tinted plate without one.
-Engine::UiImage& ButtonFace(GameObject& object, const ScreenArt& art) {
+Engine::UiImage& ButtonFace(GameObject& object, const ScreenArt& art,
+                            Engine::Colour plateTint = ButtonColour) {
     return art.Button ? Picture(object, art.Button, Engine::Colour::White())
-                      : Picture(object, art.Plate, ButtonColour);
+                      : Picture(object, art.Plate, plateTint);
 }
 
 struct Pressable {
     Engine::Button* Button;
     Engine::Label* Label;
 };
-enum class Look { Plain, Framed };
 Pressable MakeButton(GameObject& parent, const std::string& name, const RectLayout& layout,
                      const ScreenArt& art, std::string words, Look look = Look::Plain) {
     GameObject& object = Element(parent, name, layout);
-    if (look == Look::Framed && art.Frame.Strip) {
-        // The frame draws the button; its own picture only takes the touch.
-        Picture(object, nullptr, Engine::Colour::Clear());
-        GiveFrame(object, art);
-    } else {
-        ButtonFace(object, art);
-    }
-    auto& button = object.AddComponent<Engine::Button>();
-    GivePress(button, art);
+    Engine::Button& button = GiveButton(object, art, look, ButtonColour);
     Engine::Label& label =
         Text(object, "Label", Cover(), art.FontSize, Engine::TextAlignment::Centre, std::move(words));
     return {&button, &label};
@@ -145,6 +137,19 @@ void GiveFrame(GameObject& button, const ScreenArt& art) {
     frame.EndR = piece("CapRight", art.Frame.CapRight);
     // Laid out now with its pieces, for a button made outside a build scope, woken before they were set.
     frame.Apply();
+}
+
+Engine::Button& GiveButton(GameObject& object, const ScreenArt& art, Look look, Engine::Colour plateTint) {
+    if (look == Look::Framed && art.Frame.Strip) {
+        // The frame draws the button; its own picture only takes the touch.
+        Picture(object, nullptr, Engine::Colour::Clear());
+        GiveFrame(object, art);
+    } else {
+        ButtonFace(object, art, plateTint);
+    }
+    auto& button = object.AddComponent<Engine::Button>();
+    GivePress(button, art);
+    return button;
 }
 
 PauseScreen& BuildPause(GameObject& parent, const ScreenArt& art) {

@@ -46,6 +46,12 @@ inline constexpr Engine::Colour CardNameBand{0.07f, 0.06f, 0.09f, 1};
 void GivePress(Engine::Button& button, const ScreenArt& art);
 // Lays the large frame's pieces under a button's own rectangle, kept in proportion at any width.
 void GiveFrame(Engine::GameObject& button, const ScreenArt& art);
+// How a button is drawn: on its own picture (the baked button, or the plate tinted `plateTint` where the
+// art has none), or in the large frame where the art has one.
+enum class Look { Plain, Framed };
+// Makes `object` a button in that look, with its press.
+Engine::Button& GiveButton(Engine::GameObject& object, const ScreenArt& art, Look look,
+                           Engine::Colour plateTint);
 
 // Each builder makes a screen's objects under the parent (a canvas or a page of one), covering it,
 // and wires every reference the screen reads. Call them inside a World::BuildScope, as scene

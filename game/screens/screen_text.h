@@ -17,13 +17,14 @@ constexpr Engine::Colour Rgb(int r, int g, int b) {
     return {r / 255.0f, g / 255.0f, b / 255.0f, 1};
 }
 
-// Writes the text into the label, when the scene set one.
-inline void Set(const Engine::Ref<Engine::Label>& label, std::string text) {
-    if (label) label->Text = std::move(text);
+// Writes the text into the label, when the scene set one, unless it shows it already: the label's string
+// keeps its storage, so a value put up every frame costs no allocation.
+inline void Set(const Engine::Ref<Engine::Label>& label, std::string_view text) {
+    if (label && label->Text != text) label->Text.assign(text);
 }
-inline void Set(const Engine::Ref<Engine::Label>& label, std::string text, Engine::Colour colour) {
+inline void Set(const Engine::Ref<Engine::Label>& label, std::string_view text, Engine::Colour colour) {
     if (!label) return;
-    label->Text = std::move(text);
+    Set(label, text);
     label->Colour = colour;
 }
 inline void Paint(const Engine::Ref<Engine::Label>& label, Engine::Colour colour) {
