@@ -62,6 +62,8 @@ void Texture::Allocate(int width, int height, const std::uint8_t* rows) const {
             _pending->clear();
         return;
     }
+    // Sent now, these rows replace whatever was waiting for a context.
+    _pending.reset();
     if (!_texture) {
         _texture = MakeGlTexture();
         _storedWidth = _storedHeight = 0;

@@ -42,5 +42,28 @@ TEST(DeferredGpuTest, ResourcesMadeWithoutAContextDrawOnceOneOpens) {
     EXPECT_TRUE(face->Shader()->HasProperty("_Color"));
 }
 
+// A headless run opens its context late: pixels sent after it opens must not be undone by what waited.
+TEST(DeferredGpuTest, PixelsSentOnceAContextIsOpenReplaceWhatWaitedForIt) {
+    Testing::CloseSharedGl();
+    ASSERT_FALSE(Gl::Loaded());
+    RenderTarget target(4, 4, "Boss A");  // storage waiting for a context
+    const auto texture = Texture::FromImage(Image::Filled(4, 4, {255, 0, 0, 255}));  // red waiting
+
+    HeadlessGl gl(16, 16);
+    const Image green = Image::Filled(4, 4, {0, 255, 0, 255});
+    target.Texture()->UploadRows(4, 4, green.Pixels);
+    texture->Upload(green);
+    ASSERT_TRUE(target.Create());
+    EXPECT_TRUE(Near(target.ReadPixels().At(2, 2), Green)) << "the target's storage wiped the picture";
+
+    World world;
+    auto& camera = world.CreateObject("Camera").AddComponent<Camera>();
+    camera.OrthographicSize = 1;
+    camera.SetPixelSize(4, 4);
+    world.CreateObject("Veil").AddComponent<SpriteRenderer>().SetSprite(Sprite::Whole(texture, 4));
+    world.Service<WorldRenderPass>().RenderTo(target, camera);
+    EXPECT_TRUE(Near(target.ReadPixels().At(2, 2), Green)) << "the texture's waiting red came back";
+}
+
 }  // namespace
 }  // namespace Ombrel::Engine
