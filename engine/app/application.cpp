@@ -53,16 +53,17 @@ bool UsesX11() {
 Application::Application(Config config, LaunchOptions options)
     : _config(std::move(config)), _options(std::move(options)) {
     // The data folder is taken first, before a window shows: a second copy of the game on it stops here.
+    std::optional<std::filesystem::path> dataRoot;
     try {
-        _dataRoot = _options.DataPath ? *_options.DataPath
-                                      : DataFolder::AppFolder(_config.Organization, _config.Name);
+        dataRoot = _options.DataPath ? *_options.DataPath
+                                     : DataFolder::AppFolder(_config.Organization, _config.Name);
     } catch (const StorageError& error) {
         // The game still runs; its preferences stay in memory and its files are not kept.
         Log::Warning(std::string("The data folder is not available: ") + error.what());
     }
-    if (_dataRoot) {
+    if (dataRoot) {
         try {
-            _dataLock.emplace(FolderLock::Take(*_dataRoot));
+            _dataLock.emplace(FolderLock::Take(*dataRoot));
         } catch (const FolderInUse&) {
             throw;
         } catch (const StorageError& error) {
@@ -142,7 +143,7 @@ Application::Application(Config config, LaunchOptions options)
     world.Build().SetHeadless(_options.Headless);
     if (_options.AsDevice) world.Build().SetDevelopmentHost(false);
     for (const auto& [name, value] : _options.Settings) world.SetSetting(name, value);
-    if (_dataRoot) world.UseDataFolder(*_dataRoot);
+    if (dataRoot) world.UseDataFolder(*dataRoot);
     UpdateScreenSize();
     world.AddRenderPass(BeginFrameOrder, [this] { BeginFrame(); });
     world.AddRenderPass(EndFrameOrder, [this] { EndFrame(); });

@@ -114,9 +114,8 @@ class Application {
 
     Config _config;
     LaunchOptions _options;
-    // The data folder and its lock, held for the process's life (released last, after the world's
-    // final flush); none when the platform gives no folder.
-    std::optional<std::filesystem::path> _dataRoot;
+    // The data folder's lock, held for the process's life (released last, after the world's final flush);
+    // none when the platform gives no folder.
     std::optional<FolderLock> _dataLock;
     Application* _previous = nullptr;
     bool _sdlStarted = false;

@@ -31,8 +31,6 @@ class FramePacer {
     // Whether it holds the loop to the refresh (from the start without vertical sync, else once the
     // swaps are seen to return at once).
     bool Pacing() const { return _pacing; }
-    // One refresh, in seconds.
-    double Period() const { return _period; }
 
   private:
     Settings _settings;

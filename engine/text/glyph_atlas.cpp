@@ -65,7 +65,6 @@ void GlyphAtlas::Grow() {
     }
     // The open shelf continues across the new width; rows below it are fresh.
     _pixels = std::move(grown);
-    ++_version;
     BeginEpoch();
 }
 
@@ -74,7 +73,6 @@ void GlyphAtlas::Empty() {
     _pixels = Blank(Size());
     PlaceWhite();
     ++_generation;
-    ++_version;
     BeginEpoch();
 }
 
@@ -108,7 +106,6 @@ const AtlasGlyph& GlyphAtlas::Get(FontStyle style, int pixelSize, char32_t codep
                             &bitmap.Rgba[static_cast<size_t>(row) * bitmap.Width * 4],
                             static_cast<size_t>(bitmap.Width) * 4);
             }
-            ++_version;
             const AtlasRegion drawn{x, y, bitmap.Width, bitmap.Height};
             AtlasRegion* last = _changes.empty() ? nullptr : &_changes.back();
             if (last && last->Y == y && last->X + last->Width + Padding == x) {

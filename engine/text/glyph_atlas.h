@@ -49,8 +49,6 @@ class GlyphAtlas {
     int Size() const { return _pixels.Width; }
     // Size() x Size() pixels, row 0 at the top: white, with the glyphs' coverage in alpha.
     const Image& Pixels() const { return _pixels; }
-    // Moves on whenever a pixel changes or the atlas grows.
-    std::uint64_t Version() const { return _version; }
     // Moves on whenever the atlas is emptied.
     std::uint64_t Generation() const { return _generation; }
     // Moves on whenever texture coordinates handed out before are void: the atlas grew (the same pixels
@@ -89,7 +87,6 @@ class GlyphAtlas {
     int _shelfY = 0;       // top of the open shelf
     int _shelfHeight = 0;  // height of the open shelf
     int _shelfX = 0;       // next free column on the open shelf
-    std::uint64_t _version = 1;
     std::uint64_t _generation = 1;
     std::uint64_t _epoch = 1;
     std::vector<AtlasRegion> _changes;

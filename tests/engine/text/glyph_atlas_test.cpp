@@ -29,9 +29,10 @@ TEST_F(GlyphAtlasTest, PacksEachGlyphOnceWithoutOverlap) {
     GlyphAtlas atlas(*fonts, 128, 128);
     std::vector<AtlasGlyph> placed;
     for (char32_t c = U'A'; c <= U'Z'; ++c) placed.push_back(atlas.Get(FontStyle::Regular, 20, c));
-    const auto version = atlas.Version();
+    const std::vector<AtlasRegion> drawn = atlas.Changes();
+    const auto epoch = atlas.Epoch();
     EXPECT_EQ(atlas.Get(FontStyle::Regular, 20, U'A').X, placed[0].X);
-    EXPECT_EQ(atlas.Version(), version) << "a cached glyph draws nothing";
+    EXPECT_TRUE(atlas.Changes() == drawn && atlas.Epoch() == epoch) << "a cached glyph draws nothing";
     for (size_t i = 0; i < placed.size(); ++i) {
         EXPECT_GT(placed[i].Width, 0);
         EXPECT_LE(placed[i].X + placed[i].Width, atlas.Size());
