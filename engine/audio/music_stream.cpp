@@ -76,7 +76,10 @@ struct StreamDeleter {
 // What only the worker touches: the vorbis file, the converter to the mixer's format, one block.
 struct MusicStream::Decoder {
     Decoder(std::span<const std::uint8_t> bytes, const SampleFormat& format, bool loop)
-        : Vorbis(bytes), Loop(loop) {
+        : FrameBytes(
+              static_cast<std::size_t>(std::max(SDL_AUDIO_BITSIZE(format.Format) / 8 * format.Channels, 1))),
+          Vorbis(bytes),
+          Loop(loop) {
         if (!Vorbis.Open) return;
         const vorbis_info* info = ov_info(&Vorbis.File, -1);
         if (!info) return;
@@ -84,6 +87,9 @@ struct MusicStream::Decoder {
                                            static_cast<int>(info->rate), format.Format,
                                            static_cast<Uint8>(format.Channels), format.Rate));
     }
+
+    // The converter hands out whole output frames only; a 5.1 frame of 16 bits is 12 bytes.
+    const std::size_t FrameBytes;
 
     VorbisFile Vorbis;
     std::unique_ptr<SDL_AudioStream, StreamDeleter> Converter;
@@ -147,8 +153,8 @@ MusicStream::Step MusicStream::DecodeStep() {
     // Whole frames only: the converter gives what it holds in multiples of the output frame.
     const int ready = SDL_AudioStreamAvailable(d.Converter.get());
     if (ready > 0) {
-        // Whole frames of any layout (the ring's size is a multiple of every frame size).
-        const auto room = static_cast<int>(std::min<std::size_t>(Free(), d.Block.size()) / 16 * 16);
+        const auto room =
+            static_cast<int>(std::min<std::size_t>(Free(), d.Block.size()) / d.FrameBytes * d.FrameBytes);
         const int got =
             room > 0 ? SDL_AudioStreamGet(d.Converter.get(), d.Block.data(), std::min(ready, room)) : 0;
         if (got <= 0) return Step::Full;

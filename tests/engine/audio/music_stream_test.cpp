@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -37,14 +38,25 @@ SampleFormat MixerFormat() {
     return format;
 }
 
+// SDL's dummy audio driver, asked for before a device opens, so one opens on every machine.
+bool UseDummyAudio() {
+    return setenv("SDL_AUDIODRIVER", "dummy", 1) == 0;
+}
+
+// The piece loaded whole and streamed, on a device of its own.
+struct AmbientPiece {
+    bool Dummy = UseDummyAudio();
+    AudioDevice Device;
+    std::shared_ptr<AudioClip> Whole = AudioClip::Load(Device, Ambient);
+    std::shared_ptr<AudioClip> Streamed = AudioClip::Stream(Device, Ambient);
+};
+
 // The stream gives the samples a whole decode holds; looping, it goes round to the first sample with
 // no gap or repeat at the seam; once, it ends with the last.
 TEST(MusicStream, PlaysTheSamplesOfAWholeDecodeAndLoopsSeamlessly) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    AudioDevice device;
-    ASSERT_FALSE(device.IsSilent());
-    const auto whole = AudioClip::Load(device, Ambient);
-    const auto streamed = AudioClip::Stream(device, Ambient);
+    const AmbientPiece piece;
+    ASSERT_FALSE(piece.Device.IsSilent());
+    const auto& [whole, streamed] = std::tie(piece.Whole, piece.Streamed);
     ASSERT_NE(whole, nullptr);
     ASSERT_NE(streamed, nullptr);
     ASSERT_NE(streamed->Encoded(), nullptr);
@@ -66,6 +78,29 @@ TEST(MusicStream, PlaysTheSamplesOfAWholeDecodeAndLoopsSeamlessly) {
         } else {
             EXPECT_TRUE(stream.Ended());
         }
+    }
+}
+
+// The device may open with another layout than asked (mono, 5.1): the piece still plays to its end, every
+// frame of it converted, though a frame's bytes need not divide the stream's blocks.
+TEST(MusicStream, PlaysWholeOnEveryChannelLayout) {
+    const AmbientPiece piece;
+    ASSERT_FALSE(piece.Device.IsSilent());
+    const auto& [whole, streamed] = std::tie(piece.Whole, piece.Streamed);
+    ASSERT_NE(whole, nullptr);
+    ASSERT_NE(streamed, nullptr);
+    const SampleFormat mixer = MixerFormat();
+    const std::size_t frames = whole->Chunk()->alen / (SDL_AUDIO_BITSIZE(mixer.Format) / 8 * mixer.Channels);
+    for (const int channels : {1, 6}) {
+        SCOPED_TRACE(std::to_string(channels) + " channels");
+        SampleFormat format = mixer;
+        format.Channels = channels;
+        MusicStream stream(streamed->Encoded(), format, false);
+        const std::size_t frameBytes =
+            SDL_AUDIO_BITSIZE(format.Format) / 8 * static_cast<std::size_t>(channels);
+        const std::vector<std::uint8_t> heard = ReadAll(stream, (frames + 1) * frameBytes);
+        EXPECT_TRUE(stream.Ended());
+        EXPECT_EQ(heard.size(), frames * frameBytes);
     }
 }
 
