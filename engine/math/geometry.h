@@ -51,6 +51,11 @@ constexpr Vector3 Lerp(Vector3 from, Vector3 to, float k) {
     return from + (to - from) * k;
 }
 
+// A rectangle of whole pixels, (X, Y) its lower-left corner: a viewport, the game's screen in the window.
+struct Viewport {
+    int X = 0, Y = 0, Width = 0, Height = 0;
+};
+
 // An axis-aligned rectangle: its lower-left corner and its size (y grows upward).
 struct Rect {
     float x = 0;

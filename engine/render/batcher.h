@@ -38,9 +38,6 @@ using Matrix4 = std::array<float, 16>;
 Matrix4 OrthographicProjection(float left, float right, float bottom, float top);
 
 // Where a pass draws in its framebuffer, in pixels from the lower-left corner.
-struct Viewport {
-    int X = 0, Y = 0, Width = 0, Height = 0;
-};
 
 // Gathers a pass's quads and meshes into as few GL draws as their textures and materials allow.
 class Batcher {

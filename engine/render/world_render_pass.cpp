@@ -28,7 +28,7 @@ void WorldRenderPass::Render() {
     if (!_world.Drawing() || camera == nullptr || !Gl::Loaded() || _world.ScreenWidth() < 1 ||
         _world.ScreenHeight() < 1)
         return;
-    Draw(0, {_world.ScreenX(), _world.ScreenY(), _world.ScreenWidth(), _world.ScreenHeight()}, *camera);
+    Draw(0, _world.Screen(), *camera);
 }
 
 void WorldRenderPass::RenderTo(RenderTarget& target, Camera& camera) {

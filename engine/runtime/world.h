@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/geometry.h"
 #include "engine/runtime/build_info.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/game_object.h"
@@ -133,6 +134,8 @@ class World {
     // The screen's lower-left corner in the drawable, in pixels.
     int ScreenX() const { return _screen.X; }
     int ScreenY() const { return _screen.Y; }
+    // All four at once.
+    const Viewport& Screen() const { return _screen; }
     // The window's drawable size in pixels, kept up to date by the Application.
     int DrawableWidth() const { return _drawableWidth; }
     int DrawableHeight() const { return _drawableHeight; }
@@ -246,14 +249,11 @@ class World {
     bool _drawing = true;
 
     std::map<std::string, std::string, std::less<>> _settings;
-    struct ScreenArea {
-        int X = 0, Y = 0, Width = 0, Height = 0;
-    };
     void PlaceScreen();
     int _drawableWidth = 0;
     int _drawableHeight = 0;
     std::optional<float> _columnAspect;
-    ScreenArea _screen;
+    Viewport _screen;
     std::optional<DataFolder> _data;
     Preferences _preferences;
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> _services;

@@ -23,8 +23,10 @@ void Button::ShowLook() {
 }
 
 void Button::ShowPicture(bool pressed) {
-    auto* image = dynamic_cast<UiImage*>(TargetGraphic.Get());
-    if (!image || !PressedSprite) return;
+    if (!PressedSprite) return;
+    // Asked every frame: through the world's type record, not the language's cast.
+    auto* image = TargetGraphic->As<UiImage>();
+    if (!image) return;
     if (pressed && image->Sprite != PressedSprite) {
         _restSprite = image->Sprite;
         image->Sprite = PressedSprite;

@@ -20,11 +20,18 @@ namespace {
 // After the world's own passes: the UI draws over everything.
 constexpr int UiPassOrder = 1000;
 
+// Calls `f` on each active, enabled component of the object that handles Handler.
+template <class Handler, class F>
+void EachHandler(GameObject& object, F&& f) {
+    object.ForEachComponent<Component>([&](Component& c) {
+        if (c.IsActiveAndEnabled() && c.Is<Handler>()) f(c);
+    });
+}
+
 template <class Handler>
 bool HasHandler(GameObject& object) {
     bool found = false;
-    object.ForEachComponent<Component>(
-        [&](Component& c) { found = found || (c.IsActiveAndEnabled() && c.Is<Handler>()); });
+    EachHandler<Handler>(object, [&](Component&) { found = true; });
     return found;
 }
 
@@ -32,9 +39,7 @@ bool HasHandler(GameObject& object) {
 template <class Handler, class F>
 void Dispatch(GameObject& object, F&& call) {
     std::vector<Ref<Component>> targets;
-    for (Component* component : object.Components()) {
-        if (component->IsActiveAndEnabled() && component->Is<Handler>()) targets.emplace_back(component);
-    }
+    EachHandler<Handler>(object, [&](Component& c) { targets.emplace_back(&c); });
     for (const Ref<Component>& target : targets) {
         if (!target || !target->IsActiveAndEnabled()) continue;
         try {
@@ -85,14 +90,10 @@ Vector2 UiSystem::ScreenSize() const {
 }
 
 Viewport UiSystem::ScreenArea() const {
-    const Vector2 size = ScreenSize();
-    Viewport area{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
     // A screen set here is a target's own; the world's may be a column of the window.
-    if (!_screenOverride && _world.ScreenWidth() > 0 && _world.ScreenHeight() > 0) {
-        area.X = _world.ScreenX();
-        area.Y = _world.ScreenY();
-    }
-    return area;
+    if (!_screenOverride && _world.ScreenWidth() > 0 && _world.ScreenHeight() > 0) return _world.Screen();
+    const Vector2 size = ScreenSize();
+    return {0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
 }
 
 void UiSystem::LayOut() {

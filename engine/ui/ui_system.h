@@ -9,7 +9,7 @@
 // element under a point is the last drawn that catches the pointer, so touches agree with the picture.
 #pragma once
 
-#include "engine/render/batcher.h"
+#include "engine/math/geometry.h"
 #include "engine/runtime/ref.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_router.h"
