@@ -38,6 +38,12 @@ void ClipAgainst(std::vector<UiVertex>& polygon, std::vector<UiVertex>& scratch,
     polygon.swap(scratch);
 }
 
+// The smallest rectangle around both.
+Rect Around(const Rect& a, const Rect& b) {
+    return Rect::MinMax({std::min(a.x, b.x), std::min(a.y, b.y)},
+                        {std::max(a.Max().x, b.Max().x), std::max(a.Max().y, b.Max().y)});
+}
+
 }  // namespace
 
 UiDrawCall& UiDrawList::CallFor(const Texture* texture, const Rect& bounds) {
@@ -45,10 +51,12 @@ UiDrawCall& UiDrawList::CallFor(const Texture* texture, const Rect& bounds) {
         UiDrawCall& call = _calls[k];
         if (call.MainTexture == texture) {
             call.Boxes.push_back(bounds);
+            call.Bounds = Around(call.Bounds, bounds);
             return call;
         }
         // Drawn before this call, the graphic would lie under what it draws.
-        if (std::any_of(call.Boxes.begin(), call.Boxes.end(),
+        if (call.Bounds.Overlaps(bounds) &&
+            std::any_of(call.Boxes.begin(), call.Boxes.end(),
                         [&](const Rect& box) { return box.Overlaps(bounds); }))
             break;
     }
@@ -57,6 +65,7 @@ UiDrawCall& UiDrawList::CallFor(const Texture* texture, const Rect& bounds) {
     call.MainTexture = texture;
     call.Mesh.Clear();
     call.Boxes.assign(1, bounds);
+    call.Bounds = bounds;
     return call;
 }
 

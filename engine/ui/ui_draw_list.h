@@ -17,6 +17,7 @@ struct UiDrawCall {
     const Texture* MainTexture = nullptr;  // nullptr: plain white
     UiMesh Mesh;                           // positions in screen pixels
     std::vector<Rect> Boxes;               // the screen bounds of each graphic drawn in it
+    Rect Bounds;                           // around all of them: most graphics miss it, and skip the boxes
 };
 
 // A frame's UI triangles in draw order, cut into draw calls where the texture changes.
