@@ -6,12 +6,6 @@
 
 namespace Ombrel::Engine {
 
-std::u32string DecodeUtf8(std::string_view text) {
-    std::u32string out;
-    DecodeUtf8(text, out);
-    return out;
-}
-
 void DecodeUtf8(std::string_view text, std::u32string& out) {
     out.clear();
     out.reserve(text.size());
@@ -96,17 +90,6 @@ std::optional<Engine::Colour> ParseHexColour(std::u32string_view s) {
 }
 
 }  // namespace
-
-std::vector<TextRun> ParseRichText(std::string_view utf8, float baseSize, FontStyle baseStyle,
-                                   Engine::Colour baseColour, bool richText) {
-    RichTextRuns parsed;
-    ParseRichText(utf8, baseSize, baseStyle, baseColour, richText, parsed);
-    std::vector<TextRun> runs;
-    runs.reserve(parsed.Runs.size());
-    for (const RichTextRuns::Run& run : parsed.Runs)
-        runs.push_back({parsed.Text.substr(run.First, run.Count), run.Size, run.Style, run.Colour});
-    return runs;
-}
 
 void ParseRichText(std::string_view utf8, float baseSize, FontStyle baseStyle, Engine::Colour baseColour,
                    bool richText, RichTextRuns& out) {

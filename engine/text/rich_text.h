@@ -13,14 +13,6 @@
 
 namespace Ombrel::Engine {
 
-// A stretch of text drawn in one style.
-struct TextRun {
-    std::u32string Text;
-    float Size = 0;  // in the label's units
-    FontStyle Style = FontStyle::Regular;
-    Engine::Colour Colour;
-};
-
 // Runs as stretches of one codepoint buffer. Parsing into a kept one reuses its storage, so text
 // parsed again each time it changes allocates nothing once the buffers have grown to fit.
 struct RichTextRuns {
@@ -40,18 +32,13 @@ struct RichTextRuns {
     std::vector<Engine::Colour> Colours;
 };
 
-// Splits UTF-8 text into runs. Percentages are of `baseSize` (not of the enclosing size), so a
-// 46 % list inside a 60 % block is 46 % of the label. A closing tag without its opening one is
-// dropped; tags left open run to the end. Malformed UTF-8 bytes read as U+FFFD.
-std::vector<TextRun> ParseRichText(std::string_view text, float baseSize, FontStyle baseStyle,
-                                   Engine::Colour baseColour, bool richText = true);
-// The same into `out`, reusing its buffers.
+// Splits UTF-8 text into runs in `out`, reusing its buffers. Percentages are of `baseSize` (not of the
+// enclosing size), so a 46 % list inside a 60 % block is 46 % of the label. A closing tag without its
+// opening one is dropped; tags left open run to the end. Malformed UTF-8 bytes read as U+FFFD.
 void ParseRichText(std::string_view text, float baseSize, FontStyle baseStyle, Engine::Colour baseColour,
                    bool richText, RichTextRuns& out);
 
-// Decodes UTF-8 (malformed bytes as U+FFFD).
-std::u32string DecodeUtf8(std::string_view text);
-// The same into `out`, replacing what it held and reusing its storage.
+// Decodes UTF-8 (malformed bytes as U+FFFD) into `out`, replacing what it held and reusing its storage.
 void DecodeUtf8(std::string_view text, std::u32string& out);
 
 }  // namespace Ombrel::Engine

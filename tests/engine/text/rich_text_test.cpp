@@ -8,9 +8,9 @@ namespace Ombrel::Engine {
 namespace {
 
 // A run written as "text|size|b|#rrggbbaa" for compact expectations.
-std::string Describe(const TextRun& run) {
+std::string Describe(const RichTextRuns& parsed, const RichTextRuns::Run& run) {
     std::string text;
-    for (char32_t c : run.Text) text += c < 128 ? static_cast<char>(c) : '?';
+    for (char32_t c : parsed.Text.substr(run.First, run.Count)) text += c < 128 ? static_cast<char>(c) : '?';
     char colour[16];
     std::snprintf(colour, sizeof colour, "#%02x%02x%02x%02x", static_cast<int>(run.Colour.r * 255 + 0.5f),
                   static_cast<int>(run.Colour.g * 255 + 0.5f), static_cast<int>(run.Colour.b * 255 + 0.5f),
@@ -20,9 +20,10 @@ std::string Describe(const TextRun& run) {
 }
 
 std::vector<std::string> Parse(const std::string& text) {
+    RichTextRuns parsed;
+    ParseRichText(text, 100, FontStyle::Regular, Engine::Colour::White(), true, parsed);
     std::vector<std::string> out;
-    for (const TextRun& run : ParseRichText(text, 100, FontStyle::Regular, Engine::Colour::White()))
-        out.push_back(Describe(run));
+    for (const RichTextRuns::Run& run : parsed.Runs) out.push_back(Describe(parsed, run));
     return out;
 }
 
@@ -63,18 +64,26 @@ TEST(RichTextTest, ParsesTagsIntoRuns) {
 }
 
 TEST(RichTextTest, PlainModeKeepsTagsAsText) {
-    const auto runs = ParseRichText("<b>x</b>", 10, FontStyle::Regular, Engine::Colour::White(), false);
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].Text, U"<b>x</b>");
+    RichTextRuns parsed;
+    ParseRichText("<b>x</b>", 10, FontStyle::Regular, Engine::Colour::White(), false, parsed);
+    ASSERT_EQ(parsed.Runs.size(), 1u);
+    EXPECT_EQ(parsed.Text.substr(parsed.Runs[0].First, parsed.Runs[0].Count), U"<b>x</b>");
+}
+
+// The codepoints of UTF-8 text.
+std::u32string Decoded(std::string_view text) {
+    std::u32string out;
+    DecodeUtf8(text, out);
+    return out;
 }
 
 TEST(RichTextTest, DecodesUtf8AndReplacesMalformedBytes) {
-    EXPECT_EQ(DecodeUtf8("a\xC2\xB7\xC3\x97\xE2\x80\x94\xE2\x88\x92"), U"a·×—−");
-    EXPECT_EQ(DecodeUtf8("\xF0\x9F\x99\x82"), U"\U0001F642");
-    EXPECT_EQ(DecodeUtf8("a\xFFz"), U"a\uFFFDz");
-    EXPECT_EQ(DecodeUtf8("\xE2\x80"), U"\uFFFD\uFFFD") << "a truncated sequence";
-    EXPECT_EQ(DecodeUtf8("\xC0\xAF"), U"\uFFFD\uFFFD") << "an overlong encoding";
-    EXPECT_EQ(DecodeUtf8("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD") << "a surrogate";
+    EXPECT_EQ(Decoded("a\xC2\xB7\xC3\x97\xE2\x80\x94\xE2\x88\x92"), U"a·×—−");
+    EXPECT_EQ(Decoded("\xF0\x9F\x99\x82"), U"\U0001F642");
+    EXPECT_EQ(Decoded("a\xFFz"), U"a\uFFFDz");
+    EXPECT_EQ(Decoded("\xE2\x80"), U"\uFFFD\uFFFD") << "a truncated sequence";
+    EXPECT_EQ(Decoded("\xC0\xAF"), U"\uFFFD\uFFFD") << "an overlong encoding";
+    EXPECT_EQ(Decoded("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD") << "a surrogate";
 }
 
 }  // namespace
