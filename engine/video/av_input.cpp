@@ -76,4 +76,21 @@ bool AvInput::ReadHeader() {
     return true;
 }
 
+AVStream* AvInput::OpenVideo() {
+    if (!ReadHeader()) {
+        _error = "cannot open " + _path + ": " + _error;
+        return nullptr;
+    }
+    if (const int r = avformat_find_stream_info(_format.get(), nullptr); r < 0) {
+        _error = "cannot read " + _path + ": " + Av::ErrorText(r);
+        return nullptr;
+    }
+    const int index = av_find_best_stream(_format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (index < 0) {
+        _error = _path + " has no video";
+        return nullptr;
+    }
+    return _format->streams[index];
+}
+
 }  // namespace Ombrel::Engine

@@ -20,15 +20,20 @@ class AvInput {
     AvInput(const AvInput&) = delete;
     AvInput& operator=(const AvInput&) = delete;
 
-    // Reads the container's header through the file; false on a failure, which Error names.
-    bool ReadHeader();
+    // Reads the container's header and its streams' details through the file and picks the video stream;
+    // null on a failure, which Error says in full: the file cannot be opened, its streams cannot be read,
+    // or it has no video.
+    AVStream* OpenVideo();
 
     // The open container, or null before its header is read or when it cannot be.
     AVFormatContext* Format() const { return _format.get(); }
-    // Why the file or its header could not be read; empty otherwise.
+    // Why the clip could not be opened; empty otherwise.
     const std::string& Error() const { return _error; }
 
   private:
+    // Reads the container's header; false on a failure, which _error names.
+    bool ReadHeader();
+
     struct IoCloser {
         void operator()(AVIOContext* io) const;
     };

@@ -13,13 +13,10 @@ Shared<VideoClip> VideoClip::Load(const std::string& path) {
     clip->Path = path;
     av_log_set_level(AV_LOG_QUIET);
     AvInput input(path);
-    if (!input.ReadHeader()) return clip;
-    AVFormatContext* const format = input.Format();
-    if (avformat_find_stream_info(format, nullptr) < 0) return clip;
-    const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (index < 0) return clip;
-    const AVStream& stream = *format->streams[index];
-    const Av::Timing timing = Av::TimingOf(*format, stream);
+    const AVStream* const found = input.OpenVideo();
+    if (!found) return clip;
+    const AVStream& stream = *found;
+    const Av::Timing timing = Av::TimingOf(*input.Format(), stream);
     clip->Width = stream.codecpar->width;
     clip->Height = stream.codecpar->height;
     clip->Length = timing.Length;

@@ -124,13 +124,9 @@ struct VideoDecoder::Worker {
     }
 
     std::string Open() {
-        if (!Input.ReadHeader()) return "cannot open " + Path + ": " + Input.Error();
+        Stream = Input.OpenVideo();
+        if (!Stream) return Input.Error();
         Format = Input.Format();
-        if (const int r = avformat_find_stream_info(Format, nullptr); r < 0)
-            return "cannot read " + Path + ": " + Av::ErrorText(r);
-        const int index = av_find_best_stream(Format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-        if (index < 0) return Path + " has no video";
-        Stream = Format->streams[index];
         const AVCodec* codec = avcodec_find_decoder(Stream->codecpar->codec_id);
         if (!codec) return "no decoder for " + Path;
         Codec.reset(avcodec_alloc_context3(codec));
