@@ -54,6 +54,14 @@ Engine::UiImage& Picture(GameObject& object, Engine::Shared<Engine::Sprite> spri
     return image;
 }
 
+// A picture drawn whole that lets touches through to what lies under it.
+Engine::UiImage& Decal(GameObject& object, Engine::Shared<Engine::Sprite> sprite, Engine::Colour colour) {
+    Engine::UiImage& image = Picture(object, std::move(sprite), colour);
+    image.Type = Engine::ImageType::Simple;
+    image.RaycastTarget = false;
+    return image;
+}
+
 Engine::Label& Text(GameObject& parent, const std::string& name, const RectLayout& layout, float size,
                     Engine::TextAlignment alignment = Engine::TextAlignment::Centre, std::string text = "") {
     auto& label = Element(parent, name, layout).AddComponent<Engine::Label>();
@@ -125,9 +133,7 @@ void GiveFrame(GameObject& button, const ScreenArt& art) {
     auto& frame = button.AddComponent<ButtonArt>();
     auto piece = [&](const char* name, const Engine::Shared<Engine::Sprite>& sprite) {
         GameObject& object = Element(button, name, Cover());
-        Engine::UiImage& image = Picture(object, sprite, Engine::Colour::White());
-        image.Type = Engine::ImageType::Simple;
-        image.RaycastTarget = false;
+        Decal(object, sprite, Engine::Colour::White());
         return &Engine::RectTransformOf(object);
     };
     frame.EndL = piece("CapLeft", art.Frame.CapLeft);
@@ -288,10 +294,8 @@ SkillsScreen& BuildSkills(GameObject& parent, const ScreenArt& art) {
         ButtonFace(tab, art);
         record.Button = &tab.AddComponent<Engine::Button>();
         GivePress(*record.Button, art);
-        Engine::UiImage& emblem = Picture(Element(tab, "Emblem", At({0, 34}, {80, 80})),
-                                          art.Emblems[static_cast<std::size_t>(p)], Engine::Colour::White());
-        emblem.Type = Engine::ImageType::Simple;
-        emblem.RaycastTarget = false;
+        Engine::UiImage& emblem = Decal(Element(tab, "Emblem", At({0, 34}, {80, 80})),
+                                        art.Emblems[static_cast<std::size_t>(p)], Engine::Colour::White());
         record.Emblem = &emblem;
         Engine::Label& name =
             Text(tab, "Name", At({0, -26}, {TabWidth - 12, 34}), art.FontSize * 0.52f,
@@ -365,10 +369,8 @@ SkillsScreen& BuildSkills(GameObject& parent, const ScreenArt& art) {
             record.Button = &card.AddComponent<Engine::Button>();
             record.Button->TargetGraphic = &plate;
             GivePress(*record.Button, art);
-            Engine::UiImage& rune = Picture(Element(card, "Art", At({0, 26}, {72, 72})),
-                                            art.Emblems[static_cast<std::size_t>(p)], screen.CardOpen);
-            rune.Type = Engine::ImageType::Simple;
-            rune.RaycastTarget = false;
+            Engine::UiImage& rune = Decal(Element(card, "Art", At({0, 26}, {72, 72})),
+                                          art.Emblems[static_cast<std::size_t>(p)], screen.CardOpen);
             record.Art = &rune;
             record.Lit = &Picture(Element(card, "Lit", {{0, 1}, {1, 1}, {.5f, 1}, {0, -6}, {-60, 12}}),
                                   nullptr, screen.PointsLit);
