@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -26,35 +25,12 @@
 #include "game/flow/run_start.h"
 #include "game/scenes/game_setup.h"
 #include "game/storage/store_folder.h"
+#include "tests/support/allocation_counter.h"
 
-// Counts of this thread's allocations: every operator new, and every malloc when ours to count. The
-// replaced operators sit on malloc and free, which gcc, seeing both inlined, takes for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// This thread's mallocs, when ours to count; its operator news are the allocation counter's.
 namespace {
-thread_local std::uint64_t NewCount = 0;
 thread_local std::uint64_t MallocCount = 0;
 }  // namespace
-
-void* operator new(std::size_t size) {
-    ++NewCount;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define OMBREL_COUNTS_MALLOC 0
@@ -125,7 +101,7 @@ class FrameRecorder {
             cost.CpuMs = static_cast<float>((now - _cpu) * 1e3);
             cost.OurMs = static_cast<float>((now - _cpu - (gl.DriverSeconds - _gl.DriverSeconds)) * 1e3);
             cost.DrawCalls = static_cast<std::uint32_t>(gl.DrawCalls - _gl.DrawCalls);
-            cost.News = static_cast<std::uint32_t>(NewCount - _news);
+            cost.News = static_cast<std::uint32_t>(Testing::AllocationsOnThisThread() - _news);
             cost.Mallocs = static_cast<std::uint32_t>(MallocCount - _mallocs);
             cost.UploadedBytes = static_cast<std::uint32_t>(gl.UploadedBytes - _gl.UploadedBytes);
             _frames.push_back(cost);
@@ -139,7 +115,7 @@ class FrameRecorder {
         _started = true;
         _cpu = ThreadSeconds();
         _gl = Bench::GlCalls;
-        _news = NewCount;
+        _news = Testing::AllocationsOnThisThread();
         _mallocs = MallocCount;
     }
 
@@ -147,7 +123,8 @@ class FrameRecorder {
     bool _started = false;
     double _cpu = 0;
     Bench::GlCallTotals _gl;
-    std::uint64_t _news = 0, _mallocs = 0;
+    std::int64_t _news = 0;
+    std::uint64_t _mallocs = 0;
     std::size_t _heapHighWater = 0;
 };
 
