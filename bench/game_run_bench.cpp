@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/game_launch.h"
 #include "bench/gl_call_probe.h"
 #include "bench/thread_clock.h"
 #include "engine/app/application.h"
@@ -67,6 +68,7 @@ void* realloc(void* p, std::size_t size) {
 namespace {
 
 using namespace Ombrel;
+using Bench::GameConfig;
 using Bench::ThreadSeconds;
 
 constexpr int Width = 1080, Height = 2340;
@@ -170,16 +172,8 @@ Engine::LaunchOptions RunOptions(const char* folder) {
     options.FrameMs = 1000.0 / 60;
     options.Width = Width;
     options.Height = Height;
-    options.DataPath = std::filesystem::temp_directory_path() / folder;
-    std::filesystem::remove_all(*options.DataPath);
-    std::filesystem::create_directories(*options.DataPath);
+    options.DataPath = Bench::FreshFolder(folder);
     return options;
-}
-
-Engine::Application::Config GameConfig() {
-    Engine::Application::Config config;
-    config.Options = Game::GameSetup::Options();
-    return config;
 }
 
 // The bot's whole run from stage 1 with its entrance, to its fall and the title it returns to; drawing

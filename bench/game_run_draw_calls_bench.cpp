@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench/game_launch.h"
 #include "engine/app/application.h"
 #include "engine/render/world_render_pass.h"
 #include "engine/runtime/world.h"
@@ -23,8 +24,7 @@ using namespace Ombrel;
 void BM_WholeRunDrawCalls(benchmark::State& state) {
     std::vector<int> calls, uiCalls;
     for (auto _ : state) {
-        const auto data = std::filesystem::temp_directory_path() / "ombrel-run-draw-calls-bench";
-        std::filesystem::remove_all(data);
+        const auto data = Bench::FreshFolder("ombrel-run-draw-calls-bench");
         Engine::LaunchOptions options;
         options.Headless = true;
         options.FrameMs = 1000.0 / 60;
@@ -33,9 +33,7 @@ void BM_WholeRunDrawCalls(benchmark::State& state) {
         options.Frames = 2000000;
         options.DataPath = data;
         options.Settings = {{"bot", "1"}, {"stage", "5"}, {"seed", "20240101"}};
-        Engine::Application::Config config;
-        config.Options = Game::GameSetup::Options();
-        Engine::Application app(std::move(config), options);
+        Engine::Application app(Bench::GameConfig(), options);
         app.SetDrawEveryFrame(true);
         Engine::World& world = app.GetWorld();
         const std::string first = Game::GameSetup::Install(app);
