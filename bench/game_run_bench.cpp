@@ -7,6 +7,10 @@
 // heavy calls, see gl_call_probe.h), the whole thread's CPU, draw calls, heap allocations on this
 // thread (operator new, and every malloc where no sanitizer owns it), bytes uploaded to GL; then the
 // heap's high-water mark and the process's peak resident memory.
+//
+// Then the draw calls of every frame of a whole run from stage 5 to the player's fall, the world's and
+// the UI's: the largest (and the UI's share of it), the median, the 99th percentile and the share of
+// frames at 100 or more. Its wall time is not the point.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -23,6 +27,7 @@
 #include "bench/thread_clock.h"
 #include "engine/app/application.h"
 #include "engine/runtime/world.h"
+#include "engine/ui/ui_system.h"
 #include "game/flow/run_start.h"
 #include "game/scenes/game_setup.h"
 #include "game/storage/store_folder.h"
@@ -78,6 +83,7 @@ struct FrameCost {
     float CpuMs = 0;  // this thread
     float OurMs = 0;  // less the driver's heavy calls
     std::uint32_t DrawCalls = 0;
+    std::uint32_t UiDrawCalls = 0;  // the UI's share of them
     std::uint32_t News = 0;
     std::uint32_t Mallocs = 0;
     std::uint32_t UploadedBytes = 0;
@@ -88,14 +94,14 @@ class FrameRecorder {
   public:
     explicit FrameRecorder(Engine::World& world) {
         _frames.reserve(1 << 18);
-        world.AddRenderPass(Engine::Application::EndFrameOrder - 1, [this] { Mark(); });
+        world.AddRenderPass(Engine::Application::EndFrameOrder - 1, [this, &world] { Mark(world); });
     }
 
     const std::vector<FrameCost>& Frames() const { return _frames; }
     std::size_t HeapHighWater() const { return _heapHighWater; }
 
   private:
-    void Mark() {
+    void Mark(Engine::World& world) {
         const double now = ThreadSeconds();
         const Bench::GlCallTotals gl = Bench::GlCalls;
         if (_started && _frames.size() < _frames.capacity()) {
@@ -103,6 +109,7 @@ class FrameRecorder {
             cost.CpuMs = static_cast<float>((now - _cpu) * 1e3);
             cost.OurMs = static_cast<float>((now - _cpu - (gl.DriverSeconds - _gl.DriverSeconds)) * 1e3);
             cost.DrawCalls = static_cast<std::uint32_t>(gl.DrawCalls - _gl.DrawCalls);
+            cost.UiDrawCalls = static_cast<std::uint32_t>(Engine::UiSystem::Of(world).LastDrawCalls());
             cost.News = static_cast<std::uint32_t>(Testing::AllocationsOnThisThread() - _news);
             cost.Mallocs = static_cast<std::uint32_t>(MallocCount - _mallocs);
             cost.UploadedBytes = static_cast<std::uint32_t>(gl.UploadedBytes - _gl.UploadedBytes);
@@ -164,6 +171,33 @@ void Report(benchmark::State& state, const FrameRecorder& recorder, std::vector<
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["rss_peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+// The draw calls per frame: the largest and the UI's share of that frame, the UI's largest, the 99th
+// percentile, the median and the share of frames at 100 or more.
+void ReportDrawCalls(benchmark::State& state, const std::vector<FrameCost>& frames) {
+    if (frames.empty()) return;
+    std::vector<std::uint32_t> sorted;
+    sorted.reserve(frames.size());
+    for (const FrameCost& frame : frames) sorted.push_back(frame.DrawCalls);
+    std::sort(sorted.begin(), sorted.end());
+    const auto at = [&](double share) {
+        return sorted[static_cast<std::size_t>(share * static_cast<double>(sorted.size() - 1))];
+    };
+    const auto byCalls = [](const FrameCost& a, const FrameCost& b) { return a.DrawCalls < b.DrawCalls; };
+    const auto byUiCalls = [](const FrameCost& a, const FrameCost& b) {
+        return a.UiDrawCalls < b.UiDrawCalls;
+    };
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["max_calls"] = sorted.back();
+    state.counters["ui_calls_in_busiest"] =
+        std::max_element(frames.begin(), frames.end(), byCalls)->UiDrawCalls;
+    state.counters["max_ui_calls"] = std::max_element(frames.begin(), frames.end(), byUiCalls)->UiDrawCalls;
+    state.counters["p99_calls"] = at(0.99);
+    state.counters["median_calls"] = at(0.5);
+    state.counters["share_100_or_more"] =
+        static_cast<double>(sorted.end() - std::lower_bound(sorted.begin(), sorted.end(), 100u)) /
+        static_cast<double>(sorted.size());
 }
 
 Engine::LaunchOptions RunOptions(const char* folder) {
@@ -238,5 +272,27 @@ void BM_TitleDrawingEveryFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TitleDrawingEveryFrame)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+// The draw calls of a whole run from stage 5, every frame drawn, to the title it returns to.
+void BM_WholeRunDrawCalls(benchmark::State& state) {
+    for (auto _ : state) {
+        Engine::LaunchOptions options = RunOptions("ombrel-run-draw-calls-bench");
+        options.Frames = 2000000;
+        options.Settings = {{"bot", "1"}, {"stage", "5"}, {"seed", "20240101"}};
+        const std::filesystem::path data = *options.DataPath;
+        Engine::Application app(GameConfig(), options);
+        app.SetDrawEveryFrame(true);
+        Engine::World& world = app.GetWorld();
+        const std::string scene = Game::GameSetup::Install(app);
+        Bench::ProbeGlCalls();
+        FrameRecorder recorder(world);
+        if (app.Run(scene) != 0) state.SkipWithError("the run did not end cleanly");
+        ReportDrawCalls(state, recorder.Frames());
+        Game::StoreFolder::Forget();
+        Game::RunStart::ResetForPlay();
+        std::filesystem::remove_all(data);
+    }
+}
+BENCHMARK(BM_WholeRunDrawCalls)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
