@@ -69,15 +69,13 @@ void BM_AudioOneShot(benchmark::State& state) {
 }
 BENCHMARK(BM_AudioOneShot);
 
-// Loading a baked sound into the device's format: the music as Ogg Vorbis, the cues as WAV.
+// Loading a baked cue (WAV) whole into the device's format; the music streams instead (BM_MusicStream*).
 void BM_AudioLoad(benchmark::State& state, const char* file) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Ombrel::Engine::AudioDevice device;
     const std::string path = std::string(OMBREL_ASSET_DIR) + "/" + file;
     for (auto _ : state) benchmark::DoNotOptimize(Ombrel::Engine::AudioClip::Load(device, path));
 }
-BENCHMARK_CAPTURE(BM_AudioLoad, board_music_ogg, "music/board.ogg")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_AudioLoad, title_music_ogg, "music/title.ogg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AudioLoad, cue_wav, "sounds/stone_moved.wav")->Unit(benchmark::kMillisecond);
 
 // What a piece change costs the frame with streamed music: the new piece's first tenth of a second

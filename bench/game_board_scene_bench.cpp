@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "bench/game_launch.h"
 #include "bench/gl_call_probe.h"
 #include "bench/thread_clock.h"
 #include "core/heuristic_player.h"
@@ -61,8 +62,7 @@ bool StartResolution(Engine::World& world, Game::GameDirector& director) {
 
 void BM_BoardSceneFrameDuringAResolution(benchmark::State& state) {
     Engine::HeadlessGl gl(Width, Height);
-    const auto data = std::filesystem::temp_directory_path() / "ombrel-board-scene-bench";
-    std::filesystem::remove_all(data);
+    const auto data = Bench::FreshFolder("ombrel-board-scene-bench");
     Engine::World world;
     world.GetTime().SetCaptureStep(Step);
     world.SetScreenSize(Width, Height);

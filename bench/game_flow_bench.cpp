@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "bench/game_launch.h"
 #include "engine/app/application.h"
 #include "engine/render/world_text.h"
 #include "engine/runtime/world.h"
@@ -37,6 +38,8 @@ extern char** environ;
 namespace {
 
 using namespace Ombrel;
+using Bench::FreshFolder;
+using Bench::GameConfig;
 using Clock = std::chrono::steady_clock;
 
 // The first argument that makes this program one launch's probe instead of the benchmarks.
@@ -44,19 +47,6 @@ constexpr std::string_view LaunchProbeFlag = "--launch-probe";
 
 double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-std::filesystem::path FreshFolder(const std::string& name) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-    return path;
-}
-
-Engine::Application::Config GameConfig() {
-    Engine::Application::Config config;
-    config.Options = Game::GameSetup::Options();
-    return config;
 }
 
 // What one launch spent, in milliseconds, in the order the probe prints them: the parts, then the

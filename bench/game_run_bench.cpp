@@ -7,6 +7,10 @@
 // heavy calls, see gl_call_probe.h), the whole thread's CPU, draw calls, heap allocations on this
 // thread (operator new, and every malloc where no sanitizer owns it), bytes uploaded to GL; then the
 // heap's high-water mark and the process's peak resident memory.
+//
+// Then the draw calls of every frame of a whole run from stage 5 to the player's fall, the world's and
+// the UI's: the largest (and the UI's share of it), the median, the 99th percentile and the share of
+// frames at 100 or more. Its wall time is not the point.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -15,46 +19,24 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/game_launch.h"
 #include "bench/gl_call_probe.h"
 #include "bench/thread_clock.h"
 #include "engine/app/application.h"
 #include "engine/runtime/world.h"
+#include "engine/ui/ui_system.h"
 #include "game/flow/run_start.h"
 #include "game/scenes/game_setup.h"
 #include "game/storage/store_folder.h"
+#include "tests/support/allocation_counter.h"
 
-// Counts of this thread's allocations: every operator new, and every malloc when ours to count. The
-// replaced operators sit on malloc and free, which gcc, seeing both inlined, takes for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// This thread's mallocs, when ours to count; its operator news are the allocation counter's.
 namespace {
-thread_local std::uint64_t NewCount = 0;
 thread_local std::uint64_t MallocCount = 0;
 }  // namespace
-
-void* operator new(std::size_t size) {
-    ++NewCount;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define OMBREL_COUNTS_MALLOC 0
@@ -91,6 +73,7 @@ void* realloc(void* p, std::size_t size) {
 namespace {
 
 using namespace Ombrel;
+using Bench::GameConfig;
 using Bench::ThreadSeconds;
 
 constexpr int Width = 1080, Height = 2340;
@@ -100,6 +83,7 @@ struct FrameCost {
     float CpuMs = 0;  // this thread
     float OurMs = 0;  // less the driver's heavy calls
     std::uint32_t DrawCalls = 0;
+    std::uint32_t UiDrawCalls = 0;  // the UI's share of them
     std::uint32_t News = 0;
     std::uint32_t Mallocs = 0;
     std::uint32_t UploadedBytes = 0;
@@ -110,14 +94,14 @@ class FrameRecorder {
   public:
     explicit FrameRecorder(Engine::World& world) {
         _frames.reserve(1 << 18);
-        world.AddRenderPass(Engine::Application::EndFrameOrder - 1, [this] { Mark(); });
+        world.AddRenderPass(Engine::Application::EndFrameOrder - 1, [this, &world] { Mark(world); });
     }
 
     const std::vector<FrameCost>& Frames() const { return _frames; }
     std::size_t HeapHighWater() const { return _heapHighWater; }
 
   private:
-    void Mark() {
+    void Mark(Engine::World& world) {
         const double now = ThreadSeconds();
         const Bench::GlCallTotals gl = Bench::GlCalls;
         if (_started && _frames.size() < _frames.capacity()) {
@@ -125,7 +109,8 @@ class FrameRecorder {
             cost.CpuMs = static_cast<float>((now - _cpu) * 1e3);
             cost.OurMs = static_cast<float>((now - _cpu - (gl.DriverSeconds - _gl.DriverSeconds)) * 1e3);
             cost.DrawCalls = static_cast<std::uint32_t>(gl.DrawCalls - _gl.DrawCalls);
-            cost.News = static_cast<std::uint32_t>(NewCount - _news);
+            cost.UiDrawCalls = static_cast<std::uint32_t>(Engine::UiSystem::Of(world).LastDrawCalls());
+            cost.News = static_cast<std::uint32_t>(Testing::AllocationsOnThisThread() - _news);
             cost.Mallocs = static_cast<std::uint32_t>(MallocCount - _mallocs);
             cost.UploadedBytes = static_cast<std::uint32_t>(gl.UploadedBytes - _gl.UploadedBytes);
             _frames.push_back(cost);
@@ -139,7 +124,7 @@ class FrameRecorder {
         _started = true;
         _cpu = ThreadSeconds();
         _gl = Bench::GlCalls;
-        _news = NewCount;
+        _news = Testing::AllocationsOnThisThread();
         _mallocs = MallocCount;
     }
 
@@ -147,7 +132,8 @@ class FrameRecorder {
     bool _started = false;
     double _cpu = 0;
     Bench::GlCallTotals _gl;
-    std::uint64_t _news = 0, _mallocs = 0;
+    std::int64_t _news = 0;
+    std::uint64_t _mallocs = 0;
     std::size_t _heapHighWater = 0;
 };
 
@@ -187,22 +173,41 @@ void Report(benchmark::State& state, const FrameRecorder& recorder, std::vector<
     state.counters["rss_peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
+// The draw calls per frame: the largest and the UI's share of that frame, the UI's largest, the 99th
+// percentile, the median and the share of frames at 100 or more.
+void ReportDrawCalls(benchmark::State& state, const std::vector<FrameCost>& frames) {
+    if (frames.empty()) return;
+    std::vector<std::uint32_t> sorted;
+    sorted.reserve(frames.size());
+    for (const FrameCost& frame : frames) sorted.push_back(frame.DrawCalls);
+    std::sort(sorted.begin(), sorted.end());
+    const auto at = [&](double share) {
+        return sorted[static_cast<std::size_t>(share * static_cast<double>(sorted.size() - 1))];
+    };
+    const auto byCalls = [](const FrameCost& a, const FrameCost& b) { return a.DrawCalls < b.DrawCalls; };
+    const auto byUiCalls = [](const FrameCost& a, const FrameCost& b) {
+        return a.UiDrawCalls < b.UiDrawCalls;
+    };
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["max_calls"] = sorted.back();
+    state.counters["ui_calls_in_busiest"] =
+        std::max_element(frames.begin(), frames.end(), byCalls)->UiDrawCalls;
+    state.counters["max_ui_calls"] = std::max_element(frames.begin(), frames.end(), byUiCalls)->UiDrawCalls;
+    state.counters["p99_calls"] = at(0.99);
+    state.counters["median_calls"] = at(0.5);
+    state.counters["share_100_or_more"] =
+        static_cast<double>(sorted.end() - std::lower_bound(sorted.begin(), sorted.end(), 100u)) /
+        static_cast<double>(sorted.size());
+}
+
 Engine::LaunchOptions RunOptions(const char* folder) {
     Engine::LaunchOptions options;
     options.Headless = true;
     options.FrameMs = 1000.0 / 60;
     options.Width = Width;
     options.Height = Height;
-    options.DataPath = std::filesystem::temp_directory_path() / folder;
-    std::filesystem::remove_all(*options.DataPath);
-    std::filesystem::create_directories(*options.DataPath);
+    options.DataPath = Bench::FreshFolder(folder);
     return options;
-}
-
-Engine::Application::Config GameConfig() {
-    Engine::Application::Config config;
-    config.Options = Game::GameSetup::Options();
-    return config;
 }
 
 // The bot's whole run from stage 1 with its entrance, to its fall and the title it returns to; drawing
@@ -267,5 +272,27 @@ void BM_TitleDrawingEveryFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TitleDrawingEveryFrame)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+// The draw calls of a whole run from stage 5, every frame drawn, to the title it returns to.
+void BM_WholeRunDrawCalls(benchmark::State& state) {
+    for (auto _ : state) {
+        Engine::LaunchOptions options = RunOptions("ombrel-run-draw-calls-bench");
+        options.Frames = 2000000;
+        options.Settings = {{"bot", "1"}, {"stage", "5"}, {"seed", "20240101"}};
+        const std::filesystem::path data = *options.DataPath;
+        Engine::Application app(GameConfig(), options);
+        app.SetDrawEveryFrame(true);
+        Engine::World& world = app.GetWorld();
+        const std::string scene = Game::GameSetup::Install(app);
+        Bench::ProbeGlCalls();
+        FrameRecorder recorder(world);
+        if (app.Run(scene) != 0) state.SkipWithError("the run did not end cleanly");
+        ReportDrawCalls(state, recorder.Frames());
+        Game::StoreFolder::Forget();
+        Game::RunStart::ResetForPlay();
+        std::filesystem::remove_all(data);
+    }
+}
+BENCHMARK(BM_WholeRunDrawCalls)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Unpacks Debian's arm64 builds of the libraries the game links (SDL2, SDL2_ttf, SDL2_mixer, libav*,
-# Mesa's EGL/GLES with its software drivers, and libc) into a folder of their own, for the game's aarch64
-# cross build and its runs under qemu. Default folder /opt/ombrel-arm64, or $OMBREL_ARM64_ROOT.
+# libvorbisfile, Mesa's EGL/GLES with its software drivers, and libc) into a folder of their own, for the
+# game's aarch64 cross build and its runs under qemu. Default folder /opt/ombrel-arm64, or $OMBREL_ARM64_ROOT.
 #
 # Not installed as :arm64 packages beside the machine's own: a multiarch library must be the same version
 # for both architectures, so on a machine whose amd64 packages trail the archive that install upgrades
@@ -16,6 +16,8 @@ packages=(
   # SDL2_mixer's FluidSynth wants a JACK: name JACK 1, which installs beside the amd64 one.
   libjack-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libstb-dev
+  # the engine streams the music through libvorbisfile
+  libvorbis-dev libogg-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 )
 

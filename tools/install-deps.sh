@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages whatever this machine lacks to build, test and run Ombrel.
-# Idempotent: packages already present are skipped, and apt is not touched when none are missing.
-# Then the arm64 libraries of the game's Arm build, in a folder of their own (install-arm64-root.sh).
+# Idempotent: packages already present are skipped, and apt installs nothing when none are missing.
+# Then the arm64 libraries of the game's Arm build, in a folder of their own (install-arm64-root.sh):
+# that step asks apt on every run what the folder should hold (updating its lists when they lack arm64)
+# and downloads only when the answer changed.
 set -euo pipefail
 
 packages=(

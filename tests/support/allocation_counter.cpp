@@ -7,6 +7,7 @@
 namespace {
 
 std::atomic<std::int64_t> allocations{0};
+thread_local std::int64_t allocationsOnThisThread = 0;
 
 }  // namespace
 
@@ -17,6 +18,7 @@ std::atomic<std::int64_t> allocations{0};
 // nothing of the sanitizers' own allocator meets this free.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    ++allocationsOnThisThread;
     return std::malloc(size == 0 ? 1 : size);
 }
 void* operator new(std::size_t size) {
@@ -37,6 +39,10 @@ namespace Ombrel::Testing {
 
 std::int64_t AllocationsSoFar() {
     return allocations.load(std::memory_order_relaxed);
+}
+
+std::int64_t AllocationsOnThisThread() {
+    return allocationsOnThisThread;
 }
 
 }  // namespace Ombrel::Testing
